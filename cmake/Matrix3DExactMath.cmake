@@ -1,0 +1,36 @@
+# Options that keep single-precision arithmetic exact to the written formulas,
+# whatever the user put in CMAKE_<LANG>_FLAGS: target options come after those
+# flags on the command line, so these switch off what -ffast-math, -Ofast or
+# default FMA contraction would otherwise allow.
+include(CheckCXXCompilerFlag)
+
+set(_matrix3d_exact_candidates
+  -fno-fast-math
+  -fno-unsafe-math-optimizations
+  -fno-associative-math
+  -fno-reciprocal-math
+  -fno-finite-math-only
+  -fsigned-zeros
+  -ffp-contract=off)
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
+  list(APPEND _matrix3d_exact_candidates -mfpmath=sse)
+endif()
+
+set(MATRIX3D_EXACT_MATH_OPTIONS "")
+foreach(_flag IN LISTS _matrix3d_exact_candidates)
+  string(MAKE_C_IDENTIFIER "MATRIX3D_HAS${_flag}" _var)
+  check_cxx_compiler_flag("${_flag}" ${_var})
+  if(${_var})
+    list(APPEND MATRIX3D_EXACT_MATH_OPTIONS "${_flag}")
+  endif()
+endforeach()
+
+if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
+  message(FATAL_ERROR "Matrix3D: the compiler does not accept -ffp-contract=off; "
+                      "results would depend on FMA contraction.")
+endif()
+
+# matrix3d_exact_math(<target>): give a target the options above.
+function(matrix3d_exact_math target)
+  target_compile_options(${target} PRIVATE ${MATRIX3D_EXACT_MATH_OPTIONS})
+endfunction()

@@ -1,0 +1,94 @@
+/*
+ * Matrix3D.h - three-dimensional affine transforms in single precision.
+ *
+ * A Matrix3D holds the homogeneous 4x4 matrix H of y = A.x + b with
+ * H(row i, column j) stored in Matrix[j][i]: each Matrix[k] is column k of H,
+ * the translation b is Matrix[3][0..2], and a 4-vector maps as
+ * v'[c] = sum over r of Matrix[r][c] * v[r].
+ *
+ * Every product and sum is rounded to single precision in the documented
+ * order (sums start from +0.0, no fused multiply-add), so results are the
+ * same bits on every compiler and flag set. Invalid input ends the process
+ * with one line on standard error and exit status 1.
+ */
+#ifndef MATRIX3D_H
+#define MATRIX3D_H
+
+#include <stdio.h>
+
+#include "Array.h"
+#include "FloatVector.h"
+
+typedef float matrix3DParaTypeReal;
+typedef matrix3DParaTypeReal Matrix3D[4][4];
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Construction */
+
+/*
+ * Resets Matrix to the identity: 1.0 on the diagonal, +0.0 elsewhere.
+ */
+extern void matrix3DInit(Matrix3D Matrix);
+
+/*
+ * Copies all 16 elements of src into dst bit for bit (dst may be src).
+ */
+extern void matrix3DCopy(Matrix3D dst, Matrix3D src);
+
+/*
+ * Sets the translation Matrix[3][0..2] to (x, y, z). With mode 1 the matrix
+ * is first reset to the identity; any other mode keeps the other elements.
+ */
+extern void matrix3DTranslationSet(Matrix3D Matrix, matrix3DParaTypeReal x,
+                                   matrix3DParaTypeReal y,
+                                   matrix3DParaTypeReal z, long mode);
+
+/* Composition: P[i][j] = sum over k of A[k][j] * B[i][k], i.e. H(A).H(B) */
+
+/*
+ * Stores the product in A: the new A applies B first, then the old A.
+ * A and B may be the same matrix.
+ */
+extern void matrix3DMultiply(Matrix3D A, Matrix3D B);
+
+/*
+ * Stores the same product in B: the new B applies the old B first, then A.
+ * A and B may be the same matrix.
+ */
+extern void matrix3DMultiplyInv(Matrix3D A, Matrix3D B);
+
+/* Vector transform */
+
+/*
+ * Replaces the 4-vector v by its image, v'[i] = sum over j of
+ * Matrix[j][i] * v[j]: pass a point with v[3] = 1, a direction with 0.
+ * Uses one temporary from floatVectorInit / floatVectorFree.
+ * Ends the process if v->size is not 4.
+ */
+extern void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix);
+
+/* Inverse */
+
+/*
+ * Inverts a rigid transform in place: transposes the rotation and sets the
+ * translation to -(R^T.t). No check that the rotation is orthonormal;
+ * Matrix[0..3][3] are left as they are.
+ */
+extern void matrix3DInverse(Matrix3D mat);
+
+/*
+ * Sets dst to the identity with the 3x3 block of the two-dimensional array a
+ * as its linear part: dst[x][y] = a.A[x + y * a.n[0]].
+ * Ends the process if a.dim is not 2 or the array is smaller than 3x3
+ * (dst then holds the identity).
+ */
+extern void matrix3DFromRotationMatrix(Matrix3D dst, Array a);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MATRIX3D_H */

@@ -1,0 +1,126 @@
+/*
+ * matrix3DSimd.h - the thin layer between the formulas and the vector unit.
+ *
+ * A m3dRow is four floats, one group Matrix[k] of a matrix. Every operation
+ * works lane by lane and each lane is rounded exactly as the scalar formula
+ * would be, so the SSE path and the portable path give the same bits.
+ */
+#ifndef MATRIX3D_SIMD_H
+#define MATRIX3D_SIMD_H
+
+#include "matrix3DExact.h"
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define M3D_SSE 1
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+#else
+#define M3D_SSE 0
+#endif
+
+#if M3D_SSE
+
+typedef __m128 m3dRow;
+
+static inline m3dRow m3dLoad(const float* p) { return _mm_loadu_ps(p); }
+static inline void m3dStore(float* p, m3dRow r) { _mm_storeu_ps(p, r); }
+static inline m3dRow m3dZero(void) { return _mm_setzero_ps(); }
+static inline m3dRow m3dSplat(float s) { return _mm_set1_ps(s); }
+
+static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
+  m3dRow p = _mm_mul_ps(a, b);
+  M3D_ROUNDED(p);
+  return p;
+}
+
+static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
+  m3dRow s = _mm_add_ps(a, b);
+  M3D_ROUNDED(s);
+  return s;
+}
+
+/* -r: flips the sign bit of every lane, as scalar negation does. */
+static inline m3dRow m3dNeg(m3dRow r) { return _mm_xor_ps(r, _mm_set1_ps(-0.0f)); }
+
+/* (x0, x1, x2, y3) */
+static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
+#if defined(__SSE4_1__)
+  return _mm_blend_ps(x, y, 0x8);
+#else
+  m3dRow hi = _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 3, 2, 2)); /* x2 x2 y3 y3 */
+  return _mm_shuffle_ps(x, hi, _MM_SHUFFLE(2, 0, 1, 0));
+#endif
+}
+
+/* Columns 0..2 of the 4x4 block r0..r3: c_k = (r0[k], r1[k], r2[k], r3[k]). */
+static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0,
+                                 m3dRow* c1, m3dRow* c2) {
+  m3dRow a = _mm_unpacklo_ps(r0, r1); /* r00 r10 r01 r11 */
+  m3dRow b = _mm_unpackhi_ps(r0, r1); /* r02 r12 r03 r13 */
+  m3dRow c = _mm_unpacklo_ps(r2, r3); /* r20 r30 r21 r31 */
+  m3dRow d = _mm_unpackhi_ps(r2, r3); /* r22 r32 r23 r33 */
+  *c0 = _mm_movelh_ps(a, c);
+  *c1 = _mm_movehl_ps(c, a);
+  *c2 = _mm_movelh_ps(b, d);
+}
+
+#else /* portable path */
+
+typedef struct {
+  float v[4];
+} m3dRow;
+
+static inline m3dRow m3dLoad(const float* p) {
+  m3dRow r;
+  for (int i = 0; i < 4; i++) r.v[i] = p[i];
+  return r;
+}
+static inline void m3dStore(float* p, m3dRow r) {
+  for (int i = 0; i < 4; i++) p[i] = r.v[i];
+}
+static inline m3dRow m3dZero(void) { return m3dRow{{0.0f, 0.0f, 0.0f, 0.0f}}; }
+static inline m3dRow m3dSplat(float s) { return m3dRow{{s, s, s, s}}; }
+static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
+  for (int i = 0; i < 4; i++) {
+    a.v[i] = a.v[i] * b.v[i];
+    M3D_ROUNDED(a.v[i]);
+  }
+  return a;
+}
+static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
+  for (int i = 0; i < 4; i++) {
+    a.v[i] = a.v[i] + b.v[i];
+    M3D_ROUNDED(a.v[i]);
+  }
+  return a;
+}
+static inline m3dRow m3dNeg(m3dRow r) {
+  for (int i = 0; i < 4; i++) r.v[i] = -r.v[i];
+  return r;
+}
+static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
+  x.v[3] = y.v[3];
+  return x;
+}
+static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0,
+                                 m3dRow* c1, m3dRow* c2) {
+  m3dRow* out[3] = {c0, c1, c2};
+  for (int k = 0; k < 3; k++) *out[k] = m3dRow{{r0.v[k], r1.v[k], r2.v[k], r3.v[k]}};
+}
+
+#endif
+
+/*
+ * (((+0 + s[0]*r0) + s[1]*r1) + s[2]*r2) + s[3]*r3, lane by lane: one row of
+ * a product, or the image of a vector. The +0 start turns a -0 sum into +0.
+ */
+static inline m3dRow m3dCombine4(const float* s, m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3) {
+  m3dRow sum = m3dAdd(m3dZero(), m3dMul(m3dSplat(s[0]), r0));
+  sum = m3dAdd(sum, m3dMul(m3dSplat(s[1]), r1));
+  sum = m3dAdd(sum, m3dMul(m3dSplat(s[2]), r2));
+  return m3dAdd(sum, m3dMul(m3dSplat(s[3]), r3));
+}
+
+#endif /* MATRIX3D_SIMD_H */

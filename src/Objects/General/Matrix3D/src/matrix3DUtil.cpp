@@ -1,0 +1,55 @@
+// Copy, rigid inverse and rotation import.
+#include <cstdio>
+#include <cstdlib>
+
+#include "Matrix3D.h"
+#include "matrix3DSimd.h"
+
+extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
+  for (int r = 0; r < 4; r++) {
+    for (int c = 0; c < 4; c++) {
+      dst[r][c] = src[r][c];
+    }
+  }
+}
+
+extern "C" void matrix3DInverse(Matrix3D mat) {
+  Matrix3D tmp;
+  matrix3DCopy(tmp, mat);
+  m3dRow r0 = m3dLoad(tmp[0]);
+  m3dRow r1 = m3dLoad(tmp[1]);
+  m3dRow r2 = m3dLoad(tmp[2]);
+  m3dRow r3 = m3dLoad(tmp[3]);
+  // Column k of the rotation block is row k of the inverse's rotation.
+  m3dRow c0, c1, c2;
+  m3dTranspose3(r0, r1, r2, r3, &c0, &c1, &c2);
+  // Lane i: -((m[i][0]*t0 + m[i][1]*t1) + m[i][2]*t2), negated after the sum
+  // so that a +0 sum becomes -0.
+  m3dRow sum = m3dAdd(m3dMul(c0, m3dSplat(tmp[3][0])), m3dMul(c1, m3dSplat(tmp[3][1])));
+  sum = m3dAdd(sum, m3dMul(c2, m3dSplat(tmp[3][2])));
+  // The fourth element of every group is kept as it was.
+  m3dStore(mat[0], m3dWithLane3(c0, r0));
+  m3dStore(mat[1], m3dWithLane3(c1, r1));
+  m3dStore(mat[2], m3dWithLane3(c2, r2));
+  m3dStore(mat[3], m3dWithLane3(m3dNeg(sum), r3));
+}
+
+extern "C" void matrix3DFromRotationMatrix(Matrix3D dst, Array a) {
+  matrix3DInit(dst);
+  if (a.dim != 2) {
+    std::fprintf(stderr, "Dim of array(%ld) is not two: in matrix3DFromRotationMatrix\n",
+                 static_cast<long>(a.dim));
+    std::exit(1);
+  }
+  if (a.n[0] < 3 || a.n[1] < 3) {
+    std::fprintf(stderr,
+                 "Size of array(%ldx%ld) is smaller than 3x3: in matrix3DFromRotationMatrix\n",
+                 static_cast<long>(a.n[0]), static_cast<long>(a.n[1]));
+    std::exit(1);
+  }
+  for (arrayParaTypeInteger x = 0; x < 3; x++) {
+    for (arrayParaTypeInteger y = 0; y < 3; y++) {
+      dst[x][y] = a.A[x + y * a.n[0]];
+    }
+  }
+}

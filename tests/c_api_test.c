@@ -1,0 +1,96 @@
+/*
+ * The public header used from C: the worked examples, bit for bit.
+ * Prints one line per failed check and exits non-zero if any failed.
+ */
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "Matrix3D.h"
+
+static int failures = 0;
+
+static unsigned int bitsOf(float f) {
+  unsigned int u;
+  memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+static void expectMatrix(const char* what, Matrix3D actual, const float expected[16]) {
+  int i;
+  for (i = 0; i < 16; i++) {
+    float a = actual[i / 4][i % 4];
+    if (bitsOf(a) != bitsOf(expected[i])) {
+      printf("%s: [%d][%d] is %.9g (0x%08x), expected %.9g (0x%08x)\n", what, i / 4, i % 4, a,
+             bitsOf(a), expected[i], bitsOf(expected[i]));
+      failures++;
+    }
+  }
+}
+
+static void fill(Matrix3D m, const float values[16]) { memcpy(m, values, sizeof(Matrix3D)); }
+
+int main(void) {
+  static const float sequence[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+  static const float scaleShift[16] = {1, 0, 0, 0, 0, 2, 0, 0, 0, 0, 3, 0, 1, 2, 3, 1};
+  static const float product[16] = {1, 2, 3, 4, 10, 12, 14, 16, 27, 30, 33, 36, 51, 58, 65, 72};
+  static const float rigid[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+  static const float rigidInverse[16] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, -2, 1, -3, 1};
+  static const float rotation[16] = {1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 0, 0, 0, 1};
+  Matrix3D A, B;
+  floatVector v;
+  float elements[9];
+  Array a;
+  int i;
+
+  fill(A, sequence);
+  fill(B, scaleShift);
+  matrix3DMultiply(A, B);
+  expectMatrix("matrix3DMultiply", A, product);
+
+  fill(A, sequence);
+  matrix3DMultiplyInv(A, B);
+  expectMatrix("matrix3DMultiplyInv", B, product);
+  expectMatrix("matrix3DMultiplyInv keeps A", A, sequence);
+
+  fill(A, sequence);
+  floatVectorInit(&v, 4);
+  v.data[0] = 1;
+  v.data[1] = 2;
+  v.data[2] = 3;
+  v.data[3] = 1;
+  matrix3DMultiplyVector(&v, A);
+  {
+    const float image[4] = {51, 58, 65, 72};
+    for (i = 0; i < 4; i++) {
+      if (bitsOf(v.data[i]) != bitsOf(image[i])) {
+        printf("matrix3DMultiplyVector: component %d is %.9g, expected %.9g\n", i, v.data[i],
+               image[i]);
+        failures++;
+      }
+    }
+  }
+  floatVectorFree(&v);
+
+  fill(A, rigid);
+  matrix3DInverse(A);
+  expectMatrix("matrix3DInverse", A, rigidInverse);
+
+  for (i = 0; i < 9; i++) elements[i] = (float)(i + 1);
+  memset(&a, 0, sizeof a);
+  a.dim = 2;
+  a.n[0] = 3;
+  a.n[1] = 3;
+  a.A = elements;
+  matrix3DFromRotationMatrix(A, a);
+  expectMatrix("matrix3DFromRotationMatrix", A, rotation);
+
+  matrix3DTranslationSet(A, 1, 2, 3, 1);
+  {
+    static const float translation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+    expectMatrix("matrix3DTranslationSet", A, translation);
+  }
+
+  printf("%s: %d failed checks\n", failures ? "FAIL" : "ok", failures);
+  return failures ? EXIT_FAILURE : EXIT_SUCCESS;
+}

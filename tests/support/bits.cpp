@@ -1,0 +1,64 @@
+#include "bits.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+uint32_t floatBits(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+float floatFromBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+bool sameFloat(float a, float b, bool nanAsEqual) {
+  if (nanAsEqual && std::isnan(a) && std::isnan(b)) return true;
+  return floatBits(a) == floatBits(b);
+}
+
+std::string describeFloat(float f) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.9g (0x%08x)", static_cast<double>(f), floatBits(f));
+  return text;
+}
+
+void matrixFromList(Matrix3D m, std::initializer_list<float> values) {
+  int i = 0;
+  for (float v : values) {
+    if (i < 16) m[i / 4][i % 4] = v;
+    i++;
+  }
+  if (i != 16) ADD_FAILURE() << "matrixFromList needs 16 values, got " << i;
+}
+
+void matrixSequence(Matrix3D m) {
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) m[r][c] = static_cast<float>(4 * r + c + 1);
+}
+
+::testing::AssertionResult matrixBitsEqual(const char* actualExpr, const char* expectedExpr,
+                                           const Matrix3D actual, const Matrix3D expected) {
+  std::ostringstream diff;
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++)
+      if (!sameFloat(actual[r][c], expected[r][c]))
+        diff << "\n  [" << r << "][" << c << "]: " << describeFloat(actual[r][c])
+             << ", expected " << describeFloat(expected[r][c]);
+  if (diff.str().empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actualExpr << " differs from " << expectedExpr << ":"
+                                       << diff.str();
+}
+
+::testing::AssertionResult floatBitsEqual(const char* actualExpr, const char* expectedExpr,
+                                          float actual, float expected) {
+  if (sameFloat(actual, expected)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << actualExpr << " is " << describeFloat(actual)
+                                       << ", expected " << expectedExpr << " = "
+                                       << describeFloat(expected);
+}

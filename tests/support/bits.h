@@ -1,0 +1,34 @@
+// Helpers for comparing floats and matrices by bit pattern.
+#ifndef MATRIX3D_TEST_BITS_H
+#define MATRIX3D_TEST_BITS_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "Matrix3D.h"
+
+uint32_t floatBits(float f);
+float floatFromBits(uint32_t bits);
+// Same bit pattern, or both NaN when nanAsEqual is set: which NaN payload
+// survives a sum of two NaNs is the compiler's choice of operand order.
+bool sameFloat(float a, float b, bool nanAsEqual = false);
+std::string describeFloat(float f);
+
+// Fills m from 16 values in storage order (m[0][0..3], m[1][0..3], ...).
+void matrixFromList(Matrix3D m, std::initializer_list<float> values);
+// m[r][c] = 4r + c + 1: 1, 2, ..., 16 in storage order.
+void matrixSequence(Matrix3D m);
+
+::testing::AssertionResult matrixBitsEqual(const char* actualExpr, const char* expectedExpr,
+                                           const Matrix3D actual, const Matrix3D expected);
+::testing::AssertionResult floatBitsEqual(const char* actualExpr, const char* expectedExpr,
+                                          float actual, float expected);
+
+#define EXPECT_MATRIX_BITS(actual, expected) \
+  EXPECT_PRED_FORMAT2(matrixBitsEqual, actual, expected)
+#define EXPECT_FLOAT_BITS(actual, expected) EXPECT_PRED_FORMAT2(floatBitsEqual, actual, expected)
+
+#endif
