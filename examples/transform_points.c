@@ -54,5 +54,27 @@ int main(void) {
   printf("Images through the inverse:\n");
   mapPoint("q", inverse, 10.0f, 1.0f, -2.5f);
   mapPoint("q", inverse, 8.0f, 0.0f, -1.5f);
+
+  /* Store the composed transform and read it back. */
+  {
+    FILE* file = tmpfile();
+    Matrix3D stored;
+    if (file == NULL) {
+      perror("tmpfile");
+      return 1;
+    }
+    matrix3DFileWrite(file, combined);
+    printf("T.R as a matrix file:\n");
+    fflush(file);
+    rewind(file);
+    {
+      int ch;
+      while ((ch = fgetc(file)) != EOF) putchar(ch);
+    }
+    printf("\n");
+    matrix3DFileRead(file, stored);
+    fclose(file);
+    printMatrix("Read back:", stored);
+  }
   return 0;
 }

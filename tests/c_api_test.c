@@ -91,6 +91,38 @@ int main(void) {
     expectMatrix("matrix3DTranslationSet", A, translation);
   }
 
+  /* The text file: the example matrix m[r][c] = 10r + c + 0.25, 195 bytes. */
+  {
+    static const char file[] =
+        "       0.250000       10.250000       20.250000 \n"
+        "       1.250000       11.250000       21.250000 \n"
+        "       2.250000       12.250000       22.250000 \n"
+        "      30.250000       31.250000       32.250000 ";
+    static const float readBack[16] = {0.25f, 1.25f, 2.25f, 0, 10.25f, 11.25f, 12.25f, 0,
+                                       20.25f, 21.25f, 22.25f, 0, 30.25f, 31.25f, 32.25f, 1};
+    char bytes[256];
+    size_t got;
+    FILE* stream = tmpfile();
+    int r, c;
+    if (stream == NULL) {
+      printf("tmpfile failed\n");
+      return EXIT_FAILURE;
+    }
+    for (r = 0; r < 4; r++)
+      for (c = 0; c < 4; c++) A[r][c] = 10.0f * (float)r + (float)c + 0.25f;
+    matrix3DFileWrite(stream, A);
+    fflush(stream);
+    rewind(stream);
+    got = fread(bytes, 1, sizeof bytes, stream);
+    if (got != sizeof file - 1 || memcmp(bytes, file, got) != 0) {
+      printf("matrix3DFileWrite: wrote %d bytes, not the 195 of the example\n", (int)got);
+      failures++;
+    }
+    matrix3DFileRead(stream, B);
+    expectMatrix("matrix3DFileRead", B, readBack);
+    fclose(stream);
+  }
+
   printf("%s: %d failed checks\n", failures ? "FAIL" : "ok", failures);
   return failures ? EXIT_FAILURE : EXIT_SUCCESS;
 }

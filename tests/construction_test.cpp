@@ -48,6 +48,7 @@ struct TranslationCase {
   long mode;
   bool resets;
 };
+void PrintTo(const TranslationCase& c, std::ostream* os) { *os << "mode " << c.mode; }
 
 class TranslationSet : public ::testing::TestWithParam<TranslationCase> {};
 

@@ -58,6 +58,7 @@ struct GroupingCase {
   float t[3];
   float expected;  // new m[3][0]
 };
+void PrintTo(const GroupingCase& c, std::ostream* os) { *os << c.name; }
 
 class InverseGrouping : public ::testing::TestWithParam<GroupingCase> {};
 

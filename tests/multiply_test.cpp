@@ -83,6 +83,7 @@ struct SumCase {
   float b[4];  // B[0][0..3]
   float expected;  // P[0][0], compared bit for bit (any NaN matches a NaN)
 };
+void PrintTo(const SumCase& c, std::ostream* os) { *os << c.name; }
 
 class MultiplySum : public ::testing::TestWithParam<SumCase> {
  protected:

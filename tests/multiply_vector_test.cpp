@@ -12,6 +12,7 @@ struct VectorCase {
   float in[4];
   float out[4];
 };
+void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
 
 const float kOnePlus = 1.0f + 0x1p-12f;
 

@@ -23,6 +23,7 @@ struct RotationCase {
   arrayParaTypeInteger nx, ny;
   float expected[16];
 };
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
 
 class FromRotationMatrix : public ::testing::TestWithParam<RotationCase> {};
 
@@ -85,6 +86,7 @@ struct BadArrayCase {
   arrayParaTypeInteger dim, nx, ny;
   const char* line;
 };
+void PrintTo(const BadArrayCase& c, std::ostream* os) { *os << c.line; }
 
 class FromRotationMatrixRejects : public ::testing::TestWithParam<BadArrayCase> {};
 

@@ -87,6 +87,30 @@ extern void matrix3DInverse(Matrix3D mat);
  */
 extern void matrix3DFromRotationMatrix(Matrix3D dst, Array a);
 
+/* Text files: four lines, the rotation rows a11 a21 a31 / a12 a22 a32 /
+ * a13 a23 a33, then the translation b1 b2 b3, each number as "%15.6f ". */
+
+/*
+ * Writes the five-line description of the file format at the stream's
+ * current position.
+ */
+extern void matrix3DFileFormat(FILE* fpt);
+
+/*
+ * Writes Matrix as a matrix file from the start of fpt (no truncation, no
+ * newline after the last line). The bytes do not depend on the locale.
+ */
+extern void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix);
+
+/*
+ * Reads a matrix file from the start of fpt into Matrix, which starts from
+ * the identity (so Matrix[0..2][3] = 0, Matrix[3][3] = 1). Fields are
+ * separated by blanks, tabs or commas; extra fields and lines are ignored.
+ * Ends the process on a file of fewer than four lines ("Matrix File is
+ * Wrong!!") or on a field that is missing or not a number.
+ */
+extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
+
 #ifdef __cplusplus
 }
 #endif

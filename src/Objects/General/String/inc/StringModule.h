@@ -1,0 +1,49 @@
+/*
+ * StringModule.h - line input and number fields of a text line.
+ *
+ * (Named so as not to collide, on a file system that ignores case, with the
+ * standard <string.h> or <strings.h>.)
+ */
+#ifndef STRING_MODULE_H
+#define STRING_MODULE_H
+
+#include <stdio.h>
+
+/* Size of the buffer stringGetFromFile fills, terminator included. */
+#define STRING_LINE_CAPACITY 1024
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/*
+ * Reads the next line of fptIn into s (STRING_LINE_CAPACITY bytes) as a
+ * NUL-terminated string without its line end (LF or CR LF). A non-empty
+ * message is first written to fptOut as a prompt; mode is not used.
+ * Returns s, or NULL when the stream holds no further line (a last line
+ * without a newline is still a line).
+ *
+ * A line too long for s keeps only the fields that fit whole, cut back to
+ * the last blank, tab or comma; the rest of the line is skipped, so a long
+ * line never reads as two. A NUL byte inside a line is stored as 0x7F, so it
+ * neither ends the string early nor passes for part of a number.
+ */
+extern char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* fptOut,
+                               long mode);
+
+/*
+ * Returns the number in field n (counted from 1) of s, fields being
+ * separated by runs of the characters in separators (leading separators are
+ * skipped). The number is read in the C locale, whatever the program's
+ * locale, and may be surrounded by white space. Beyond double range it is
+ * +-inf; "inf" and "nan" are read with their signs.
+ * A missing field or one that is not a number as a whole ends the process:
+ * one line on standard error naming the field, exit status 1.
+ */
+extern double stringGetNthRealData(const char* s, long n, const char* separators);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* STRING_MODULE_H */

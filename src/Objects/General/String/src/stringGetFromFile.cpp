@@ -1,0 +1,45 @@
+// Reading one line of a stream into a fixed buffer.
+#include <cstdio>
+#include <cstring>
+
+#include "StringModule.h"
+
+namespace {
+
+bool isFieldBreak(int c) { return c == ' ' || c == '\t' || c == ','; }
+
+}  // namespace
+
+extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* fptOut,
+                                   long /*mode*/) {
+  if (message != nullptr && message[0] != '\0' && fptOut != nullptr) {
+    std::fputs(message, fptOut);
+    std::fflush(fptOut);
+  }
+  const size_t limit = STRING_LINE_CAPACITY - 1;
+  size_t length = 0;
+  bool readAny = false;
+  int firstDropped = EOF;  // first byte past the buffer, if the line is too long
+  int c;
+  while ((c = std::getc(fptIn)) != EOF) {
+    readAny = true;
+    if (c == '\n') break;
+    if (length < limit) {
+      s[length++] = (c == '\0') ? '\x7f' : static_cast<char>(c);
+    } else if (firstDropped == EOF) {
+      firstDropped = c;
+    }
+  }
+  if (!readAny) return nullptr;
+
+  if (firstDropped != EOF) {
+    // Too long: a field that runs over the cut is dropped whole.
+    if (!isFieldBreak(firstDropped)) {
+      while (length > 0 && !isFieldBreak(static_cast<unsigned char>(s[length - 1]))) length--;
+    }
+  } else if (length > 0 && s[length - 1] == '\r') {
+    length--;  // CR LF line end
+  }
+  s[length] = '\0';
+  return s;
+}

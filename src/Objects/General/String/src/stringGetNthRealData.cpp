@@ -1,0 +1,61 @@
+// The number in the n-th field of a line, read in the C locale.
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <locale.h>
+#include <stdlib.h>
+#if defined(__APPLE__) || defined(__FreeBSD__)
+#include <xlocale.h>  // strtod_l
+#endif
+
+#include "StringModule.h"
+
+namespace {
+
+[[noreturn]] void fieldFailure(const char* fault, long n) {
+  std::fprintf(stderr, "Field %ld %s: in stringGetNthRealData\n", n, fault);
+  std::exit(1);
+}
+
+// The C locale, made once: strtod_l reads with it, so the program's
+// LC_NUMERIC never matters and the process locale is never touched.
+locale_t cLocale() {
+  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  if (locale == static_cast<locale_t>(0)) {
+    std::fprintf(stderr, "Cannot make the C locale: in stringGetNthRealData\n");
+    std::exit(1);
+  }
+  return locale;
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
+
+}  // namespace
+
+extern "C" double stringGetNthRealData(const char* s, long n, const char* separators) {
+  if (n < 1) fieldFailure("is missing", n);
+  const char* field = s;
+  size_t length = 0;
+  for (long k = 1;; k++) {
+    field += std::strspn(field, separators);
+    if (*field == '\0') fieldFailure("is missing", n);
+    length = std::strcspn(field, separators);
+    if (k == n) break;
+    field += length;
+  }
+  const char* end = field + length;
+  while (field < end && isBlank(*field)) field++;
+  while (end > field && isBlank(end[-1])) end--;
+  if (field == end) fieldFailure("is not a number", n);
+
+  // The field is followed by a separator or the end of s, so strtod_l never
+  // needs a copy; it must stop exactly at the field's end.
+  char* parsedEnd = nullptr;
+  const double value = strtod_l(field, &parsedEnd, cLocale());
+  if (parsedEnd != end) fieldFailure("is not a number", n);
+  return value;
+}

@@ -1,0 +1,95 @@
+// Checks matrix3DFileWrite against the C library's fprintf("%15.6f ") in
+// the C locale for every float bit pattern (or a range of them):
+//   format_exhaustive [first_hex last_hex]
+// Twelve patterns go into each written matrix. Run by hand: it takes
+// minutes on many cores. Prints the mismatches (at most 20) and a summary.
+#include <algorithm>
+#include <atomic>
+#include <cinttypes>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Matrix3D.h"
+
+namespace {
+
+std::atomic<uint64_t> gMismatches{0};
+std::atomic<uint64_t> gChecked{0};
+std::mutex gPrint;
+
+float fromBits(uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
+// Positions of the twelve numbers in the order the file holds them.
+const int kRow[12] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 3, 3};
+const int kCol[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2};
+
+void checkRange(uint64_t first, uint64_t last) {
+  char buffer[1024];
+  FILE* stream = fmemopen(buffer, sizeof buffer, "w");
+  if (stream == nullptr) {
+    std::perror("fmemopen");
+    std::exit(2);
+  }
+  std::string expected;
+  for (uint64_t base = first; base <= last; base += 12) {
+    Matrix3D m;
+    matrix3DInit(m);
+    const int count = static_cast<int>(std::min<uint64_t>(12, last - base + 1));
+    expected.clear();
+    for (int i = 0; i < 12; i++) {
+      const float value = fromBits(static_cast<uint32_t>(base + (i < count ? i : 0)));
+      m[kRow[i]][kCol[i]] = value;
+      char field[64];
+      std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
+      expected += field;
+      if (i == 2 || i == 5 || i == 8) expected += '\n';
+    }
+    std::fseek(stream, 0, SEEK_SET);
+    matrix3DFileWrite(stream, m);
+    std::fflush(stream);
+    const long written = std::ftell(stream);
+    if (written != static_cast<long>(expected.size()) ||
+        std::memcmp(buffer, expected.data(), expected.size()) != 0) {
+      if (gMismatches++ < 20) {
+        std::lock_guard<std::mutex> lock(gPrint);
+        std::printf("mismatch in patterns 0x%08" PRIx64 "..: wrote\n%.*s\nexpected\n%s\n", base,
+                    static_cast<int>(written), buffer, expected.c_str());
+      }
+    }
+    gChecked += static_cast<uint64_t>(count);
+  }
+  std::fclose(stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  uint64_t first = 0, last = 0xffffffffu;
+  if (argc == 3) {
+    first = std::strtoull(argv[1], nullptr, 16);
+    last = std::strtoull(argv[2], nullptr, 16);
+  }
+  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  const uint64_t total = last - first + 1;
+  // Slices of a multiple of 12 patterns, so every matrix but the last is full.
+  const uint64_t slice = ((total / threads) / 12 + 1) * 12;
+  std::vector<std::thread> workers;
+  for (uint64_t start = first; start <= last; start += slice) {
+    workers.emplace_back(checkRange, start, std::min(last, start + slice - 1));
+  }
+  for (auto& w : workers) w.join();
+  std::printf("checked %" PRIu64 " float bit patterns: %" PRIu64 " mismatching matrices\n",
+              gChecked.load(), gMismatches.load());
+  return gMismatches.load() == 0 ? 0 : 1;
+}
