@@ -5,21 +5,22 @@
 #include "Matrix3D.h"
 #include "matrix3DSimd.h"
 
+// Out of line, so the common path stays short.
+[[noreturn]] static __attribute__((noinline, cold)) void wrongVectorSize(unsigned long size) {
+  std::fprintf(stderr, "Vector size is wrong in matrix3DMutliplyVector: %ld\n",
+               static_cast<long>(size));
+  std::exit(1);
+}
+
 extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
-  if (v->size != 4) {
-    std::fprintf(stderr, "Vector size is wrong in matrix3DMutliplyVector: %ld\n",
-                 static_cast<long>(v->size));
-    std::exit(1);
-  }
-  floatVector tmp;
-  floatVectorInit(&tmp, static_cast<long>(v->size));
-  // v'[i] = sum over j of Matrix[j][i] * v[j], from +0 in the order j = 0..3;
-  // the sums go to the temporary so every input is read before v changes.
+  if (v->size != 4) wrongVectorSize(v->size);
+  // v'[i] = sum over j of Matrix[j][i] * v[j], from +0 in the order j = 0..3.
+  // Every input is read before v changes.
   m3dRow image = m3dCombine4(v->data, m3dLoad(Matrix[0]), m3dLoad(Matrix[1]),
                              m3dLoad(Matrix[2]), m3dLoad(Matrix[3]));
+  floatVector tmp;
+  floatVectorInit(&tmp, static_cast<long>(v->size));
   m3dStore(tmp.data, image);
-  for (int i = 0; i < 4; i++) {
-    v->data[i] = tmp.data[i];
-  }
+  m3dStore(v->data, image);
   floatVectorFree(&tmp);
 }

@@ -41,6 +41,9 @@ static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
   return s;
 }
 
+/* (r[k], r[k], r[k], r[k]) */
+#define m3dSplatLane(r, k) _mm_shuffle_ps((r), (r), _MM_SHUFFLE((k), (k), (k), (k)))
+
 /* -r: flips the sign bit of every lane, as scalar negation does. */
 static inline m3dRow m3dNeg(m3dRow r) { return _mm_xor_ps(r, _mm_set1_ps(-0.0f)); }
 
@@ -100,6 +103,7 @@ static inline m3dRow m3dNeg(m3dRow r) {
   for (int i = 0; i < 4; i++) r.v[i] = -r.v[i];
   return r;
 }
+#define m3dSplatLane(r, k) m3dSplat((r).v[k])
 static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
   x.v[3] = y.v[3];
   return x;
@@ -117,10 +121,18 @@ static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3d
  * a product, or the image of a vector. The +0 start turns a -0 sum into +0.
  */
 static inline m3dRow m3dCombine4(const float* s, m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3) {
-  m3dRow sum = m3dAdd(m3dZero(), m3dMul(m3dSplat(s[0]), r0));
-  sum = m3dAdd(sum, m3dMul(m3dSplat(s[1]), r1));
-  sum = m3dAdd(sum, m3dMul(m3dSplat(s[2]), r2));
-  return m3dAdd(sum, m3dMul(m3dSplat(s[3]), r3));
+#if defined(__AVX__)
+  /* Broadcasts straight from memory cost no shuffle. */
+  m3dRow s0 = m3dSplat(s[0]), s1 = m3dSplat(s[1]), s2 = m3dSplat(s[2]), s3 = m3dSplat(s[3]);
+#else
+  m3dRow w = m3dLoad(s);
+  m3dRow s0 = m3dSplatLane(w, 0), s1 = m3dSplatLane(w, 1);
+  m3dRow s2 = m3dSplatLane(w, 2), s3 = m3dSplatLane(w, 3);
+#endif
+  m3dRow sum = m3dAdd(m3dZero(), m3dMul(s0, r0));
+  sum = m3dAdd(sum, m3dMul(s1, r1));
+  sum = m3dAdd(sum, m3dMul(s2, r2));
+  return m3dAdd(sum, m3dMul(s3, r3));
 }
 
 #endif /* MATRIX3D_SIMD_H */

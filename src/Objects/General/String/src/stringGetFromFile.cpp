@@ -2,6 +2,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <stdio.h>  // flockfile, getc_unlocked (POSIX)
+
 #include "StringModule.h"
 
 namespace {
@@ -21,7 +23,9 @@ extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FI
   bool readAny = false;
   int firstDropped = EOF;  // first byte past the buffer, if the line is too long
   int c;
-  while ((c = std::getc(fptIn)) != EOF) {
+  // One lock for the whole line, not one per byte.
+  flockfile(fptIn);
+  while ((c = getc_unlocked(fptIn)) != EOF) {
     readAny = true;
     if (c == '\n') break;
     if (length < limit) {
@@ -30,6 +34,7 @@ extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FI
       firstDropped = c;
     }
   }
+  funlockfile(fptIn);
   if (!readAny) return nullptr;
 
   if (firstDropped != EOF) {

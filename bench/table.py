@@ -1,0 +1,59 @@
+"""Tabulates a Google Benchmark JSON file of operation/mode/library runs.
+
+For each operation and mode: the median of every library (with the min and
+max over the repetitions as the noise), and our median over the fastest
+peer's. For the vector transform the peer's figure includes one malloc/free
+pair, since ours allocates its temporary through the float-vector module.
+"""
+import json
+import statistics
+import sys
+from collections import defaultdict
+
+TARGETS = {"multiply": 1.10, "multiplyInv": 1.10, "inverse": 1.15,
+           "multiplyVector": 1.15, "fileWrite": 1.0, "fileRead": 1.0}
+NOT_PEERS = {"matrix3D", "mallocFree"}
+
+
+def main(path):
+    with open(path) as f:
+        runs = json.load(f)["benchmarks"]
+    times = defaultdict(list)
+    for run in runs:
+        if run.get("run_type") != "iteration":
+            continue
+        op, mode, lib = run["run_name"].split("/")
+        # ns per item: time per iteration over items per iteration
+        items_per_iteration = run["items_per_second"] * run["real_time"] * 1e-9
+        times[(op, mode, lib)].append(run["real_time"] / items_per_iteration)
+
+    groups = defaultdict(dict)
+    for (op, mode, lib), values in times.items():
+        groups[(op, mode)][lib] = (statistics.median(values), min(values), max(values))
+
+    print(f"{'operation':<16}{'mode':<12}{'library':<12}{'median ns':>11}{'min':>9}{'max':>9}")
+    verdicts = []
+    for (op, mode), libs in groups.items():
+        for lib, (med, lo, hi) in sorted(libs.items(), key=lambda kv: kv[1][0]):
+            print(f"{op:<16}{mode:<12}{lib:<12}{med:>11.2f}{lo:>9.2f}{hi:>9.2f}")
+        peers = {lib: v[0] for lib, v in libs.items() if lib not in NOT_PEERS}
+        if "matrix3D" not in libs or not peers:
+            continue
+        best = min(peers, key=peers.get)
+        reference = peers[best]
+        label = best
+        if op == "multiplyVector" and "mallocFree" in libs:
+            reference += libs["mallocFree"][0]
+            label = best + "+malloc/free"
+        ratio = libs["matrix3D"][0] / reference
+        target = TARGETS.get(op)
+        ok = "ok" if target is None or ratio <= target else "OVER"
+        verdicts.append(f"{op:<16}{mode:<12}{ratio:>6.3f}  vs {label:<24} target {target}  {ok}")
+    print()
+    print("ratio ours / fastest peer")
+    for line in verdicts:
+        print(line)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
