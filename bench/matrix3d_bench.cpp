@@ -117,8 +117,11 @@ VECTOR_BENCH(multiplyVector_matrix3D, matrix3DMultiplyVector(v, m.m))
 VECTOR_BENCH(multiplyVector_eigen, eigenMultiplyVector(v->data, m.f()))
 VECTOR_BENCH(multiplyVector_glm, glmMultiplyVector(v->data, m.f()))
 VECTOR_BENCH(multiplyVector_cglm, cglmMultiplyVector(v->data, m.f()))
-// What one allocation of the temporary costs on its own.
+// What one allocation of the temporary costs on its own: a bare malloc/free
+// pair, and the same through the float-vector module.
 VECTOR_BENCH(multiplyVector_mallocFree, mallocFreePair(v->size); benchmark::DoNotOptimize(m))
+VECTOR_BENCH(multiplyVector_floatVector, floatVector t; floatVectorInit(&t, static_cast<long>(v->size));
+             benchmark::DoNotOptimize(t.data); floatVectorFree(&t); benchmark::DoNotOptimize(m))
 
 // ---- rigid inverse
 
@@ -197,6 +200,7 @@ REGISTER_PAIR(multiplyVector, eigen);
 REGISTER_PAIR(multiplyVector, glm);
 REGISTER_PAIR(multiplyVector, cglm);
 REGISTER_PAIR(multiplyVector, mallocFree);
+REGISTER_PAIR(multiplyVector, floatVector);
 REGISTER_PAIR(inverse, matrix3D);
 REGISTER_PAIR(inverse, eigen);
 REGISTER_PAIR(inverse, cglm);

@@ -12,7 +12,7 @@ from collections import defaultdict
 
 TARGETS = {"multiply": 1.10, "multiplyInv": 1.10, "inverse": 1.15,
            "multiplyVector": 1.15, "fileWrite": 1.0, "fileRead": 1.0}
-NOT_PEERS = {"matrix3D", "mallocFree"}
+NOT_PEERS = {"matrix3D", "mallocFree", "floatVector"}
 
 
 def main(path):
@@ -49,6 +49,10 @@ def main(path):
         target = TARGETS.get(op)
         ok = "ok" if target is None or ratio <= target else "OVER"
         verdicts.append(f"{op:<16}{mode:<12}{ratio:>6.3f}  vs {label:<24} target {target}  {ok}")
+        if op == "multiplyVector" and "floatVector" in libs:
+            # The same with the module's own call layer counted as allocation.
+            arithmetic = (libs["matrix3D"][0] - libs["floatVector"][0]) / peers[best]
+            verdicts.append(f"{'':<16}{'':<12}{arithmetic:>6.3f}  arithmetic beyond floatVectorInit/Free vs {best}")
     print()
     print("ratio ours / fastest peer")
     for line in verdicts:

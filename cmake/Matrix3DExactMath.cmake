@@ -25,12 +25,29 @@ foreach(_flag IN LISTS _matrix3d_exact_candidates)
   endif()
 endforeach()
 
+# Clang notes that -fno-fast-math overrides a user's -ffp-contract=fast: intended.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  foreach(_flag -Wno-overriding-t-option -Wno-overriding-option)
+    string(MAKE_C_IDENTIFIER "MATRIX3D_HAS${_flag}" _var)
+    check_cxx_compiler_flag("${_flag}" ${_var})
+    if(${_var})
+      list(APPEND MATRIX3D_EXACT_MATH_OPTIONS "${_flag}")
+    endif()
+  endforeach()
+endif()
+
 if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
   message(FATAL_ERROR "Matrix3D: the compiler does not accept -ffp-contract=off; "
                       "results would depend on FMA contraction.")
 endif()
 
-# matrix3d_exact_math(<target>): give a target the options above.
+# matrix3d_exact_math(<target>): give a target the options above. A program
+# linked with -ffast-math also starts with flush-to-zero on (crtfastmath.o);
+# -fno-fast-math on the link line keeps our own programs in the default mode.
 function(matrix3d_exact_math target)
   target_compile_options(${target} PRIVATE ${MATRIX3D_EXACT_MATH_OPTIONS})
+  get_target_property(_type ${target} TYPE)
+  if(_type STREQUAL "EXECUTABLE" AND "-fno-fast-math" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
+    target_link_options(${target} PRIVATE -fno-fast-math)
+  endif()
 endfunction()

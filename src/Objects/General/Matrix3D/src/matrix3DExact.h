@@ -43,4 +43,33 @@
 #define M3D_ROUNDED(x) ((void)0) /* relies on -ffp-contract=off */
 #endif
 
+/*
+ * The floating-point environment. The formulas assume round-to-nearest
+ * without flush-to-zero, but a program may run otherwise: one linked with
+ * -ffast-math sets FTZ and DAZ at start-up, and any may change the rounding
+ * mode. M3D_DEFAULT_FP(statement) runs the statement in the default mode,
+ * restoring the caller's afterwards; the check costs one read of MXCSR.
+ */
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE__)
+#include <xmmintrin.h>
+/* Rounding control (bits 13-14), flush-to-zero (15), denormals-are-zero (6). */
+#define M3D_MXCSR_NONDEFAULT 0xE040u
+#define M3D_DEFAULT_FP(statement)                                   \
+  do {                                                              \
+    const unsigned int m3dCsr_ = _mm_getcsr();                      \
+    if (__builtin_expect((m3dCsr_ & M3D_MXCSR_NONDEFAULT) != 0, 0)) { \
+      _mm_setcsr(m3dCsr_ & ~M3D_MXCSR_NONDEFAULT);                  \
+      statement;                                                    \
+      _mm_setcsr(m3dCsr_);                                          \
+    } else {                                                        \
+      statement;                                                    \
+    }                                                               \
+  } while (0)
+#else
+#define M3D_DEFAULT_FP(statement) \
+  do {                            \
+    statement;                    \
+  } while (0)
+#endif
+
 #endif /* MATRIX3D_EXACT_H */

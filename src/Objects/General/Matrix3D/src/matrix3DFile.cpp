@@ -3,6 +3,7 @@
 // Numbers are written as printf's "%15.6f " would write them in the C
 // locale, but formatted here: the bytes do not depend on the locale or on
 // the C library (glibc and macOS differ on the sign of NaN).
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "Matrix3D.h"
 #include "StringModule.h"
+#include "matrix3DExact.h"
 
 namespace {
 
@@ -135,7 +137,8 @@ extern "C" void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix) {
   std::fwrite(text, 1, static_cast<size_t>(out - text), fpt);
 }
 
-extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
+// Reads the four lines; numbers are parsed and rounded to nearest.
+static void matrix3DFileReadLines(FILE* fpt, Matrix3D Matrix) {
   char s[1024];
   static_assert(sizeof s >= STRING_LINE_CAPACITY, "line buffer smaller than the string module's");
   matrix3DInit(Matrix);
@@ -150,4 +153,13 @@ extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
   for (long k = 1; k <= 3; k++) {
     Matrix[3][k - 1] = realFromDouble(stringGetNthRealData(s, k, kSeparators));
   }
+}
+
+extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
+  // Decimal to double and double to float round to nearest whatever rounding
+  // mode the program has set.
+  const int rounding = std::fegetround();
+  if (rounding != FE_TONEAREST) std::fesetround(FE_TONEAREST);
+  M3D_DEFAULT_FP(matrix3DFileReadLines(fpt, Matrix));
+  if (rounding != FE_TONEAREST) std::fesetround(rounding);
 }

@@ -29,17 +29,32 @@ static inline void m3dStore(float* p, m3dRow r) { _mm_storeu_ps(p, r); }
 static inline m3dRow m3dZero(void) { return _mm_setzero_ps(); }
 static inline m3dRow m3dSplat(float s) { return _mm_set1_ps(s); }
 
+/*
+ * a*b and a+b. Written as instructions so that no compiler can fuse them or
+ * swap the operands: when both are NaN, x86 returns the first one's payload,
+ * and a fixed order makes even NaN bits the same for every build.
+ */
+#if defined(__AVX__)
 static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
-  m3dRow p = _mm_mul_ps(a, b);
-  M3D_ROUNDED(p);
-  return p;
+  m3dRow r;
+  __asm__("vmulps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
 }
-
 static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
-  m3dRow s = _mm_add_ps(a, b);
-  M3D_ROUNDED(s);
-  return s;
+  m3dRow r;
+  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
 }
+#else
+static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
+  __asm__("mulps %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+}
+static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
+  __asm__("addps %1, %0" : "+x"(a) : "xm"(b));
+  return a;
+}
+#endif
 
 /* (r[k], r[k], r[k], r[k]) */
 #define m3dSplatLane(r, k) _mm_shuffle_ps((r), (r), _MM_SHUFFLE((k), (k), (k), (k)))
@@ -117,11 +132,15 @@ static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3d
 #endif
 
 /*
- * (((+0 + s[0]*r0) + s[1]*r1) + s[2]*r2) + s[3]*r3, lane by lane: one row of
- * a product, or the image of a vector. The +0 start turns a -0 sum into +0.
+ * Lane by lane, one row of a product or the image of a vector:
+ *   sum from +0 over k = 0..3 of s[k] * r_k
+ * (the +0 start turns a -0 sum into +0). sumFirst says whether each step is
+ * sum + product, as in the matrix product, or product + sum, as in the
+ * vector transform; the order only tells which NaN survives.
  */
-static inline m3dRow m3dCombine4(const float* s, m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3) {
-#if defined(__AVX__)
+static inline m3dRow m3dCombine4(const float* s, m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3,
+                                 int sumFirst) {
+#if M3D_SSE && defined(__AVX__)
   /* Broadcasts straight from memory cost no shuffle. */
   m3dRow s0 = m3dSplat(s[0]), s1 = m3dSplat(s[1]), s2 = m3dSplat(s[2]), s3 = m3dSplat(s[3]);
 #else
@@ -129,10 +148,18 @@ static inline m3dRow m3dCombine4(const float* s, m3dRow r0, m3dRow r1, m3dRow r2
   m3dRow s0 = m3dSplatLane(w, 0), s1 = m3dSplatLane(w, 1);
   m3dRow s2 = m3dSplatLane(w, 2), s3 = m3dSplatLane(w, 3);
 #endif
-  m3dRow sum = m3dAdd(m3dZero(), m3dMul(s0, r0));
-  sum = m3dAdd(sum, m3dMul(s1, r1));
-  sum = m3dAdd(sum, m3dMul(s2, r2));
-  return m3dAdd(sum, m3dMul(s3, r3));
+  /* The first operand is the one overwritten by SSE: the temporaries. */
+  m3dRow p0 = m3dMul(s0, r0), p1 = m3dMul(s1, r1), p2 = m3dMul(s2, r2), p3 = m3dMul(s3, r3);
+  if (sumFirst) {
+    m3dRow sum = m3dAdd(p0, m3dZero()); /* +0 is never NaN: order is free */
+    sum = m3dAdd(sum, p1);
+    sum = m3dAdd(sum, p2);
+    return m3dAdd(sum, p3);
+  }
+  m3dRow sum = m3dAdd(p0, m3dZero());
+  sum = m3dAdd(p1, sum);
+  sum = m3dAdd(p2, sum);
+  return m3dAdd(p3, sum);
 }
 
 #endif /* MATRIX3D_SIMD_H */

@@ -25,8 +25,8 @@ extern "C" void matrix3DInverse(Matrix3D mat) {
   m3dTranspose3(r0, r1, r2, r3, &c0, &c1, &c2);
   // Lane i: -((m[i][0]*t0 + m[i][1]*t1) + m[i][2]*t2), negated after the sum
   // so that a +0 sum becomes -0.
-  m3dRow sum = m3dAdd(m3dMul(c0, m3dSplat(tmp[3][0])), m3dMul(c1, m3dSplat(tmp[3][1])));
-  sum = m3dAdd(sum, m3dMul(c2, m3dSplat(tmp[3][2])));
+  m3dRow sum = m3dAdd(m3dMul(m3dSplat(tmp[3][0]), c0), m3dMul(m3dSplat(tmp[3][1]), c1));
+  sum = m3dAdd(sum, m3dMul(m3dSplat(tmp[3][2]), c2));
   // The fourth element of every group is kept as it was.
   m3dStore(mat[0], m3dWithLane3(c0, r0));
   m3dStore(mat[1], m3dWithLane3(c1, r1));

@@ -1,0 +1,84 @@
+// Runs every operation over a fixed corpus and prints one digest of the
+// result bits per operation. Two builds (other flags, another compiler)
+// must print the same lines; .ci/run compares them.
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Matrix3D.h"
+#include "reference.h"
+
+namespace {
+
+// FNV-1a, 64 bits.
+struct Digest {
+  uint64_t h = 1469598103934665603ull;
+  void add(const void* data, size_t n) {
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < n; i++) h = (h ^ p[i]) * 1099511628211ull;
+  }
+};
+
+void print(const char* name, const Digest& d) { std::printf("%-16s %016" PRIx64 "\n", name, d.h); }
+
+}  // namespace
+
+int main() {
+  const int cases = 200000;
+  HardFloats random(20261222);
+  Digest multiply, multiplyInv, vector, inverse, rotation, translation, write, read;
+  floatVector v;
+  floatVectorInit(&v, 4);
+  char text[1024];
+  FILE* stream = std::tmpfile();
+  if (stream == nullptr) return 2;
+  for (int n = 0; n < cases; n++) {
+    Matrix3D A, B, m;
+    random.fill(A);
+    random.fill(B);
+
+    matrix3DCopy(m, A);
+    matrix3DMultiply(m, B);
+    multiply.add(m, sizeof m);
+    matrix3DCopy(m, B);
+    matrix3DMultiplyInv(A, m);
+    multiplyInv.add(m, sizeof m);
+
+    for (int i = 0; i < 4; i++) v.data[i] = random.next();
+    matrix3DMultiplyVector(&v, A);
+    vector.add(v.data, 4 * sizeof(float));
+
+    matrix3DCopy(m, A);
+    matrix3DInverse(m);
+    inverse.add(m, sizeof m);
+
+    Array a{2, {3, 3, 0, 0, 0}, &B[0][0]};
+    matrix3DFromRotationMatrix(m, a);
+    rotation.add(m, sizeof m);
+    matrix3DTranslationSet(m, A[0][0], A[1][1], A[2][2], n % 3);
+    translation.add(m, sizeof m);
+
+    if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
+      std::rewind(stream);
+      matrix3DFileWrite(stream, A);
+      const long length = std::ftell(stream);
+      std::rewind(stream);
+      const size_t got = std::fread(text, 1, static_cast<size_t>(length), stream);
+      write.add(text, got);
+      matrix3DFileRead(stream, m);
+      read.add(m, sizeof m);
+    }
+  }
+  std::fclose(stream);
+  floatVectorFree(&v);
+  print("multiply", multiply);
+  print("multiplyInv", multiplyInv);
+  print("multiplyVector", vector);
+  print("inverse", inverse);
+  print("fromRotation", rotation);
+  print("translationSet", translation);
+  print("fileWrite", write);
+  print("fileRead", read);
+  return 0;
+}
