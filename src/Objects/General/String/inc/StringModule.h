@@ -42,6 +42,18 @@ extern char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* 
  */
 extern double stringGetNthRealData(const char* s, long n, const char* separators);
 
+/* What stringParseNthRealData found. */
+#define STRING_FIELD_OK 0
+#define STRING_FIELD_MISSING 1
+#define STRING_FIELD_NOT_A_NUMBER 2
+
+/*
+ * The parse of stringGetNthRealData without ending the process: stores the
+ * number in *value and returns STRING_FIELD_OK, or returns why not. For
+ * callers that must check a line before trusting it.
+ */
+extern int stringParseNthRealData(const char* s, long n, const char* separators, double* value);
+
 #ifdef __cplusplus
 }
 #endif

@@ -36,13 +36,14 @@ bool isBlank(char c) {
 
 }  // namespace
 
-extern "C" double stringGetNthRealData(const char* s, long n, const char* separators) {
-  if (n < 1) fieldFailure("is missing", n);
+extern "C" int stringParseNthRealData(const char* s, long n, const char* separators,
+                                      double* value) {
+  if (n < 1) return STRING_FIELD_MISSING;
   const char* field = s;
   size_t length = 0;
   for (long k = 1;; k++) {
     field += std::strspn(field, separators);
-    if (*field == '\0') fieldFailure("is missing", n);
+    if (*field == '\0') return STRING_FIELD_MISSING;
     length = std::strcspn(field, separators);
     if (k == n) break;
     field += length;
@@ -50,12 +51,25 @@ extern "C" double stringGetNthRealData(const char* s, long n, const char* separa
   const char* end = field + length;
   while (field < end && isBlank(*field)) field++;
   while (end > field && isBlank(end[-1])) end--;
-  if (field == end) fieldFailure("is not a number", n);
+  if (field == end) return STRING_FIELD_NOT_A_NUMBER;
 
   // The field is followed by a separator or the end of s, so strtod_l never
   // needs a copy; it must stop exactly at the field's end.
   char* parsedEnd = nullptr;
-  const double value = strtod_l(field, &parsedEnd, cLocale());
-  if (parsedEnd != end) fieldFailure("is not a number", n);
-  return value;
+  const double parsed = strtod_l(field, &parsedEnd, cLocale());
+  if (parsedEnd != end) return STRING_FIELD_NOT_A_NUMBER;
+  *value = parsed;
+  return STRING_FIELD_OK;
+}
+
+extern "C" double stringGetNthRealData(const char* s, long n, const char* separators) {
+  double value = 0.0;
+  switch (stringParseNthRealData(s, n, separators, &value)) {
+    case STRING_FIELD_OK:
+      return value;
+    case STRING_FIELD_MISSING:
+      fieldFailure("is missing", n);
+    default:
+      fieldFailure("is not a number", n);
+  }
 }

@@ -1,0 +1,62 @@
+// Shared by the fuzz targets: in-memory streams and checks that abort (so
+// that the fuzzer reports them) rather than exit.
+#ifndef MATRIX3D_FUZZ_SUPPORT_H
+#define MATRIX3D_FUZZ_SUPPORT_H
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+// A read-only stream over a copy of the bytes (tmpfile: fmemopen would stop
+// at a NUL byte in some C libraries).
+inline FILE* streamOver(const uint8_t* data, size_t size) {
+  FILE* stream = std::tmpfile();
+  if (stream == nullptr) return nullptr;
+  if (size > 0 && std::fwrite(data, 1, size, stream) != size) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  std::rewind(stream);
+  return stream;
+}
+
+inline void require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "check failed: %s\n", what);
+    std::abort();
+  }
+}
+
+// Double to float, rounding to nearest and overflowing to infinity.
+inline float toFloat(double d) {
+  if (std::fabs(d) > FLT_MAX) {
+    const double halfway = static_cast<double>(FLT_MAX) + 0x1p103;
+    if (std::fabs(d) < halfway) return d > 0 ? FLT_MAX : -FLT_MAX;
+    return d > 0 ? HUGE_VALF : -HUGE_VALF;
+  }
+  return static_cast<float>(d);
+}
+
+// Same bits, or both NaN with the same sign.
+inline void requireSameFloat(float a, float b, const char* what) {
+  uint32_t ua, ub;
+  std::memcpy(&ua, &a, 4);
+  std::memcpy(&ub, &b, 4);
+  if (std::isnan(a) && std::isnan(b)) ua &= 0xff800000u, ub &= 0xff800000u;
+  if (ua != ub) {
+    std::fprintf(stderr, "%a != %a: ", static_cast<double>(a), static_cast<double>(b));
+    require(false, what);
+  }
+}
+
+inline void requireSameDouble(double a, double b, const char* what) {
+  uint64_t ua, ub;
+  std::memcpy(&ua, &a, 8);
+  std::memcpy(&ub, &b, 8);
+  require(ua == ub, what);
+}
+
+#endif

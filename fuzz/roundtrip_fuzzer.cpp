@@ -1,0 +1,43 @@
+// Fuzzes the writer and the reader together: any 16 floats are written as
+// the C library's "%15.6f " writes them and read back rounded to six decimals.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Matrix3D.h"
+#include "fuzz_support.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < sizeof(Matrix3D)) return 0;
+  Matrix3D m, back;
+  std::memcpy(m, data, sizeof m);
+  std::string expected;
+  char field[64];
+  for (int i = 0; i < 4; i++) {
+    for (int k = 0; k < 3; k++) {
+      const float value = i < 3 ? m[k][i] : m[3][k];
+      std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
+      expected += field;
+    }
+    if (i < 3) expected += '\n';
+  }
+  FILE* stream = std::tmpfile();
+  if (stream == nullptr) return 0;
+  matrix3DFileWrite(stream, m);
+  std::fflush(stream);
+  std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
+  std::rewind(stream);
+  require(std::fread(&written[0], 1, written.size(), stream) == written.size(), "short read");
+  // glibc prints the sign of a NaN; the writer always does.
+  require(written == expected, "writer differs from fprintf");
+  matrix3DFileRead(stream, back);
+  std::fclose(stream);
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 3; c++) {
+      std::snprintf(field, sizeof field, "%.6f", static_cast<double>(m[r][c]));
+      requireSameFloat(back[r][c], toFloat(std::strtod(field, nullptr)), "read back");
+    }
+  return 0;
+}
