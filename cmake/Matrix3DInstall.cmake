@@ -26,6 +26,8 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/Matrix3DConfig.cmake
               ${CMAKE_CURRENT_BINARY_DIR}/Matrix3DConfigVersion.cmake
         DESTINATION ${_cmake_dir})
 
+# Relocatable: the prefix is found from where the .pc file lies.
+file(RELATIVE_PATH MATRIX3D_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
 configure_file(cmake/matrix3d.pc.in ${CMAKE_CURRENT_BINARY_DIR}/matrix3d.pc @ONLY)
 configure_file(cmake/matrix3d-modules.pc.in ${CMAKE_CURRENT_BINARY_DIR}/matrix3d-modules.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/matrix3d.pc ${CMAKE_CURRENT_BINARY_DIR}/matrix3d-modules.pc

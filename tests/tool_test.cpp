@@ -45,9 +45,22 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& input =
   return run;
 }
 
-// A file in the test's temporary directory holding `content`.
+// Files this process made, removed when it exits.
+std::vector<std::string>& madeFiles() {
+  static std::vector<std::string> files;
+  return files;
+}
+void removeMadeFiles() {
+  for (const std::string& path : madeFiles()) std::remove(path.c_str());
+}
+
+// A file in the temporary directory holding `content`, named for this
+// process: CTest runs the tests of this file in processes side by side.
 std::string fileWith(const std::string& name, const std::string& content) {
-  const std::string path = ::testing::TempDir() + "matrix3d_tool_" + name;
+  const std::string path =
+      ::testing::TempDir() + "matrix3d_tool_" + std::to_string(getpid()) + "_" + name;
+  if (madeFiles().empty()) std::atexit(removeMadeFiles);
+  madeFiles().push_back(path);
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(content.data(), 1, content.size(), f);
   std::fclose(f);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <locale.h>
+#include <pthread.h>
 #include <stdlib.h>
 #if defined(__APPLE__) || defined(__FreeBSD__)
 #include <xlocale.h>  // strtod_l
@@ -21,13 +22,20 @@ namespace {
 
 // The C locale, made once: strtod_l reads with it, so the program's
 // LC_NUMERIC never matters and the process locale is never touched.
+// (pthread_once rather than a C++ static, so that C programs need no C++
+// runtime.)
+locale_t gCLocale = static_cast<locale_t>(0);
+pthread_once_t gCLocaleOnce = PTHREAD_ONCE_INIT;
+
+void makeCLocale() { gCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)); }
+
 locale_t cLocale() {
-  static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-  if (locale == static_cast<locale_t>(0)) {
+  pthread_once(&gCLocaleOnce, makeCLocale);
+  if (gCLocale == static_cast<locale_t>(0)) {
     std::fprintf(stderr, "Cannot make the C locale: in stringGetNthRealData\n");
     std::exit(1);
   }
-  return locale;
+  return gCLocale;
 }
 
 bool isBlank(char c) {
