@@ -56,12 +56,12 @@ void productThroughput(benchmark::State& state, Op op) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-#define PRODUCT_BENCH(name, call)                                               \
-  void name##_latency(benchmark::State& s) {                                    \
-    productLatency(s, [](Mat& a, Mat& b) { call; });                            \
-  }                                                                             \
-  void name##_throughput(benchmark::State& s) {                                 \
-    productThroughput(s, [](Mat& a, Mat& b) { call; });                         \
+#define PRODUCT_BENCH(name, call)                       \
+  void name##_latency(benchmark::State& s) {            \
+    productLatency(s, [](Mat& a, Mat& b) { call; });    \
+  }                                                     \
+  void name##_throughput(benchmark::State& s) {         \
+    productThroughput(s, [](Mat& a, Mat& b) { call; }); \
   }
 
 // Multiply: result in the first operand. Inv: result in the second, so the
@@ -107,10 +107,12 @@ void vectorThroughput(benchmark::State& state, Op op) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-#define VECTOR_BENCH(name, call)                                                          \
-  void name##_latency(benchmark::State& s) { vectorLatency(s, [](floatVector* v, Mat& m) { call; }); } \
-  void name##_throughput(benchmark::State& s) {                                           \
-    vectorThroughput(s, [](floatVector* v, Mat& m) { call; });                            \
+#define VECTOR_BENCH(name, call)                               \
+  void name##_latency(benchmark::State& s) {                   \
+    vectorLatency(s, [](floatVector* v, Mat& m) { call; });    \
+  }                                                            \
+  void name##_throughput(benchmark::State& s) {                \
+    vectorThroughput(s, [](floatVector* v, Mat& m) { call; }); \
   }
 
 VECTOR_BENCH(multiplyVector_matrix3D, matrix3DMultiplyVector(v, m.m))
@@ -120,8 +122,9 @@ VECTOR_BENCH(multiplyVector_cglm, cglmMultiplyVector(v->data, m.f()))
 // What one allocation of the temporary costs on its own: a bare malloc/free
 // pair, and the same through the float-vector module.
 VECTOR_BENCH(multiplyVector_mallocFree, mallocFreePair(v->size); benchmark::DoNotOptimize(m))
-VECTOR_BENCH(multiplyVector_floatVector, floatVector t; floatVectorInit(&t, static_cast<long>(v->size));
-             benchmark::DoNotOptimize(t.data); floatVectorFree(&t); benchmark::DoNotOptimize(m))
+VECTOR_BENCH(multiplyVector_floatVector, floatVector t;
+             floatVectorInit(&t, static_cast<long>(v->size)); benchmark::DoNotOptimize(t.data);
+             floatVectorFree(&t); benchmark::DoNotOptimize(m))
 
 // ---- rigid inverse
 
@@ -144,9 +147,13 @@ void inverseThroughput(benchmark::State& state, Op op) {
   state.SetItemsProcessed(state.iterations() * kBatch);
 }
 
-#define INVERSE_BENCH(name, call)                                                  \
-  void name##_latency(benchmark::State& s) { inverseLatency(s, [](Mat& m) { call; }); } \
-  void name##_throughput(benchmark::State& s) { inverseThroughput(s, [](Mat& m) { call; }); }
+#define INVERSE_BENCH(name, call)               \
+  void name##_latency(benchmark::State& s) {    \
+    inverseLatency(s, [](Mat& m) { call; });    \
+  }                                             \
+  void name##_throughput(benchmark::State& s) { \
+    inverseThroughput(s, [](Mat& m) { call; }); \
+  }
 
 INVERSE_BENCH(inverse_matrix3D, matrix3DInverse(m.m))
 INVERSE_BENCH(inverse_eigen, eigenInverse(m.f()))
@@ -183,8 +190,8 @@ void fileRead_stdio(benchmark::State& s) {
 
 }  // namespace
 
-#define REGISTER_PAIR(op, lib)                                   \
-  BENCHMARK(op##_##lib##_latency)->Name(#op "/latency/" #lib);   \
+#define REGISTER_PAIR(op, lib)                                 \
+  BENCHMARK(op##_##lib##_latency)->Name(#op "/latency/" #lib); \
   BENCHMARK(op##_##lib##_throughput)->Name(#op "/throughput/" #lib)
 
 REGISTER_PAIR(multiply, matrix3D);

@@ -46,9 +46,7 @@ void glmMultiplyVector(float* v, const float* m) {
   glm::vec4 r = glm::make_mat4(m) * glm::make_vec4(v);
   *reinterpret_cast<glm::vec4*>(v) = r;
 }
-void cglmMultiplyVector(float* v, float* m) {
-  glmc_mat4_mulv(reinterpret_cast<vec4*>(m), v, v);
-}
+void cglmMultiplyVector(float* v, float* m) { glmc_mat4_mulv(reinterpret_cast<vec4*>(m), v, v); }
 
 void eigenInverse(float* m) {
   Eigen::Isometry3f t;

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   matrix3DFileRead(stream, m);
   std::fclose(stream);
   for (int i = 0; i < 3; i++)
-    for (int k = 0; k < 3; k++) requireSameFloat(m[k][i], toFloat(values[i][k]), "rotation element");
+    for (int k = 0; k < 3; k++)
+      requireSameFloat(m[k][i], toFloat(values[i][k]), "rotation element");
   for (int k = 0; k < 3; k++) requireSameFloat(m[3][k], toFloat(values[3][k]), "translation");
   for (int r = 0; r < 3; r++) requireSameFloat(m[r][3], 0.0f, "fourth column");
   requireSameFloat(m[3][3], 1.0f, "fourth column");

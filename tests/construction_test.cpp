@@ -8,9 +8,7 @@ namespace {
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void identity(Matrix3D m) {
-  matrixFromList(m, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-}
+void identity(Matrix3D m) { matrixFromList(m, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}); }
 
 TEST(Init, WritesIdentityWithPositiveZerosOverAnyContent) {
   Matrix3D m, expected;

@@ -51,8 +51,8 @@ TEST(Exactness, VectorTransformMatchesTheScalarFormula) {
     matrix3DMultiplyVector(&v, M);
     for (int i = 0; i < 4; i++)
       ASSERT_TRUE(sameFloat(v.data[i], expected[i], true))
-          << "case " << n << " component " << i << ": " << describeFloat(v.data[i])
-          << ", expected " << describeFloat(expected[i]);
+          << "case " << n << " component " << i << ": " << describeFloat(v.data[i]) << ", expected "
+          << describeFloat(expected[i]);
   }
   floatVectorFree(&v);
 }

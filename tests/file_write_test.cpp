@@ -77,30 +77,27 @@ TEST_P(FileWriteField, PrintsAsFprintfInTheCLocale) {
 
 INSTANTIATE_TEST_SUITE_P(
     HardCases, FileWriteField,
-    ::testing::Values(FieldCase{0x3c000000u, "       0.007812 "},  // 1/128, tie to even down
-                      FieldCase{0x3cc00000u, "       0.023438 "},  // 3/128, tie to even up
-                      FieldCase{0xbd200000u, "      -0.039062 "},  // -5/128
-                      FieldCase{0x350637bdu, "       0.000000 "},  // 5e-7, just below the tie
-                      FieldCase{0x35c9539cu, "       0.000002 "},  // 1.5e-6
-                      FieldCase{0x3f7ffff8u, "       1.000000 "},  // carries into the units
-                      FieldCase{0x497423ffu, "  999999.937500 "},
-                      FieldCase{0x4affffffu, " 8388607.500000 "},
-                      FieldCase{0x4b800000u, "16777216.000000 "},  // wider than 15
-                      FieldCase{0x58635fa9u, "999999986991104.000000 "},
-                      FieldCase{0x7f7fffffu, "340282346638528859811704183484516925440.000000 "},
-                      FieldCase{0xff7fffffu, "-340282346638528859811704183484516925440.000000 "},
-                      FieldCase{0x00000001u, "       0.000000 "},  // smallest denormal
-                      FieldCase{0x80000001u, "      -0.000000 "},
-                      FieldCase{0x00800000u, "       0.000000 "},  // smallest normal
-                      FieldCase{0x80000000u, "      -0.000000 "},
-                      FieldCase{0xb3d6bf95u, "      -0.000000 "},  // -1e-7
-                      FieldCase{0x3dcccccdu, "       0.100000 "},
-                      FieldCase{0x47f12065u, "  123456.789062 "},
-                      FieldCase{0x7f800000u, "            inf "},
-                      FieldCase{0xff800000u, "           -inf "},
-                      FieldCase{0x7fc00000u, "            nan "},
-                      FieldCase{0xffc00000u, "           -nan "},
-                      FieldCase{0x7f800001u, "            nan "}));
+    ::testing::Values(
+        FieldCase{0x3c000000u, "       0.007812 "},  // 1/128, tie to even down
+        FieldCase{0x3cc00000u, "       0.023438 "},  // 3/128, tie to even up
+        FieldCase{0xbd200000u, "      -0.039062 "},  // -5/128
+        FieldCase{0x350637bdu, "       0.000000 "},  // 5e-7, just below the tie
+        FieldCase{0x35c9539cu, "       0.000002 "},  // 1.5e-6
+        FieldCase{0x3f7ffff8u, "       1.000000 "},  // carries into the units
+        FieldCase{0x497423ffu, "  999999.937500 "}, FieldCase{0x4affffffu, " 8388607.500000 "},
+        FieldCase{0x4b800000u, "16777216.000000 "},  // wider than 15
+        FieldCase{0x58635fa9u, "999999986991104.000000 "},
+        FieldCase{0x7f7fffffu, "340282346638528859811704183484516925440.000000 "},
+        FieldCase{0xff7fffffu, "-340282346638528859811704183484516925440.000000 "},
+        FieldCase{0x00000001u, "       0.000000 "},  // smallest denormal
+        FieldCase{0x80000001u, "      -0.000000 "},
+        FieldCase{0x00800000u, "       0.000000 "},  // smallest normal
+        FieldCase{0x80000000u, "      -0.000000 "},
+        FieldCase{0xb3d6bf95u, "      -0.000000 "},  // -1e-7
+        FieldCase{0x3dcccccdu, "       0.100000 "}, FieldCase{0x47f12065u, "  123456.789062 "},
+        FieldCase{0x7f800000u, "            inf "}, FieldCase{0xff800000u, "           -inf "},
+        FieldCase{0x7fc00000u, "            nan "}, FieldCase{0xffc00000u, "           -nan "},
+        FieldCase{0x7f800001u, "            nan "}));
 
 TEST(FileFormat, WritesTheFiveDescriptionLinesWhereTheStreamIs) {
   FILE* stream = streamWith("keep");

@@ -82,9 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
         GroupingCase{"grouping", {1, 1, 1}, {1e8f, 1, -1e8f}, -0.0f},
         // A fused multiply-add would leave 2^-24 and give -2^-24.
         GroupingCase{"no_fma", {kOnePlus, -kOnePlus, 0}, {kOnePlus, kOnePlus, 0}, -0.0f},
-        GroupingCase{"rounded", {0.1f, 0.2f, 0.3f}, {3, 5, 7},
+        GroupingCase{"rounded",
+                     {0.1f, 0.2f, 0.3f},
+                     {3, 5, 7},
                      -((0.1f * 3.0f + 0.2f * 5.0f) + 0.3f * 7.0f)}),
-    [](const ::testing::TestParamInfo<GroupingCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<GroupingCase>& info) {
+      return std::string(info.param.name);
+    });
 
 // A rotation by angle about a unit axis (Rodrigues), stored H(i, j) in m[j][i].
 void rigid(Matrix3D m, double angle, const double axis[3], const float t[3]) {

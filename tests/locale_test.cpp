@@ -25,7 +25,8 @@ class CommaLocale : public ::testing::Test {
       }
     }
     std::setlocale(LC_ALL, saved_.c_str());
-    if (std::getenv("CI") != nullptr) FAIL() << "CI must provide a comma-decimal locale (de_DE.UTF-8)";
+    if (std::getenv("CI") != nullptr)
+      FAIL() << "CI must provide a comma-decimal locale (de_DE.UTF-8)";
     GTEST_SKIP() << "no comma-decimal locale installed";
   }
   void TearDown() override { std::setlocale(LC_ALL, saved_.c_str()); }

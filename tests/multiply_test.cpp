@@ -33,8 +33,8 @@ TEST(Multiply, SameMatrixAsBothOperandsSquaresIt) {
   Matrix3D m, square;
   matrixSequence(m);
   // (M as row-major) squared, in the storage indices: P[i][j] = sum_k m[k][j] m[i][k].
-  matrixFromList(square, {90, 100, 110, 120, 202, 228, 254, 280, 314, 356, 398, 440, 426, 484,
-                          542, 600});
+  matrixFromList(square,
+                 {90, 100, 110, 120, 202, 228, 254, 280, 314, 356, 398, 440, 426, 484, 542, 600});
   Matrix3D viaInv;
   matrix3DCopy(viaInv, m);
   matrix3DMultiply(m, m);
@@ -79,8 +79,8 @@ TEST(Multiply, TwoTranslationsAddTheirOffsets) {
 // Exactness: the order of the sum and the rounding of every product show.
 struct SumCase {
   const char* name;
-  float a[4];  // A[0][0], A[1][0], A[2][0], A[3][0]
-  float b[4];  // B[0][0..3]
+  float a[4];      // A[0][0], A[1][0], A[2][0], A[3][0]
+  float b[4];      // B[0][0..3]
   float expected;  // P[0][0], compared bit for bit (any NaN matches a NaN)
 };
 void PrintTo(const SumCase& c, std::ostream* os) { *os << c.name; }

@@ -31,13 +31,16 @@ TEST_P(MultiplyVector, MapsTheVectorBitForBit) {
   floatVectorFree(&v);
 }
 
-#define IDENTITY {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
-#define TRANSLATE_123 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1}
+#define IDENTITY \
+  { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }
+#define TRANSLATE_123 \
+  { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, MultiplyVector,
     ::testing::Values(
         // Identity: unchanged, except that -0 sums to +0 from the +0 start.
-        VectorCase{"identity", IDENTITY, {-0.0f, 2.5f, -1e-40f, 1e38f}, {0.0f, 2.5f, -1e-40f, 1e38f}},
+        VectorCase{
+            "identity", IDENTITY, {-0.0f, 2.5f, -1e-40f, 1e38f}, {0.0f, 2.5f, -1e-40f, 1e38f}},
         VectorCase{"point", TRANSLATE_123, {0, 0, 0, 1}, {1, 2, 3, 1}},
         VectorCase{"direction", TRANSLATE_123, {1, 0, 0, 0}, {1, 0, 0, 0}},
         VectorCase{"sequence",
@@ -45,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 3, 1},
                    {51, 58, 65, 72}},
         // Ascending j: ((1e8 + 1) - 1e8) + 1 = 1; from j = 3 down it would be 0.
-        VectorCase{"ascending", {1e8f, 0, 0, 0, 1, 0, 0, 0, -1e8f, 0, 0, 0, 1, 0, 0, 0}, {1, 1, 1, 1}, {1, 0, 0, 0}},
+        VectorCase{"ascending",
+                   {1e8f, 0, 0, 0, 1, 0, 0, 0, -1e8f, 0, 0, 0, 1, 0, 0, 0},
+                   {1, 1, 1, 1},
+                   {1, 0, 0, 0}},
         // A fused multiply-add would give -2^-24 in component 0.
         VectorCase{"no_fma",
                    {kOnePlus, 0, 0, 0, kOnePlus, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},

@@ -44,19 +44,22 @@ const std::string k1023 = repeatTo("12 ", 1022) + "5";  // ends "...12 125"
 const std::string k400Digits = std::string(400, '9') + " 1";
 INSTANTIATE_TEST_SUITE_P(
     Lines, GetFromFile,
-    ::testing::Values(
-        LineCase{"empty", "", ""},
-        LineCase{"crlf", "1 2 3\r", "1 2 3"},
-        LineCase{"inner_cr_kept", "1\r2", "1\r2"},
-        LineCase{"nul_byte", std::string("1 2\0" "3", 5), "1 2\x7f" "3"},
-        LineCase{"fits_1022", repeatTo("12 ", 1022), repeatTo("12 ", 1022)},
-        LineCase{"fits_1023", k1023, k1023},
-        // 1024 bytes, cut before a blank: every kept field is whole.
-        LineCase{"over_by_one_at_a_break", k1023 + " ", k1023},
-        // Cut inside a number: back to the last blank, "125" is dropped.
-        LineCase{"over_by_one_in_a_field", k1023 + "7", repeatTo("12 ", 1020)},
-        LineCase{"no_break_at_all", std::string(5000, '9'), ""},
-        LineCase{"100000_bytes", repeatTo("1,", 100000), repeatTo("1,", 1023)}),
+    ::testing::Values(LineCase{"empty", "", ""}, LineCase{"crlf", "1 2 3\r", "1 2 3"},
+                      LineCase{"inner_cr_kept", "1\r2", "1\r2"},
+                      LineCase{"nul_byte",
+                               std::string("1 2\0"
+                                           "3",
+                                           5),
+                               "1 2\x7f"
+                               "3"},
+                      LineCase{"fits_1022", repeatTo("12 ", 1022), repeatTo("12 ", 1022)},
+                      LineCase{"fits_1023", k1023, k1023},
+                      // 1024 bytes, cut before a blank: every kept field is whole.
+                      LineCase{"over_by_one_at_a_break", k1023 + " ", k1023},
+                      // Cut inside a number: back to the last blank, "125" is dropped.
+                      LineCase{"over_by_one_in_a_field", k1023 + "7", repeatTo("12 ", 1020)},
+                      LineCase{"no_break_at_all", std::string(5000, '9'), ""},
+                      LineCase{"100000_bytes", repeatTo("1,", 100000), repeatTo("1,", 1023)}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(GetFromFile, LastLineWithoutNewlineIsALineAndAPromptGoesOut) {
@@ -96,15 +99,11 @@ TEST_P(NthRealData, ReadsTheField) {
 INSTANTIATE_TEST_SUITE_P(
     Fields, NthRealData,
     ::testing::Values(FieldCase{"   1.000000        2.5 ", 2, " \t,", 2.5},
-                      FieldCase{",,1,,2,,3", 3, " \t,", 3.0},
-                      FieldCase{"1 2 -0.0", 3, " ", -0.0},
+                      FieldCase{",,1,,2,,3", 3, " \t,", 3.0}, FieldCase{"1 2 -0.0", 3, " ", -0.0},
                       FieldCase{" 1.5 ; 2.5 ", 2, ";", 2.5},  // blanks inside a field
-                      FieldCase{"0.1", 1, " ", 0.1},
-                      FieldCase{"1e400 x", 1, " ", HUGE_VAL},
-                      FieldCase{"-1e400", 1, " ", -HUGE_VAL},
-                      FieldCase{"-nan", 1, " ", -NAN},
-                      FieldCase{"nan(123)", 1, " ", NAN},
-                      FieldCase{"0x1.8p1", 1, " ", 3.0},
+                      FieldCase{"0.1", 1, " ", 0.1}, FieldCase{"1e400 x", 1, " ", HUGE_VAL},
+                      FieldCase{"-1e400", 1, " ", -HUGE_VAL}, FieldCase{"-nan", 1, " ", -NAN},
+                      FieldCase{"nan(123)", 1, " ", NAN}, FieldCase{"0x1.8p1", 1, " ", 3.0},
                       FieldCase{k400Digits.c_str(), 1, " ", HUGE_VAL},
                       FieldCase{k400Digits.c_str(), 2, " ", 1.0}));
 
@@ -129,13 +128,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadFieldCase{"missing", "1 2", 3, "Field 3 is missing: in stringGetNthRealData\n"},
         BadFieldCase{"empty_line", "", 1, "Field 1 is missing: in stringGetNthRealData\n"},
-        BadFieldCase{"only_separators", " ,\t, ", 1, "Field 1 is missing: in stringGetNthRealData\n"},
+        BadFieldCase{"only_separators", " ,\t, ", 1,
+                     "Field 1 is missing: in stringGetNthRealData\n"},
         BadFieldCase{"field_zero", "1 2 3", 0, "Field 0 is missing: in stringGetNthRealData\n"},
         BadFieldCase{"word", "abc", 1, "Field 1 is not a number: in stringGetNthRealData\n"},
         BadFieldCase{"suffix", "1 1.5x", 2, "Field 2 is not a number: in stringGetNthRealData\n"},
         BadFieldCase{"two_signs", "--1", 1, "Field 1 is not a number: in stringGetNthRealData\n"},
-        BadFieldCase{"ends_inside_a_number", "1 2 1e", 3, "Field 3 is not a number: in stringGetNthRealData\n"},
-        BadFieldCase{"binary", "\x01\xff\x7f", 1, "Field 1 is not a number: in stringGetNthRealData\n"}),
-    [](const ::testing::TestParamInfo<BadFieldCase>& info) { return std::string(info.param.name); });
+        BadFieldCase{"ends_inside_a_number", "1 2 1e", 3,
+                     "Field 3 is not a number: in stringGetNthRealData\n"},
+        BadFieldCase{"binary", "\x01\xff\x7f", 1,
+                     "Field 1 is not a number: in stringGetNthRealData\n"}),
+    [](const ::testing::TestParamInfo<BadFieldCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace

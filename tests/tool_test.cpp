@@ -38,7 +38,8 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& input =
   }
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
-  ToolRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, streamContent(out), streamContent(err)};
+  ToolRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, streamContent(out),
+              streamContent(err)};
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);
@@ -141,9 +142,10 @@ TEST(Tool, ApplyMapsPointsFromStandardInputAndFiles) {
 TEST(Tool, DemoWalksThroughTheSteps) {
   const ToolRun run = runTool({"demo"});
   EXPECT_EQ(run.status, 0) << run.err;
-  for (const char* step : {"1. ", "matrix3DFileRead", "2. matrix3DInverse", "3. matrix3DFromRotationMatrix",
-                           "4. matrix3DMultiplyInv", "5. matrix3DMultiplyVector",
-                           "6. matrix3DFileWrite", "(2, 0, 1) -> (0, 0, 0)"})
+  for (const char* step :
+       {"1. ", "matrix3DFileRead", "2. matrix3DInverse", "3. matrix3DFromRotationMatrix",
+        "4. matrix3DMultiplyInv", "5. matrix3DMultiplyVector", "6. matrix3DFileWrite",
+        "(2, 0, 1) -> (0, 0, 0)"})
     EXPECT_NE(run.out.find(step), std::string::npos) << step;
 }
 
@@ -151,7 +153,8 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
   ToolRun run = runTool({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("compose FILE1 FILE2"), std::string::npos);
-  for (const char* command : {"format", "identity", "invert", "compose", "rotation", "apply", "demo"}) {
+  for (const char* command :
+       {"format", "identity", "invert", "compose", "rotation", "apply", "demo"}) {
     run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
@@ -185,28 +188,62 @@ const std::string kMissing = ::testing::TempDir() + "matrix3d_tool_no_such_file"
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolFails,
     ::testing::Values(
-        ToolFailure{"no_command", {}, "", 2, "matrix3d: no command given (see 'matrix3d --help')\n"},
-        ToolFailure{"unknown_command", {"frobnicate"}, "", 2,
+        ToolFailure{
+            "no_command", {}, "", 2, "matrix3d: no command given (see 'matrix3d --help')\n"},
+        ToolFailure{"unknown_command",
+                    {"frobnicate"},
+                    "",
+                    2,
                     "matrix3d: unknown command 'frobnicate' (see 'matrix3d --help')\n"},
-        ToolFailure{"control_bytes_not_echoed", {"fro\x1b[2Jb"}, "", 2,
+        ToolFailure{"control_bytes_not_echoed",
+                    {"fro\x1b[2Jb"},
+                    "",
+                    2,
                     "matrix3d: unknown command 'fro?[2Jb' (see 'matrix3d --help')\n"},
-        ToolFailure{"invert_without_file", {"invert"}, "", 2,
+        ToolFailure{"invert_without_file",
+                    {"invert"},
+                    "",
+                    2,
                     "matrix3d: wrong arguments (see 'matrix3d invert --help')\n"},
-        ToolFailure{"compose_one_file", {"compose", kGood}, "", 2,
+        ToolFailure{"compose_one_file",
+                    {"compose", kGood},
+                    "",
+                    2,
                     "matrix3d: wrong arguments (see 'matrix3d compose --help')\n"},
-        ToolFailure{"missing_file", {"invert", kMissing}, "", 1,
+        ToolFailure{"missing_file",
+                    {"invert", kMissing},
+                    "",
+                    1,
                     "matrix3d: cannot open " + kMissing + ": No such file or directory\n"},
-        ToolFailure{"short_file", {"invert", kShort}, "", 1,
+        ToolFailure{"short_file",
+                    {"invert", kShort},
+                    "",
+                    1,
                     "matrix3d: " + kShort + ": has 3 lines, needs 4\n"},
-        ToolFailure{"bad_field", {"compose", kGood, kBadField}, "", 1,
+        ToolFailure{"bad_field",
+                    {"compose", kGood, kBadField},
+                    "",
+                    1,
                     "matrix3d: " + kBadField + ": line 2, field 3 is not a number\n"},
-        ToolFailure{"bad_translation", {"identity", "--translate", "1", "2,5", "3"}, "", 1,
+        ToolFailure{"bad_translation",
+                    {"identity", "--translate", "1", "2,5", "3"},
+                    "",
+                    1,
                     "matrix3d: '2,5' is not a number\n"},
-        ToolFailure{"bad_point", {"apply", kGood}, "1 2 three\n", 1,
+        ToolFailure{"bad_point",
+                    {"apply", kGood},
+                    "1 2 three\n",
+                    1,
                     "matrix3d: standard input: line 1: expected three numbers \"x y z\"\n"},
-        ToolFailure{"four_numbers", {"apply", kGood}, "\n1 2 3 1\n", 1,
+        ToolFailure{"four_numbers",
+                    {"apply", kGood},
+                    "\n1 2 3 1\n",
+                    1,
                     "matrix3d: standard input: line 2: more than three numbers\n"},
-        ToolFailure{"directory", {"invert", ::testing::TempDir()}, "", 1,
+        ToolFailure{"directory",
+                    {"invert", ::testing::TempDir()},
+                    "",
+                    1,
                     "matrix3d: cannot read " + ::testing::TempDir() + ": Is a directory\n"}),
     [](const ::testing::TestParamInfo<ToolFailure>& info) { return std::string(info.param.name); });
 

@@ -48,17 +48,17 @@ void matrixSequence(Matrix3D m) {
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 4; c++)
       if (!sameFloat(actual[r][c], expected[r][c]))
-        diff << "\n  [" << r << "][" << c << "]: " << describeFloat(actual[r][c])
-             << ", expected " << describeFloat(expected[r][c]);
+        diff << "\n  [" << r << "][" << c << "]: " << describeFloat(actual[r][c]) << ", expected "
+             << describeFloat(expected[r][c]);
   if (diff.str().empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << actualExpr << " differs from " << expectedExpr << ":"
-                                       << diff.str();
+  return ::testing::AssertionFailure()
+         << actualExpr << " differs from " << expectedExpr << ":" << diff.str();
 }
 
 ::testing::AssertionResult floatBitsEqual(const char* actualExpr, const char* expectedExpr,
                                           float actual, float expected) {
   if (sameFloat(actual, expected)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << actualExpr << " is " << describeFloat(actual)
-                                       << ", expected " << expectedExpr << " = "
-                                       << describeFloat(expected);
+  return ::testing::AssertionFailure()
+         << actualExpr << " is " << describeFloat(actual) << ", expected " << expectedExpr << " = "
+         << describeFloat(expected);
 }

@@ -27,8 +27,7 @@ void matrixSequence(Matrix3D m);
 ::testing::AssertionResult floatBitsEqual(const char* actualExpr, const char* expectedExpr,
                                           float actual, float expected);
 
-#define EXPECT_MATRIX_BITS(actual, expected) \
-  EXPECT_PRED_FORMAT2(matrixBitsEqual, actual, expected)
+#define EXPECT_MATRIX_BITS(actual, expected) EXPECT_PRED_FORMAT2(matrixBitsEqual, actual, expected)
 #define EXPECT_FLOAT_BITS(actual, expected) EXPECT_PRED_FORMAT2(floatBitsEqual, actual, expected)
 
 #endif

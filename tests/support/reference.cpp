@@ -48,13 +48,27 @@ float HardFloats::next() {
   const uint32_t sign = bits & 0x80000000u;
   uint32_t pattern;
   switch (kind) {
-    case 0: pattern = sign; break;                                   // +-0
-    case 1: pattern = sign | (bits & 0x7fffffu); break;              // denormal
-    case 2: pattern = sign | 0x7f800000u; break;                     // +-inf
-    case 3: pattern = sign | 0x7f800000u | ((bits & 0x3fffffu) | 1u); break;  // NaN
-    case 4: pattern = sign | ((0xf0u + bits % 15u) << 23) | (bits >> 9 & 0x7fffffu); break;  // huge
-    case 5: pattern = sign | ((1u + bits % 24u) << 23) | (bits >> 9 & 0x7fffffu); break;  // tiny normal
-    case 6: pattern = sign | 0x3f800000u; break;                     // +-1
+    case 0:
+      pattern = sign;
+      break;  // +-0
+    case 1:
+      pattern = sign | (bits & 0x7fffffu);
+      break;  // denormal
+    case 2:
+      pattern = sign | 0x7f800000u;
+      break;  // +-inf
+    case 3:
+      pattern = sign | 0x7f800000u | ((bits & 0x3fffffu) | 1u);
+      break;  // NaN
+    case 4:
+      pattern = sign | ((0xf0u + bits % 15u) << 23) | (bits >> 9 & 0x7fffffu);
+      break;  // huge
+    case 5:
+      pattern = sign | ((1u + bits % 24u) << 23) | (bits >> 9 & 0x7fffffu);
+      break;  // tiny normal
+    case 6:
+      pattern = sign | 0x3f800000u;
+      break;  // +-1
     default: {
       // Ordinary magnitudes, 2^-20 .. 2^20, so that sums cancel now and then.
       const uint32_t exponent = 107u + random_() % 40u;

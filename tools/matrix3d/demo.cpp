@@ -39,7 +39,8 @@ int runDemo(int argc, char**) {
   if (argc != 0) return fail(kExitUsage, "wrong arguments (see 'matrix3d demo --help')");
   FILE* stored = std::tmpfile();
   FILE* out = std::tmpfile();
-  if (stored == nullptr || out == nullptr) return fail(kExitFailure, "cannot make a temporary file");
+  if (stored == nullptr || out == nullptr)
+    return fail(kExitFailure, "cannot make a temporary file");
   std::fputs(kStoredTransform, stored);
 
   std::printf("1. A stored transform, as a matrix file (rotation rows, then translation):\n");
@@ -52,16 +53,18 @@ int runDemo(int argc, char**) {
   matrix3DInverse(pose);
   printH("   inverse:", pose);
 
-  std::printf("\n3. matrix3DFromRotationMatrix takes a 3x3 rotation from an array\n"
-              "   (here a half turn about x):\n");
+  std::printf(
+      "\n3. matrix3DFromRotationMatrix takes a 3x3 rotation from an array\n"
+      "   (here a half turn about x):\n");
   float halfTurn[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
   Array rotationArray = {2, {3, 3, 0, 0, 0}, halfTurn};
   Matrix3D rotation;
   matrix3DFromRotationMatrix(rotation, rotationArray);
   printH("   rotation:", rotation);
 
-  std::printf("\n4. matrix3DMultiplyInv(rotation, inverse) appends the rotation after the\n"
-              "   inverse; the result goes to its second operand:\n");
+  std::printf(
+      "\n4. matrix3DMultiplyInv(rotation, inverse) appends the rotation after the\n"
+      "   inverse; the result goes to its second operand:\n");
   matrix3DMultiplyInv(rotation, pose);
   printH("   combined:", pose);
 

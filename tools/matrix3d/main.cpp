@@ -15,7 +15,9 @@ void printUsage(FILE* out) {
   std::fprintf(out, "\n'matrix3d COMMAND --help' describes one command.\n");
 }
 
-bool isHelp(const char* arg) { return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0; }
+bool isHelp(const char* arg) {
+  return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
+}
 
 }  // namespace
 

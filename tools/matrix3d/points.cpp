@@ -14,8 +14,7 @@ bool applyToPoints(FILE* in, const char* name, Matrix3D m) {
     if (stringParseNthRealData(s, 1, " \t,", &xyz[0]) == STRING_FIELD_MISSING) continue;  // blank
     for (long k = 1; k <= 3 && ok; k++) {
       if (stringParseNthRealData(s, k, " \t,", &xyz[k - 1]) != STRING_FIELD_OK) {
-        fail(kExitFailure, "%s: line %ld: expected three numbers \"x y z\"", printable(name),
-             line);
+        fail(kExitFailure, "%s: line %ld: expected three numbers \"x y z\"", printable(name), line);
         ok = false;
       }
     }

@@ -42,8 +42,7 @@ extern void matrix3DCopy(Matrix3D dst, Matrix3D src);
  * Sets the translation Matrix[3][0..2] to (x, y, z). With mode 1 the matrix
  * is first reset to the identity; any other mode keeps the other elements.
  */
-extern void matrix3DTranslationSet(Matrix3D Matrix, matrix3DParaTypeReal x,
-                                   matrix3DParaTypeReal y,
+extern void matrix3DTranslationSet(Matrix3D Matrix, matrix3DParaTypeReal x, matrix3DParaTypeReal y,
                                    matrix3DParaTypeReal z, long mode);
 
 /* Composition: P[i][j] = sum over k of A[k][j] * B[i][k], i.e. H(A).H(B) */

@@ -54,16 +54,16 @@
 #include <xmmintrin.h>
 /* Rounding control (bits 13-14), flush-to-zero (15), denormals-are-zero (6). */
 #define M3D_MXCSR_NONDEFAULT 0xE040u
-#define M3D_DEFAULT_FP(statement)                                   \
-  do {                                                              \
-    const unsigned int m3dCsr_ = _mm_getcsr();                      \
+#define M3D_DEFAULT_FP(statement)                                     \
+  do {                                                                \
+    const unsigned int m3dCsr_ = _mm_getcsr();                        \
     if (__builtin_expect((m3dCsr_ & M3D_MXCSR_NONDEFAULT) != 0, 0)) { \
-      _mm_setcsr(m3dCsr_ & ~M3D_MXCSR_NONDEFAULT);                  \
-      statement;                                                    \
-      _mm_setcsr(m3dCsr_);                                          \
-    } else {                                                        \
-      statement;                                                    \
-    }                                                               \
+      _mm_setcsr(m3dCsr_ & ~M3D_MXCSR_NONDEFAULT);                    \
+      statement;                                                      \
+      _mm_setcsr(m3dCsr_);                                            \
+    } else {                                                          \
+      statement;                                                      \
+    }                                                                 \
   } while (0)
 #else
 #define M3D_DEFAULT_FP(statement) \

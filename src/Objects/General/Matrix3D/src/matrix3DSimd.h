@@ -73,8 +73,8 @@ static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
 }
 
 /* Columns 0..2 of the 4x4 block r0..r3: c_k = (r0[k], r1[k], r2[k], r3[k]). */
-static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0,
-                                 m3dRow* c1, m3dRow* c2) {
+static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0, m3dRow* c1,
+                                 m3dRow* c2) {
   m3dRow a = _mm_unpacklo_ps(r0, r1); /* r00 r10 r01 r11 */
   m3dRow b = _mm_unpackhi_ps(r0, r1); /* r02 r12 r03 r13 */
   m3dRow c = _mm_unpacklo_ps(r2, r3); /* r20 r30 r21 r31 */
@@ -123,8 +123,8 @@ static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
   x.v[3] = y.v[3];
   return x;
 }
-static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0,
-                                 m3dRow* c1, m3dRow* c2) {
+static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0, m3dRow* c1,
+                                 m3dRow* c2) {
   m3dRow* out[3] = {c0, c1, c2};
   for (int k = 0; k < 3; k++) *out[k] = m3dRow{{r0.v[k], r1.v[k], r2.v[k], r3.v[k]}};
 }

@@ -2,8 +2,7 @@
 #include "Matrix3D.h"
 
 extern "C" void matrix3DTranslationSet(Matrix3D Matrix, matrix3DParaTypeReal x,
-                                       matrix3DParaTypeReal y, matrix3DParaTypeReal z,
-                                       long mode) {
+                                       matrix3DParaTypeReal y, matrix3DParaTypeReal z, long mode) {
   if (mode == 1) {
     matrix3DInit(Matrix);
   }

@@ -28,8 +28,7 @@ extern "C" {
  * line never reads as two. A NUL byte inside a line is stored as 0x7F, so it
  * neither ends the string early nor passes for part of a number.
  */
-extern char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* fptOut,
-                               long mode);
+extern char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* fptOut, long mode);
 
 /*
  * Returns the number in field n (counted from 1) of s, fields being
