@@ -8,8 +8,12 @@
  *
  * Every product and sum is rounded to single precision in the documented
  * order (sums start from +0.0, no fused multiply-add), so results are the
- * same bits on every compiler and flag set. Invalid input ends the process
- * with one line on standard error and exit status 1.
+ * same bits on every compiler and flag set. They assume the default
+ * floating-point environment (round to nearest, no flush-to-zero), which a
+ * program linked with -ffast-math leaves at start-up.
+ *
+ * Invalid input ends the process with one line on standard error and exit
+ * status 1. Calls on distinct matrices may run on any threads at once.
  */
 #ifndef MATRIX3D_H
 #define MATRIX3D_H
@@ -73,7 +77,8 @@ extern void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix);
 
 /*
  * Inverts a rigid transform in place: transposes the rotation and sets the
- * translation to -(R^T.t). No check that the rotation is orthonormal;
+ * translation to -(R^T.t): the inverse when the rotation is orthonormal.
+ * Nothing checks that; with scale or shear the result is not the inverse.
  * Matrix[0..3][3] are left as they are.
  */
 extern void matrix3DInverse(Matrix3D mat);
