@@ -10,7 +10,7 @@
 
 #include "matrix3DExact.h"
 
-#if defined(__SSE2__) || defined(_M_X64)
+#if defined(__SSE2__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
 #include <emmintrin.h>
 #define M3D_SSE 1
 #if defined(__SSE4_1__)
