@@ -16,24 +16,24 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
   list(APPEND _matrix3d_exact_candidates -mfpmath=sse)
 endif()
 
-set(MATRIX3D_EXACT_MATH_OPTIONS "")
-foreach(_flag IN LISTS _matrix3d_exact_candidates)
-  string(MAKE_C_IDENTIFIER "MATRIX3D_HAS${_flag}" _var)
-  check_cxx_compiler_flag("${_flag}" ${_var})
-  if(${_var})
-    list(APPEND MATRIX3D_EXACT_MATH_OPTIONS "${_flag}")
-  endif()
-endforeach()
-
-# Clang notes that -fno-fast-math overrides a user's -ffp-contract=fast: intended.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  foreach(_flag -Wno-overriding-t-option -Wno-overriding-option)
+# Appends to MATRIX3D_EXACT_MATH_OPTIONS the flags the compiler accepts.
+function(_matrix3d_add_accepted_flags)
+  foreach(_flag IN LISTS ARGN)
     string(MAKE_C_IDENTIFIER "MATRIX3D_HAS${_flag}" _var)
     check_cxx_compiler_flag("${_flag}" ${_var})
     if(${_var})
       list(APPEND MATRIX3D_EXACT_MATH_OPTIONS "${_flag}")
     endif()
   endforeach()
+  set(MATRIX3D_EXACT_MATH_OPTIONS "${MATRIX3D_EXACT_MATH_OPTIONS}" PARENT_SCOPE)
+endfunction()
+
+set(MATRIX3D_EXACT_MATH_OPTIONS "")
+_matrix3d_add_accepted_flags(${_matrix3d_exact_candidates})
+
+# Clang notes that -fno-fast-math overrides a user's -ffp-contract=fast: intended.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  _matrix3d_add_accepted_flags(-Wno-overriding-t-option -Wno-overriding-option)
 endif()
 
 if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)

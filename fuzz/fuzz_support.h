@@ -3,7 +3,6 @@
 #ifndef MATRIX3D_FUZZ_SUPPORT_H
 #define MATRIX3D_FUZZ_SUPPORT_H
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -30,15 +29,9 @@ inline void require(bool ok, const char* what) {
   }
 }
 
-// Double to float, rounding to nearest and overflowing to infinity.
-inline float toFloat(double d) {
-  if (std::fabs(d) > FLT_MAX) {
-    const double halfway = static_cast<double>(FLT_MAX) + 0x1p103;
-    if (std::fabs(d) < halfway) return d > 0 ? FLT_MAX : -FLT_MAX;
-    return d > 0 ? HUGE_VALF : -HUGE_VALF;
-  }
-  return static_cast<float>(d);
-}
+// Double to float, rounding to nearest and overflowing to infinity (the
+// conversion of IEEE types is defined for every value).
+inline float toFloat(double d) { return static_cast<float>(d); }
 
 // Same bits, or both NaN with the same sign.
 inline void requireSameFloat(float a, float b, const char* what) {

@@ -1,7 +1,5 @@
 // The subcommands other than the demo, and the small helpers they share.
 #include <cerrno>
-#include <cfloat>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +37,7 @@ bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
 }
 
 matrix3DParaTypeReal toReal(double d) {
-  const double halfwayToOverflow = static_cast<double>(FLT_MAX) + 0x1p103;
-  if (d >= halfwayToOverflow) return HUGE_VALF;
-  if (d <= -halfwayToOverflow) return -HUGE_VALF;
-  if (d > FLT_MAX) return FLT_MAX;
-  if (d < -FLT_MAX) return -FLT_MAX;
+  // Defined for IEEE floats: nearest, beyond the float range +-inf.
   return static_cast<matrix3DParaTypeReal>(d);
 }
 

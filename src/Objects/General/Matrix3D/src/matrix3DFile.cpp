@@ -4,12 +4,11 @@
 // locale, but formatted here: the bytes do not depend on the locale or on
 // the C library (glibc and macOS differ on the sign of NaN).
 #include <cfenv>
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "Matrix3D.h"
 #include "StringModule.h"
@@ -90,16 +89,11 @@ char* appendReal(char* out, float x) {
   return out;
 }
 
-// Conversion of a read number to float, rounding to nearest; beyond the
-// float range that is +-inf (spelled out: C++ leaves it undefined).
-matrix3DParaTypeReal realFromDouble(double d) {
-  const double halfwayToOverflow = static_cast<double>(FLT_MAX) + 0x1p103;
-  if (d >= halfwayToOverflow) return HUGE_VALF;
-  if (d <= -halfwayToOverflow) return -HUGE_VALF;
-  if (d > FLT_MAX) return FLT_MAX;
-  if (d < -FLT_MAX) return -FLT_MAX;
-  return static_cast<matrix3DParaTypeReal>(d);
-}
+// Conversion of a read number to float, rounding to nearest. With IEEE
+// floats every double lies between two floats (infinity included), so the
+// conversion is defined: beyond the float range it gives +-inf.
+static_assert(std::numeric_limits<float>::is_iec559, "IEEE single precision needed");
+matrix3DParaTypeReal realFromDouble(double d) { return static_cast<matrix3DParaTypeReal>(d); }
 
 [[noreturn]] void fileIsWrong() {
   std::fprintf(stderr, "Matrix File is Wrong!!\n");
