@@ -193,3 +193,51 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+#include <cfenv>
+
+namespace {
+
+// The reader rounds to nearest and keeps denormals whatever floating-point
+// mode the program runs in, and gives the program its mode back.
+TEST(FileRead, RoundsToNearestInAnyFloatingPointMode) {
+  const std::string file = "0.1 1e-45 -0.1\n0 1 0\n0 0 1\n0 0 0";
+  Matrix3D expected, m;
+  readFrom(file, expected);
+  ASSERT_EQ(floatBits(expected[1][0]), 1u);  // the smallest denormal
+
+  const int rounding = std::fegetround();
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    readFrom(file, m);
+    EXPECT_EQ(std::fegetround(), mode);
+    std::fesetround(rounding);
+    EXPECT_MATRIX_BITS(m, expected) << "rounding mode " << mode;
+  }
+#if defined(__SSE__)
+  const unsigned int csr = _mm_getcsr();
+  _mm_setcsr(csr | 0x8040u);  // flush-to-zero and denormals-are-zero, as -ffast-math sets
+  readFrom(file, m);
+  const unsigned int after = _mm_getcsr();
+  _mm_setcsr(csr);
+  EXPECT_EQ(after, csr | 0x8040u);
+  EXPECT_MATRIX_BITS(m, expected);
+#endif
+}
+
+TEST(FileWrite, BytesDoNotDependOnTheRoundingMode) {
+  Matrix3D m;
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) m[r][c] = 1.0f / (3 + 4 * r + c);
+  const std::string nearest = writtenText(m);
+  const int rounding = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  const std::string upward = writtenText(m);
+  std::fesetround(rounding);
+  EXPECT_EQ(upward, nearest);
+}
+
+}  // namespace
