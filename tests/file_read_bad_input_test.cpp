@@ -51,11 +51,9 @@ TEST_P(FileReadBadInput, ReadsOrReportsOneLine) {
   read(m);
   for (int k = 0; k < 3; k++) {
     const float expected = bc.firstLine[k];
-    const bool same = std::isnan(expected)
-                          ? std::isnan(m[k][0]) && std::signbit(m[k][0]) == std::signbit(expected)
-                          : floatBits(m[k][0]) == floatBits(expected);
-    EXPECT_TRUE(same) << "field " << k + 1 << " is " << describeFloat(m[k][0]) << ", expected "
-                      << describeFloat(expected);
+    EXPECT_TRUE(sameNumber(m[k][0], expected))
+        << "field " << k + 1 << " is " << describeFloat(m[k][0]) << ", expected "
+        << describeFloat(expected);
   }
   EXPECT_FLOAT_BITS(m[1][1], 1.0f);  // the next line was not shifted
   EXPECT_FLOAT_BITS(m[3][3], 1.0f);

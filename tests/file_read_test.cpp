@@ -1,10 +1,15 @@
 // The matrix file reader.
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <random>
 #include <string>
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 #include "bits.h"
 #include "streams.h"
@@ -50,12 +55,9 @@ TEST_P(FileRead, ReadsTheStatedMatrix) {
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 4; c++) {
       // NaN: the sign matters, the payload does not.
-      const bool same =
-          std::isnan(expected[r][c])
-              ? std::isnan(m[r][c]) && std::signbit(m[r][c]) == std::signbit(expected[r][c])
-              : floatBits(m[r][c]) == floatBits(expected[r][c]);
-      EXPECT_TRUE(same) << "[" << r << "][" << c << "] is " << describeFloat(m[r][c])
-                        << ", expected " << describeFloat(expected[r][c]);
+      EXPECT_TRUE(sameNumber(m[r][c], expected[r][c]))
+          << "[" << r << "][" << c << "] is " << describeFloat(m[r][c]) << ", expected "
+          << describeFloat(expected[r][c]);
     }
 }
 
@@ -191,15 +193,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFileCase{"field_cut_by_line_limit", kCutField,
                                   "Field 3 is missing: in stringGetNthRealData\n"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-#include <cfenv>
-
-namespace {
 
 // The reader rounds to nearest and keeps denormals whatever floating-point
 // mode the program runs in, and gives the program its mode back.

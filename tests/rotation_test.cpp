@@ -1,5 +1,6 @@
 // Rotation block from a two-dimensional array.
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 #include <vector>
 
@@ -34,10 +35,7 @@ TEST_P(FromRotationMatrix, TakesTheThreeByThreeBlockOverAnyMatrix) {
   Matrix3D dst, expected;
   matrixSequence(dst);  // old content must not survive
   dst[3][3] = -0.0f;
-  matrixFromList(expected, {rc.expected[0], rc.expected[1], rc.expected[2], rc.expected[3],
-                            rc.expected[4], rc.expected[5], rc.expected[6], rc.expected[7],
-                            rc.expected[8], rc.expected[9], rc.expected[10], rc.expected[11],
-                            rc.expected[12], rc.expected[13], rc.expected[14], rc.expected[15]});
+  std::memcpy(expected, rc.expected, sizeof expected);
   matrix3DFromRotationMatrix(dst, a);
   EXPECT_MATRIX_BITS(dst, expected);
 }

@@ -22,6 +22,11 @@ bool sameFloat(float a, float b, bool nanAsEqual) {
   return floatBits(a) == floatBits(b);
 }
 
+bool sameNumber(float a, float b) {
+  if (std::isnan(a) && std::isnan(b)) return std::signbit(a) == std::signbit(b);
+  return floatBits(a) == floatBits(b);
+}
+
 std::string describeFloat(float f) {
   char text[64];
   std::snprintf(text, sizeof text, "%.9g (0x%08x)", static_cast<double>(f), floatBits(f));

@@ -15,6 +15,9 @@ float floatFromBits(uint32_t bits);
 // Same bit pattern, or both NaN when nanAsEqual is set: which NaN payload
 // survives a sum of two NaNs is the compiler's choice of operand order.
 bool sameFloat(float a, float b, bool nanAsEqual = false);
+// Same bit pattern, or both NaN of the same sign: what a matrix file can
+// carry of a number (it writes a NaN's sign but not its payload).
+bool sameNumber(float a, float b);
 std::string describeFloat(float f);
 
 // Fills m from 16 values in storage order (m[0][0..3], m[1][0..3], ...).
