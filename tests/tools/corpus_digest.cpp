@@ -1,18 +1,23 @@
-// Runs every operation over a fixed corpus and prints one digest of the
-// result bits per operation. Two builds (other flags, another compiler)
-// must print the same lines; .ci/run compares them.
+// Runs every operation over a fixed corpus and prints two digests of the
+// result bits per operation: the raw bits, and the bits with every NaN
+// counted as one NaN (0x7fc00000). Two builds for one instruction set (other
+// flags, another compiler) must print the same lines; builds for x86-64 and
+// aarch64 the same second digest, since the two define NaN payloads and
+// signs differently. .ci/run compares them.
 #include <cinttypes>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "Matrix3D.h"
+#include "bits.h"
 #include "reference.h"
 
 namespace {
 
 // FNV-1a, 64 bits.
-struct Digest {
+struct Fnv {
   uint64_t h = 1469598103934665603ull;
   void add(const void* data, size_t n) {
     const unsigned char* p = static_cast<const unsigned char*>(data);
@@ -20,7 +25,26 @@ struct Digest {
   }
 };
 
-void print(const char* name, const Digest& d) { std::printf("%-16s %016" PRIx64 "\n", name, d.h); }
+struct Digest {
+  Fnv raw, nanCounted;
+  void add(const float* values, size_t count) {
+    raw.add(values, count * sizeof(float));
+    for (size_t i = 0; i < count; i++) {
+      const float f = std::isnan(values[i]) ? floatFromBits(0x7fc00000u) : values[i];
+      nanCounted.add(&f, sizeof f);
+    }
+  }
+  void add(const Matrix3D m) { add(&m[0][0], 16); }
+  // Text of a matrix the corpus holds: no arithmetic, so the same bytes.
+  void addText(const char* text, size_t n) {
+    raw.add(text, n);
+    nanCounted.add(text, n);
+  }
+};
+
+void print(const char* name, const Digest& d) {
+  std::printf("%-16s %016" PRIx64 " %016" PRIx64 "\n", name, d.raw.h, d.nanCounted.h);
+}
 
 }  // namespace
 
@@ -40,24 +64,24 @@ int main() {
 
     matrix3DCopy(m, A);
     matrix3DMultiply(m, B);
-    multiply.add(m, sizeof m);
+    multiply.add(m);
     matrix3DCopy(m, B);
     matrix3DMultiplyInv(A, m);
-    multiplyInv.add(m, sizeof m);
+    multiplyInv.add(m);
 
     for (int i = 0; i < 4; i++) v.data[i] = random.next();
     matrix3DMultiplyVector(&v, A);
-    vector.add(v.data, 4 * sizeof(float));
+    vector.add(v.data, 4);
 
     matrix3DCopy(m, A);
     matrix3DInverse(m);
-    inverse.add(m, sizeof m);
+    inverse.add(m);
 
     Array a{2, {3, 3, 0, 0, 0}, &B[0][0]};
     matrix3DFromRotationMatrix(m, a);
-    rotation.add(m, sizeof m);
+    rotation.add(m);
     matrix3DTranslationSet(m, A[0][0], A[1][1], A[2][2], n % 3);
-    translation.add(m, sizeof m);
+    translation.add(m);
 
     if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
       std::rewind(stream);
@@ -65,13 +89,14 @@ int main() {
       const long length = std::ftell(stream);
       std::rewind(stream);
       const size_t got = std::fread(text, 1, static_cast<size_t>(length), stream);
-      write.add(text, got);
+      write.addText(text, got);
       matrix3DFileRead(stream, m);
-      read.add(m, sizeof m);
+      read.add(m);
     }
   }
   std::fclose(stream);
   floatVectorFree(&v);
+  std::printf("%-16s %-16s %s\n", "operation", "raw", "every-NaN-as-one");
   print("multiply", multiply);
   print("multiplyInv", multiplyInv);
   print("multiplyVector", vector);

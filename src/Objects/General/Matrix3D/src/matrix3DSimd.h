@@ -5,8 +5,9 @@
  * works lane by lane and rounds each lane exactly as the scalar formula
  * would. Each path lives in its own header:
  *   matrix3DSimdSse.h       x86-64 (SSE2, and its AVX encodings)
- *   matrix3DSimdPortable.h  plain C++, for other targets, or forced with
- *                           MATRIX3D_PORTABLE_ARITHMETIC
+ *   matrix3DSimdNeon.h      aarch64 (NEON)
+ *   matrix3DSimdPortable.h  one lane at a time, for other targets, or
+ *                           forced with MATRIX3D_PORTABLE_ARITHMETIC
  * Loads and stores take any address a float may have.
  */
 #ifndef MATRIX3D_SIMD_H
@@ -16,9 +17,15 @@
 
 #if defined(__SSE2__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
 #define M3D_SSE 1
+#define M3D_NEON 0
 #include "matrix3DSimdSse.h"
+#elif defined(__aarch64__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
+#define M3D_SSE 0
+#define M3D_NEON 1
+#include "matrix3DSimdNeon.h"
 #else
 #define M3D_SSE 0
+#define M3D_NEON 0
 #include "matrix3DSimdPortable.h"
 #endif
 
@@ -27,6 +34,8 @@ static inline void m3dSplat4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2,
 #if M3D_SSE && defined(__AVX__)
   /* Broadcasts straight from memory cost no shuffle. */
   *s0 = m3dSplat(s[0]), *s1 = m3dSplat(s[1]), *s2 = m3dSplat(s[2]), *s3 = m3dSplat(s[3]);
+#elif M3D_NEON
+  m3dSplatLoad4(s, s0, s1, s2, s3);
 #else
   m3dRow w = m3dLoad(s);
   *s0 = m3dSplatLane(w, 0), *s1 = m3dSplatLane(w, 1);

@@ -1,0 +1,16 @@
+# Shared part of the aarch64 Linux cross toolchains: Debian's multiarch
+# cross sysroot, and qemu-user to run what is built (tests, the digest).
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR aarch64)
+
+set(MATRIX3D_AARCH64_SYSROOT /usr/aarch64-linux-gnu)
+set(CMAKE_FIND_ROOT_PATH ${MATRIX3D_AARCH64_SYSROOT})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+find_program(MATRIX3D_QEMU_AARCH64 qemu-aarch64)
+if(MATRIX3D_QEMU_AARCH64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${MATRIX3D_QEMU_AARCH64} -L ${MATRIX3D_AARCH64_SYSROOT})
+endif()

@@ -1,0 +1,61 @@
+/*
+ * matrix3DSimdNeon.h - the four-lane primitives on NEON (aarch64).
+ * Included through matrix3DSimd.h only.
+ */
+#ifndef MATRIX3D_SIMD_NEON_H
+#define MATRIX3D_SIMD_NEON_H
+
+#include <arm_neon.h>
+
+typedef float32x4_t m3dRow;
+
+static inline m3dRow m3dLoad(const float* p) { return vld1q_f32(p); }
+static inline void m3dStore(float* p, m3dRow r) { vst1q_f32(p, r); }
+static inline m3dRow m3dZero(void) { return vdupq_n_f32(0.0f); }
+static inline m3dRow m3dSplat(float s) { return vdupq_n_f32(s); }
+
+/*
+ * a*b and a+b. Written as instructions, as on SSE, so that no compiler can
+ * fuse them into fmla or swap the operands: when both are NaN of the same
+ * kind, aarch64 returns the first one's payload, as x86 does.
+ */
+static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
+  m3dRow r;
+  __asm__("fmul %0.4s, %1.4s, %2.4s" : "=w"(r) : "w"(a), "w"(b));
+  return r;
+}
+static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
+  m3dRow r;
+  __asm__("fadd %0.4s, %1.4s, %2.4s" : "=w"(r) : "w"(a), "w"(b));
+  return r;
+}
+
+/* (s[0], s[0], s[0], s[0]), ..., (s[3], s[3], s[3], s[3]): one ld4r, which
+ * broadcasts in the load unit and leaves the vector unit free. */
+static inline void m3dSplatLoad4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2, m3dRow* s3) {
+  const float32x4x4_t w = vld4q_dup_f32(s);
+  *s0 = w.val[0], *s1 = w.val[1], *s2 = w.val[2], *s3 = w.val[3];
+}
+
+/* (r[k], r[k], r[k], r[k]) */
+#define m3dSplatLane(r, k) vdupq_laneq_f32((r), (k))
+
+/* -r: flips the sign bit of every lane, as scalar negation does. */
+static inline m3dRow m3dNeg(m3dRow r) { return vnegq_f32(r); }
+
+/* (x0, x1, x2, y3) */
+static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) { return vcopyq_laneq_f32(x, 3, y, 3); }
+
+/* Columns 0..2 of the 4x4 block r0..r3: c_k = (r0[k], r1[k], r2[k], r3[k]). */
+static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0, m3dRow* c1,
+                                 m3dRow* c2) {
+  const float64x2_t a = vreinterpretq_f64_f32(vtrn1q_f32(r0, r1)); /* r00 r10 r02 r12 */
+  const float64x2_t b = vreinterpretq_f64_f32(vtrn2q_f32(r0, r1)); /* r01 r11 r03 r13 */
+  const float64x2_t c = vreinterpretq_f64_f32(vtrn1q_f32(r2, r3)); /* r20 r30 r22 r32 */
+  const float64x2_t d = vreinterpretq_f64_f32(vtrn2q_f32(r2, r3)); /* r21 r31 r23 r33 */
+  *c0 = vreinterpretq_f32_f64(vzip1q_f64(a, c));
+  *c1 = vreinterpretq_f32_f64(vzip1q_f64(b, d));
+  *c2 = vreinterpretq_f32_f64(vzip2q_f64(a, c));
+}
+
+#endif /* MATRIX3D_SIMD_NEON_H */
