@@ -16,10 +16,15 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i.86)$")
   list(APPEND _matrix3d_exact_candidates -mfpmath=sse)
 endif()
 
-# Appends to MATRIX3D_EXACT_MATH_OPTIONS the flags the compiler accepts.
+# Appends to MATRIX3D_EXACT_MATH_OPTIONS the flags the compiler accepts
+# without a warning, each tested alone: clang for aarch64 accepts
+# -fno-unsafe-math-optimizations but warns that it cannot honour the
+# floating-point exceptions it implies, and -Werror builds would fail.
 function(_matrix3d_add_accepted_flags)
+  set(CMAKE_CXX_FLAGS "")
+  set(CMAKE_REQUIRED_FLAGS -Werror)
   foreach(_flag IN LISTS ARGN)
-    string(MAKE_C_IDENTIFIER "MATRIX3D_HAS${_flag}" _var)
+    string(MAKE_C_IDENTIFIER "MATRIX3D_ACCEPTS${_flag}" _var)
     check_cxx_compiler_flag("${_flag}" ${_var})
     if(${_var})
       list(APPEND MATRIX3D_EXACT_MATH_OPTIONS "${_flag}")

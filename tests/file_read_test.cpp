@@ -2,6 +2,7 @@
 #include <cfenv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <random>
@@ -18,6 +19,14 @@ using namespace std::string_literals;
 
 namespace {
 
+#if defined(__aarch64__)
+uint64_t readFpcr() {
+  uint64_t fpcr;
+  __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
+  return fpcr;
+}
+void writeFpcr(uint64_t fpcr) { __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr) : "memory"); }
+#endif
 
 // Reads `content` from a stream left at `position`.
 void readFrom(const std::string& content, Matrix3D m, long position = -1) {
@@ -216,6 +225,20 @@ TEST(FileRead, RoundsToNearestInAnyFloatingPointMode) {
   _mm_setcsr(csr);
   EXPECT_EQ(after, csr | 0x8040u);
   EXPECT_MATRIX_BITS(m, expected);
+#elif defined(__aarch64__)
+  // Flush-to-zero, as -ffast-math sets, and default-NaN mode, which would
+  // lose the sign of a NaN read.
+  const uint64_t fz = uint64_t{1} << 24, dn = uint64_t{1} << 25;
+  const std::string withNaN = "0.1 1e-45 -nan\n0 1 0\n0 0 1\n0 0 0";
+  Matrix3D expectedNaN;
+  readFrom(withNaN, expectedNaN);
+  const uint64_t fpcr = readFpcr();
+  writeFpcr(fpcr | fz | dn);
+  readFrom(withNaN, m);
+  const uint64_t after = readFpcr();
+  writeFpcr(fpcr);
+  EXPECT_EQ(after, fpcr | fz | dn);
+  EXPECT_MATRIX_BITS(m, expectedNaN);
 #endif
 }
 

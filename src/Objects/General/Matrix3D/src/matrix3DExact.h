@@ -1,6 +1,7 @@
 /*
  * matrix3DExact.h - compile-time guards for exact single-precision
- * arithmetic, included first by every arithmetic source of the library.
+ * arithmetic, included (directly or through matrix3DSimd.h) by every source
+ * of the library that computes with floats, before any of its code.
  *
  * The build passes options that undo -ffast-math and FMA contraction; these
  * checks stop a build that bypasses them, and M3D_ROUNDED pins a rounded
@@ -34,6 +35,42 @@
 #pragma clang fp contract(off)
 #endif
 
+/*
+ * Clang defines none of GCC's macros for -fno-signed-zeros,
+ * -fassociative-math, -freciprocal-math or -fno-honor-nans/-infinities, so
+ * its optimiser is asked instead: each expression below becomes a constant
+ * only if one of those rewrites is allowed, and a call to a function marked
+ * `error` that survives optimisation stops the build. (An unoptimised build
+ * makes no such rewrites and passes.)
+ */
+#if defined(__clang__) && __has_attribute(error) && __has_builtin(__builtin_bit_cast)
+void m3dBuiltWithNoSignedZeros(void) __attribute__((
+    error("Matrix3D must not be compiled with -fno-signed-zeros: +0.0 and -0.0 differ")));
+void m3dBuiltWithAssociativeMath(void)
+    __attribute__((error("Matrix3D must not be compiled with -fassociative-math")));
+void m3dBuiltWithReciprocalMath(void)
+    __attribute__((error("Matrix3D must not be compiled with -freciprocal-math")));
+void m3dBuiltWithoutNaNs(void)
+    __attribute__((error("Matrix3D must not be compiled with -fno-honor-nans: it handles NaN")));
+void m3dBuiltWithoutInfinities(void) __attribute__((
+    error("Matrix3D must not be compiled with -fno-honor-infinities: it handles inf")));
+
+/* A macro: __builtin_constant_p gives up at once on a function call. */
+#define M3D_BITS_OF(x) __builtin_bit_cast(unsigned, (x))
+
+static __attribute__((used)) void m3dCheckFloatingPointOptions(float x) {
+  /* -0 + 0 is +0: only without signed zeros is x + 0 the same as x. */
+  if (__builtin_constant_p(M3D_BITS_OF(x + 0.0f) - M3D_BITS_OF(x))) m3dBuiltWithNoSignedZeros();
+  if (__builtin_constant_p(M3D_BITS_OF((x + 1.0f) + 1.0f) - M3D_BITS_OF(x + 2.0f)))
+    m3dBuiltWithAssociativeMath();
+  if (__builtin_constant_p(M3D_BITS_OF(x / 3.0f) - M3D_BITS_OF(x * (1.0f / 3.0f))))
+    m3dBuiltWithReciprocalMath();
+  if (__builtin_constant_p(x != x)) m3dBuiltWithoutNaNs();
+  if (__builtin_constant_p(__builtin_isinf(x))) m3dBuiltWithoutInfinities();
+}
+#undef M3D_BITS_OF
+#endif
+
 /* M3D_ROUNDED(x): x, already rounded, is opaque to the optimiser from here. */
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #define M3D_ROUNDED(x) __asm__("" : "+x"(x))
@@ -41,35 +78,6 @@
 #define M3D_ROUNDED(x) __asm__("" : "+w"(x))
 #else
 #define M3D_ROUNDED(x) ((void)0) /* relies on -ffp-contract=off */
-#endif
-
-/*
- * The floating-point environment. The formulas assume round-to-nearest
- * without flush-to-zero, but a program may run otherwise: one linked with
- * -ffast-math sets FTZ and DAZ at start-up, and any may change the rounding
- * mode. M3D_DEFAULT_FP(statement) runs the statement in the default mode,
- * restoring the caller's afterwards; the check costs one read of MXCSR.
- */
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE__)
-#include <xmmintrin.h>
-/* Rounding control (bits 13-14), flush-to-zero (15), denormals-are-zero (6). */
-#define M3D_MXCSR_NONDEFAULT 0xE040u
-#define M3D_DEFAULT_FP(statement)                                     \
-  do {                                                                \
-    const unsigned int m3dCsr_ = _mm_getcsr();                        \
-    if (__builtin_expect((m3dCsr_ & M3D_MXCSR_NONDEFAULT) != 0, 0)) { \
-      _mm_setcsr(m3dCsr_ & ~M3D_MXCSR_NONDEFAULT);                    \
-      statement;                                                      \
-      _mm_setcsr(m3dCsr_);                                            \
-    } else {                                                          \
-      statement;                                                      \
-    }                                                                 \
-  } while (0)
-#else
-#define M3D_DEFAULT_FP(statement) \
-  do {                            \
-    statement;                    \
-  } while (0)
 #endif
 
 #endif /* MATRIX3D_EXACT_H */

@@ -3,7 +3,6 @@
 // Numbers are written as printf's "%15.6f " would write them in the C
 // locale, but formatted here: the bytes do not depend on the locale or on
 // the C library (glibc and macOS differ on the sign of NaN).
-#include <cfenv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +12,7 @@
 #include "Matrix3D.h"
 #include "StringModule.h"
 #include "matrix3DExact.h"
+#include "matrix3DFpEnv.h"
 
 namespace {
 
@@ -150,10 +150,8 @@ static void matrix3DFileReadLines(FILE* fpt, Matrix3D Matrix) {
 }
 
 extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
-  // Decimal to double and double to float round to nearest whatever rounding
-  // mode the program has set.
-  const int rounding = std::fegetround();
-  if (rounding != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  M3D_DEFAULT_FP(matrix3DFileReadLines(fpt, Matrix));
-  if (rounding != FE_TONEAREST) std::fesetround(rounding);
+  // Decimal to double and double to float round to nearest and keep
+  // subnormals whatever mode the program runs in.
+  const m3dDefaultFpEnv defaultEnvironment;
+  matrix3DFileReadLines(fpt, Matrix);
 }
