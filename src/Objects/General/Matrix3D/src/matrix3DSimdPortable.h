@@ -1,9 +1,50 @@
 /*
- * matrix3DSimdPortable.h - the four-lane primitives in plain C++, for
+ * matrix3DSimdPortable.h - the four-lane primitives one lane at a time, for
  * targets without a vector path. Included through matrix3DSimd.h only.
  */
 #ifndef MATRIX3D_SIMD_PORTABLE_H
 #define MATRIX3D_SIMD_PORTABLE_H
+
+/*
+ * One lane of a*b and a+b, a the first operand. On x86-64 and aarch64 a
+ * scalar instruction pins the order, so that the NaN that survives is the
+ * one the vector path of the same machine gives: the same bits, NaNs
+ * included. Elsewhere the operand order is the compiler's: the same bits for
+ * every result that is not a NaN, and NaN where the vector paths give NaN.
+ */
+#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__AVX__)
+#define M3D_LANE_OP(name, sse, avx, a64, op)               \
+  static inline float name(float a, float b) {             \
+    float r;                                               \
+    __asm__(avx " %2, %1, %0" : "=x"(r) : "x"(a), "x"(b)); \
+    return r;                                              \
+  }
+#else
+#define M3D_LANE_OP(name, sse, avx, a64, op)   \
+  static inline float name(float a, float b) { \
+    __asm__(sse " %1, %0" : "+x"(a) : "x"(b)); \
+    return a;                                  \
+  }
+#endif
+#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
+#define M3D_LANE_OP(name, sse, avx, a64, op)                  \
+  static inline float name(float a, float b) {                \
+    float r;                                                  \
+    __asm__(a64 " %s0, %s1, %s2" : "=w"(r) : "w"(a), "w"(b)); \
+    return r;                                                 \
+  }
+#else
+#define M3D_LANE_OP(name, sse, avx, a64, op)   \
+  static inline float name(float a, float b) { \
+    float r = a op b;                          \
+    M3D_ROUNDED(r);                            \
+    return r;                                  \
+  }
+#endif
+M3D_LANE_OP(m3dLaneMul, "mulss", "vmulss", "fmul", *)
+M3D_LANE_OP(m3dLaneAdd, "addss", "vaddss", "fadd", +)
+#undef M3D_LANE_OP
 
 typedef struct {
   float v[4];
@@ -20,17 +61,11 @@ static inline void m3dStore(float* p, m3dRow r) {
 static inline m3dRow m3dZero(void) { return m3dRow{{0.0f, 0.0f, 0.0f, 0.0f}}; }
 static inline m3dRow m3dSplat(float s) { return m3dRow{{s, s, s, s}}; }
 static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
-  for (int i = 0; i < 4; i++) {
-    a.v[i] = a.v[i] * b.v[i];
-    M3D_ROUNDED(a.v[i]);
-  }
+  for (int i = 0; i < 4; i++) a.v[i] = m3dLaneMul(a.v[i], b.v[i]);
   return a;
 }
 static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
-  for (int i = 0; i < 4; i++) {
-    a.v[i] = a.v[i] + b.v[i];
-    M3D_ROUNDED(a.v[i]);
-  }
+  for (int i = 0; i < 4; i++) a.v[i] = m3dLaneAdd(a.v[i], b.v[i]);
   return a;
 }
 static inline m3dRow m3dNeg(m3dRow r) {
