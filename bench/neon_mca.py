@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Static cost of the aarch64 kernels next to cglm's NEON ones, where no
+timings can be taken: both compiled by the same cross compiler, then
+llvm-mca for -mcpu=apple-m1. Needs clang (or aarch64-linux-gnu-g++),
+llvm-mca and libcglm-dev.
+
+  bench/neon_mca.py [clang|gcc ...]
+
+Per kernel: instructions, arithmetic instructions (fmul, fadd, fmla, ...),
+cycles per call in a long run of calls (throughput) and for one call alone
+(latency). The vector transform is measured up to its first call (the
+float-vector module's temporary).
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+SRC = os.path.join(ROOT, "src/Objects/General")
+EXACT = ["-fno-fast-math", "-fno-associative-math", "-fno-reciprocal-math",
+         "-fno-finite-math-only", "-fsigned-zeros", "-ffp-contract=off"]
+COMPILERS = {
+    "clang": (["clang++", "--target=aarch64-linux-gnu", "-mcpu=apple-m1"],
+              ["clang", "--target=aarch64-linux-gnu", "-mcpu=apple-m1"], []),
+    "gcc": (["aarch64-linux-gnu-g++", "-mcpu=neoverse-n1"],
+            ["aarch64-linux-gnu-gcc", "-mcpu=neoverse-n1"], ["-fno-unsafe-math-optimizations"]),
+}
+# (name, our source, our function, cglm's function)
+KERNELS = [("product", "matrix3DMultiply.cpp", "matrix3DMultiply", "cglmProduct"),
+           ("vector transform", "matrix3DMultiplyVector.cpp", "matrix3DMultiplyVector",
+            "cglmVector"),
+           ("inverse", "matrix3DUtil.cpp", "matrix3DInverse", "cglmInverse")]
+ARITHMETIC = re.compile(r"^(fmul|fadd|fsub|fmla|fmls|fmadd|fmsub|fnmadd|fnmsub|fneg|fnmul)\b")
+
+
+def assemble(command, source, out):
+    subprocess.run(command + ["-O3", "-S", "-o", out, source], check=True)
+    return open(out).read().splitlines()
+
+
+def body(lines, function):
+    """Instructions of `function` up to its first ret or call."""
+    start = [line.split("//")[0].strip() for line in lines].index(function + ":")
+    code = []
+    for line in lines[start + 1:]:
+        text = line.split("//")[0].strip()
+        if not text or text.startswith(".") or text.endswith(":") or text.startswith("#"):
+            continue
+        if text.startswith("bl") and text.split()[0] == "bl":
+            break
+        code.append(text)
+        if text == "ret":
+            break
+    return code
+
+
+def cycles(code, iterations):
+    with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
+        f.write("\n".join(code) + "\n")
+    out = subprocess.run(["llvm-mca", "-mtriple=aarch64", "-mcpu=apple-m1",
+                          "-iterations=%d" % iterations, f.name],
+                         check=True, capture_output=True, text=True).stdout
+    os.unlink(f.name)
+    return int(re.search(r"Total Cycles:\s+(\d+)", out).group(1)) / iterations
+
+
+def measure(code):
+    return (len(code), sum(1 for c in code if ARITHMETIC.match(c)), cycles(code, 1000),
+            cycles(code, 1))
+
+
+def main():
+    names = sys.argv[1:] or ["clang", "gcc"]
+    work = tempfile.mkdtemp()
+    for name in names:
+        cxx, cc, extra = COMPILERS[name]
+        includes = ["-I" + os.path.join(SRC, d) for d in
+                    ("Matrix3D/inc", "Matrix3D/src", "Array/inc", "FloatVector/inc")]
+        cglm = assemble(cc, os.path.join(ROOT, "bench/cglm_neon_kernels.c"),
+                        os.path.join(work, "cglm.s"))
+        print("%s (%s), llvm-mca -mcpu=apple-m1" % (name, " ".join(cxx)))
+        print("%-17s %-8s %6s %6s %10s %9s" % ("kernel", "", "instr", "arith", "cycles/run",
+                                               "one call"))
+        for kernel, source, ours, theirs in KERNELS:
+            mine = assemble(cxx + ["-std=c++17", "-fno-exceptions", "-fno-rtti"] + EXACT + extra
+                            + includes, os.path.join(SRC, "Matrix3D/src", source),
+                            os.path.join(work, "ours.s"))
+            a, b = measure(body(mine, ours)), measure(body(cglm, theirs))
+            for who, m in (("Matrix3D", a), ("cglm", b)):
+                print("%-17s %-8s %6d %6d %10.2f %9.0f" % (kernel, who, *m))
+            print("%-17s %-8s %6s %6s %9.2fx %8.2fx" % ("", "ratio", "", "", a[2] / b[2],
+                                                       a[3] / b[3]))
+        print()
+
+
+if __name__ == "__main__":
+    main()
