@@ -8,9 +8,11 @@
  *
  * Every product and sum is rounded to single precision in the documented
  * order (sums start from +0.0, no fused multiply-add), so results are the
- * same bits on every compiler and flag set. They assume the default
- * floating-point environment (round to nearest, no flush-to-zero), which a
- * program linked with -ffast-math leaves at start-up.
+ * same bits on every compiler and flag set; x86-64 and aarch64 differ only
+ * in which NaN a NaN result is. They assume the default floating-point
+ * environment (round to nearest, no flush-to-zero). A program linked with
+ * -ffast-math by GCC (or by clang on Linux) starts with flush-to-zero on,
+ * on x86-64 and aarch64: link it with -fno-fast-math to keep denormals.
  *
  * Invalid input ends the process with one line on standard error and exit
  * status 1. Calls on distinct matrices may run on any threads at once.
