@@ -8,8 +8,9 @@ llvm-mca and libcglm-dev.
 
 Per kernel: instructions, arithmetic instructions (fmul, fadd, fmla, ...),
 cycles per call in a long run of calls (throughput) and for one call alone
-(latency). The vector transform is measured up to its first call (the
-float-vector module's temporary).
+(latency). Of the vector transform only the instructions on vector
+registers count: the size check, the call frame and the float-vector
+module's temporary are left out.
 """
 import os
 import re
@@ -27,11 +28,12 @@ COMPILERS = {
     "gcc": (["aarch64-linux-gnu-g++", "-mcpu=neoverse-n1"],
             ["aarch64-linux-gnu-gcc", "-mcpu=neoverse-n1"], ["-fno-unsafe-math-optimizations"]),
 }
-# (name, our source, our function, cglm's function)
-KERNELS = [("product", "matrix3DMultiply.cpp", "matrix3DMultiply", "cglmProduct"),
+# (name, our source, our function, cglm's function, vector registers only)
+KERNELS = [("product", "matrix3DMultiply.cpp", "matrix3DMultiply", "cglmProduct", False),
            ("vector transform", "matrix3DMultiplyVector.cpp", "matrix3DMultiplyVector",
-            "cglmVector"),
-           ("inverse", "matrix3DUtil.cpp", "matrix3DInverse", "cglmInverse")]
+            "cglmVector", True),
+           ("inverse", "matrix3DUtil.cpp", "matrix3DInverse", "cglmInverse", False)]
+VECTOR_REGISTER = re.compile(r"\b[vqds]\d+\b")
 ARITHMETIC = re.compile(r"^(fmul|fadd|fsub|fmla|fmls|fmadd|fmsub|fnmadd|fnmsub|fneg|fnmul)\b")
 
 
@@ -40,7 +42,7 @@ def assemble(command, source, out):
     return open(out).read().splitlines()
 
 
-def body(lines, function):
+def body(lines, function, vector_only):
     """Instructions of `function` up to its first ret or call."""
     start = [line.split("//")[0].strip() for line in lines].index(function + ":")
     code = []
@@ -50,9 +52,10 @@ def body(lines, function):
             continue
         if text.startswith("bl") and text.split()[0] == "bl":
             break
-        code.append(text)
         if text == "ret":
             break
+        if not vector_only or VECTOR_REGISTER.search(text):
+            code.append(text)
     return code
 
 
@@ -83,11 +86,12 @@ def main():
         print("%s (%s), llvm-mca -mcpu=apple-m1" % (name, " ".join(cxx)))
         print("%-17s %-8s %6s %6s %10s %9s" % ("kernel", "", "instr", "arith", "cycles/run",
                                                "one call"))
-        for kernel, source, ours, theirs in KERNELS:
+        for kernel, source, ours, theirs, vector_only in KERNELS:
             mine = assemble(cxx + ["-std=c++17", "-fno-exceptions", "-fno-rtti"] + EXACT + extra
                             + includes, os.path.join(SRC, "Matrix3D/src", source),
                             os.path.join(work, "ours.s"))
-            a, b = measure(body(mine, ours)), measure(body(cglm, theirs))
+            a = measure(body(mine, ours, vector_only))
+            b = measure(body(cglm, theirs, vector_only))
             for who, m in (("Matrix3D", a), ("cglm", b)):
                 print("%-17s %-8s %6d %6d %10.2f %9.0f" % (kernel, who, *m))
             print("%-17s %-8s %6s %6s %9.2fx %8.2fx" % ("", "ratio", "", "", a[2] / b[2],
