@@ -6,6 +6,7 @@
 #include "Matrix3D.h"
 
 std::size_t parentStringLength(const char* s);  // the parent's own String library
+extern "C" float pluginShiftedX(float x);       // Matrix3D inside a shared object
 
 #ifdef EXPECTED_MAJOR  // the header agrees with the package's version
 static_assert(MATRIX3D_VERSION_MAJOR == EXPECTED_MAJOR &&
@@ -34,6 +35,10 @@ int main() {
   std::fclose(file);
   if (pose[3][0] != -4.0f || pose[3][1] != 1.0f || pose[3][2] != -0.5f) {
     std::printf("the matrix file did not read back\n");
+    return 1;
+  }
+  if (pluginShiftedX(0.5f) != 1.5f) {
+    std::printf("the plugin's transform is wrong\n");
     return 1;
   }
   std::printf("Matrix3D %s (%zu characters): ok\n", MATRIX3D_VERSION_STRING,
