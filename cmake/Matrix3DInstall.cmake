@@ -60,14 +60,15 @@ install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Development)
 
 if(TARGET matrix3d_tool)
   install(TARGETS matrix3d_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)
-  # The manual page goes in compressed (gzip -n: no time stamp) where gzip is found.
-  set(_man_source ${PROJECT_SOURCE_DIR}/tools/matrix3d/matrix3d.1)
+  # The manual page, with the project's version filled in, goes in compressed
+  # (gzip -n: no time stamp) where gzip is found.
+  set(_man_source ${PROJECT_BINARY_DIR}/man/matrix3d.1)
+  configure_file(tools/matrix3d/matrix3d.1 ${_man_source} @ONLY)
   find_program(MATRIX3D_GZIP gzip)
   if(MATRIX3D_GZIP)
     set(_man_page ${PROJECT_BINARY_DIR}/man/matrix3d.1.gz)
     add_custom_command(OUTPUT ${_man_page}
-      COMMAND ${CMAKE_COMMAND} -E copy ${_man_source} ${PROJECT_BINARY_DIR}/man/matrix3d.1
-      COMMAND ${MATRIX3D_GZIP} -9nf ${PROJECT_BINARY_DIR}/man/matrix3d.1
+      COMMAND ${MATRIX3D_GZIP} -9nkf ${_man_source}
       DEPENDS ${_man_source} VERBATIM)
     add_custom_target(matrix3d_man_page ALL DEPENDS ${_man_page})
   else()
