@@ -77,10 +77,14 @@ def measure(code):
 def main():
     names = sys.argv[1:] or ["clang", "gcc"]
     work = tempfile.mkdtemp()
+    version = open(os.path.join(SRC, "Matrix3D/inc/Matrix3DVersion.h.in")).read()
+    with open(os.path.join(work, "Matrix3DVersion.h"), "w") as f:
+        f.write(re.sub(r"@PROJECT_VERSION[A-Z_]*@", "0", version))
     for name in names:
         cxx, cc, extra = COMPILERS[name]
         includes = ["-I" + os.path.join(SRC, d) for d in
                     ("Matrix3D/inc", "Matrix3D/src", "Array/inc", "FloatVector/inc")]
+        includes.append("-I" + work)  # the version header the build would write
         cglm = assemble(cc, os.path.join(ROOT, "bench/cglm_neon_kernels.c"),
                         os.path.join(work, "cglm.s"))
         print("%s (%s), llvm-mca -mcpu=apple-m1" % (name, " ".join(cxx)))
