@@ -43,14 +43,17 @@ def assemble(command, source, out):
 
 
 def body(lines, function, vector_only):
-    """Instructions of `function` up to its first ret or call."""
+    """Instructions of `function` up to its first ret (or call, unless only
+    the vector instructions count)."""
     start = [line.split("//")[0].strip() for line in lines].index(function + ":")
     code = []
     for line in lines[start + 1:]:
         text = line.split("//")[0].strip()
         if not text or text.startswith(".") or text.endswith(":") or text.startswith("#"):
             continue
-        if text.startswith("bl") and text.split()[0] == "bl":
+        if text.split()[0] == "bl":
+            if vector_only:
+                continue
             break
         if text == "ret":
             break
