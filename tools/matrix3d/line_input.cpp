@@ -1,0 +1,105 @@
+#include "line_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tool.h"
+
+namespace {
+
+const size_t kBlock = size_t{1} << 16;
+
+LineInput& standardInput() {
+  static LineInput input(0, "standard input", false);
+  return input;
+}
+
+}  // namespace
+
+LineInput::LineInput(int fd, std::string name, bool owned)
+    : fd_(fd), name_(std::move(name)), owned_(owned), buffer_(kBlock + 1) {}
+
+LineInput::~LineInput() {
+  if (owned_) close(fd_);
+}
+
+std::string LineInput::failure() const {
+  if (tooLong_) return "line longer than " + std::to_string(kMaxLine >> 20) + " MiB";
+  return std::strerror(error_);
+}
+
+bool LineInput::fill() {
+  if (begin_ > 0) {
+    // Move the unfinished line to the front, then read after it.
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (buffer_.size() - end_ < kBlock + 1) {
+    if (end_ >= kMaxLine) {
+      tooLong_ = true;
+      return false;
+    }
+    buffer_.resize(end_ + kBlock + 1);  // one byte more, for the NUL
+  }
+  for (;;) {
+    const ssize_t got = read(fd_, buffer_.data() + end_, buffer_.size() - 1 - end_);
+    if (got > 0) {
+      end_ += static_cast<size_t>(got);
+      return true;
+    }
+    if (got == 0) {
+      atEnd_ = true;
+      return false;
+    }
+    if (errno != EINTR) {
+      error_ = errno;
+      return false;
+    }
+  }
+}
+
+bool LineInput::next(char** line, size_t* length) {
+  for (;;) {
+    const size_t unread = end_ - begin_;
+    char* start = buffer_.data() + begin_;
+    const void* lf = std::memchr(start + scanned_, '\n', unread - scanned_);
+    size_t size = unread;
+    if (lf != nullptr) {
+      size = static_cast<size_t>(static_cast<const char*>(lf) - start);
+      begin_ += size + 1;
+    } else {
+      scanned_ = unread;
+      if (failed()) return false;
+      if (!atEnd_ && fill()) continue;
+      if (failed() || end_ == begin_) return false;
+      // The last line, without a newline (fill may have moved it).
+      start = buffer_.data() + begin_;
+      size = end_ - begin_;
+      begin_ = end_;
+    }
+    start[size] = '\0';
+    scanned_ = 0;
+    *line = start;
+    *length = size;
+    lines_++;
+    return true;
+  }
+}
+
+LineInput* openInput(const char* path) {
+  if (std::strcmp(path, "-") == 0) return &standardInput();
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail(kExitFailure, "cannot open %s: %s", printable(path).c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  return new LineInput(fd, printable(path), true);
+}
+
+void closeInput(LineInput* input) {
+  if (input != &standardInput()) delete input;
+}
