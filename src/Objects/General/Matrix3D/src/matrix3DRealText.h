@@ -27,12 +27,36 @@ inline char* digitsBackwards(char* end, u128 v) {
   return end;
 }
 
+// "00" to "99", a constant literal: two digits per division.
+inline const char* digitPairs() {
+  return "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+         "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+         "8081828384858687888990919293949596979899";
+}
+
 inline char* digitsBackwards(char* end, uint64_t v) {
-  do {
-    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
-    v /= 10;
-  } while (v != 0);
+  const char* const pairs = digitPairs();
+  while (v >= 100) {
+    const unsigned pair = static_cast<unsigned>(v % 100);
+    v /= 100;
+    end -= 2;
+    std::memcpy(end, pairs + 2 * pair, 2);
+  }
+  if (v >= 10) {
+    end -= 2;
+    std::memcpy(end, pairs + 2 * v, 2);
+  } else {
+    *--end = static_cast<char>('0' + v);
+  }
   return end;
+}
+
+// Exactly six digits of v < 10^6, leading zeros included.
+inline void sixDigits(char* out, uint32_t v) {
+  const char* const pairs = digitPairs();
+  std::memcpy(out, pairs + 2 * (v / 10000), 2);
+  std::memcpy(out + 2, pairs + 2 * (v / 100 % 100), 2);
+  std::memcpy(out + 4, pairs + 2 * (v % 100), 2);
 }
 
 }  // namespace m3dRealText
@@ -76,8 +100,7 @@ inline char* m3dAppendReal(char* out, float x) {
         if (rest > half || (rest == half && (q & 1) != 0)) q++;
       }
       char* point = end - 7;
-      char* digit = digitsBackwards(end, q % 1000000u);
-      while (digit > point + 1) *--digit = '0';
+      m3dRealText::sixDigits(point + 1, static_cast<uint32_t>(q % 1000000u));
       *point = '.';
       start = digitsBackwards(point, q / 1000000u);
     }
