@@ -1,6 +1,7 @@
 // The matrix3d tool run as a user runs it: arguments, standard input, and
 // what comes out on standard output, standard error and the exit status.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -372,6 +373,44 @@ TEST(ToolStreams, ApplyStopsAtTheFirstFailedWrite) {
                                       std::strerror(closedPipe ? EPIPE : ENOSPC) + "\n");
     std::fclose(err);
   }
+}
+
+// Points fed one at a time through a pipe get each image before the input
+// ends: what is pending goes out before the tool waits for more.
+TEST(ToolStreams, ApplyAnswersEachPointBeforeTheNextArrives) {
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const std::string pose = fileWith("pose", kPose);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], 0);
+    dup2(output[1], 1);
+    for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+    execv(MATRIX3D_TOOL, argvFor({"apply", pose}).data());
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  const std::string image = "       2.000000        0.000000        1.000000 \n";
+  for (int point = 0; point < 2; point++) {
+    writeAll(input[1], "0 0 0\n");
+    std::string got;
+    while (got.size() < image.size()) {
+      struct pollfd ready = {output[0], POLLIN, 0};
+      if (poll(&ready, 1, 10000) != 1) break;
+      char chunk[256];
+      const ssize_t n = read(output[0], chunk, sizeof chunk);
+      if (n <= 0) break;
+      got.append(chunk, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, image) << "point " << point + 1;
+  }
+  close(input[1]);
+  close(output[0]);
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
 }
 
 TEST(ToolStreams, HelpIntoAFullDeviceFails) {

@@ -62,32 +62,37 @@ bool LineInput::fill() {
   }
 }
 
-bool LineInput::next(char** line, size_t* length) {
-  for (;;) {
-    const size_t unread = end_ - begin_;
-    char* start = buffer_.data() + begin_;
-    const void* lf = std::memchr(start + scanned_, '\n', unread - scanned_);
-    size_t size = unread;
-    if (lf != nullptr) {
-      size = static_cast<size_t>(static_cast<const char*>(lf) - start);
-      begin_ += size + 1;
-    } else {
-      scanned_ = unread;
-      if (failed()) return false;
-      if (!atEnd_ && fill()) continue;
-      if (failed() || end_ == begin_) return false;
-      // The last line, without a newline (fill may have moved it).
-      start = buffer_.data() + begin_;
-      size = end_ - begin_;
-      begin_ = end_;
-    }
-    start[size] = '\0';
-    scanned_ = 0;
-    *line = start;
-    *length = size;
-    lines_++;
-    return true;
+bool LineInput::lineReady() {
+  if (lf_ == nullptr) {
+    const char* start = buffer_.data() + begin_;
+    lf_ = static_cast<const char*>(std::memchr(start + scanned_, '\n', end_ - begin_ - scanned_));
+    if (lf_ == nullptr) scanned_ = end_ - begin_;
   }
+  return lf_ != nullptr || atEnd_ || failed();
+}
+
+bool LineInput::next(char** line, size_t* length) {
+  while (!lineReady()) {
+    if (!fill()) break;
+  }
+  char* const start = buffer_.data() + begin_;  // fill may have moved the bytes
+  size_t size;
+  if (lf_ != nullptr) {
+    size = static_cast<size_t>(lf_ - start);
+    begin_ += size + 1;
+  } else {
+    // The end or a failure; at the end, a last line without a newline.
+    if (failed() || end_ == begin_) return false;
+    size = end_ - begin_;
+    begin_ = end_;
+  }
+  start[size] = '\0';
+  lf_ = nullptr;
+  scanned_ = 0;
+  *line = start;
+  *length = size;
+  lines_++;
+  return true;
 }
 
 LineInput* openInput(const char* path) {

@@ -19,6 +19,10 @@ class LineInput {
   // input, and on a read error or a longer line (see failed()).
   bool next(char** line, size_t* length);
 
+  // Whether next() can answer without reading, so without waiting for more
+  // input: a whole line is buffered, or the input has ended or failed.
+  bool lineReady();
+
   // After next() returned false: whether it failed rather than ended, and why.
   bool failed() const { return error_ != 0 || tooLong_; }
   std::string failure() const;
@@ -37,6 +41,7 @@ class LineInput {
   std::vector<char> buffer_;
   size_t begin_ = 0, end_ = 0;  // the unread bytes
   size_t scanned_ = 0;          // unread bytes known to hold no LF
+  const char* lf_ = nullptr;    // the LF ending the next line, once found
   bool atEnd_ = false;
   int error_ = 0;
   bool tooLong_ = false;

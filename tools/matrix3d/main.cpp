@@ -25,7 +25,7 @@ bool isHelp(const char* arg) {
 }
 
 // The status of a run whose output has been written: 1 if it could not be.
-int finished(int status) { return finishOut() ? status : kExitFailure; }
+int finished(int status) { return flushOut() ? status : kExitFailure; }
 
 }  // namespace
 

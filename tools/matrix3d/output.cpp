@@ -26,7 +26,7 @@ bool writeOut(const char* bytes, size_t length) {
   return true;
 }
 
-bool finishOut() {
+bool flushOut() {
   if (gOutputFailed) return false;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return outputFailed();
   return true;

@@ -32,7 +32,15 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
   bool ok = true;
   char* line;
   size_t length;
-  while (ok && in.next(&line, &length)) {
+  for (;;) {
+    // Before waiting for more input, the images so far go out: a pipe or a
+    // terminal that feeds points one at a time gets each answer at once.
+    if (used > 0 && !in.lineReady()) {
+      ok = writeOut(out, used) && flushOut();
+      used = 0;
+      if (!ok) break;
+    }
+    if (!in.next(&line, &length)) break;
     if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';  // CR LF
     maskNulBytes(line, length);
     double xyz[4];
@@ -56,6 +64,7 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
     if (kOutputBlock - used < kLineMax) {
       ok = writeOut(out, used);
       used = 0;
+      if (!ok) break;
     }
   }
   // The images of the lines before a bad one are written all the same.

@@ -59,8 +59,8 @@ bool applyToPoints(LineInput& in, Matrix3D m);
 // Standard output, written where it stands: false after reporting the first
 // failure (and at once for any call after it).
 bool writeOut(const char* bytes, size_t length);
-// Flushes standard output; false after reporting a failure not yet reported.
-bool finishOut();
+// Flushes standard output; false after reporting a failure (once).
+bool flushOut();
 
 int runDemo(int argc, char** argv);
 
