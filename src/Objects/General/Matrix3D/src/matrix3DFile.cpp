@@ -33,14 +33,12 @@ void readLine(char* s, FILE* fpt) {
   m3dFail("Matrix File is Wrong!!\n");
 }
 
-// The first three fields of s; a missing one or one that is not a number
-// ends the process with the message of stringGetNthRealData, naming it.
+// The first three fields of s, each by stringGetNthRealData: the two calls
+// of the string module that the reader relies on, so that a program may
+// bring a string module of its own. A missing field or one that is not a
+// number ends the process there, with a message that names it.
 void readFields(const char* s, double values[3]) {
-  long failed = 0;
-  if (stringParseRealFields(s, 3, STRING_SEPARATORS, values, &failed) != STRING_FIELD_OK) {
-    stringGetNthRealData(s, failed, STRING_SEPARATORS);  // exits: that field fails
-    std::abort();
-  }
+  for (long k = 1; k <= 3; k++) values[k - 1] = stringGetNthRealData(s, k, STRING_SEPARATORS);
 }
 
 }  // namespace
