@@ -434,7 +434,7 @@ TEST(ToolStreams, HelpIntoAFullDeviceFails) {
 TEST(ToolOptions, VersionAndTheEndOfOptions) {
   ToolRun run = runTool({"--version"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, std::string("matrix3d ") + MATRIX3D_VERSION + "\n");
+  EXPECT_EQ(run.out, std::string("matrix3d ") + MATRIX3D_VERSION_STRING + "\n");
   // Names that start with '-', after "--".
   const std::string suffix = std::to_string(getpid());
   const std::string pose = fileAt(::testing::TempDir() + "-pose" + suffix, kPose);

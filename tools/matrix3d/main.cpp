@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return finished(0);
   }
   if (std::strcmp(argv[1], "--version") == 0) {
-    std::printf("matrix3d %s\n", MATRIX3D_VERSION);
+    std::printf("matrix3d %s\n", MATRIX3D_VERSION_STRING);
     return finished(0);
   }
   for (int i = 0; i < kCommandCount; i++) {
