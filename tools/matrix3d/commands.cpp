@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "describe.h"
 #include "tool.h"
 
 int fail(int status, const char* format, ...) {
@@ -69,10 +70,22 @@ int runIdentity(int argc, char** argv) {
   return 0;
 }
 
+// The library transposes the rotation, which inverts a rigid transform only.
+void warnIfNotRigid(const char* path, Matrix3D m) {
+  const char* name = std::strcmp(path, "-") == 0 ? "standard input" : printable(path);
+  const TransformDescription d = describeTransform(m);
+  if (d.verdict == Verdict::kNotFinite)
+    fail(0, "warning: %s holds an infinite or NaN number: the result is not its inverse", name);
+  if (d.verdict == Verdict::kNotRigid)
+    fail(0, "warning: %s is not rigid (max |A^T A - I| = %.3g > %g): the result is not its inverse",
+         name, d.orthonormalDistance, kOrthonormalTolerance);
+}
+
 int runInvert(int argc, char** argv) {
   if (argc != 1) return usage("invert");
   Matrix3D m;
   if (!loadMatrix(argv[0], m)) return kExitFailure;
+  warnIfNotRigid(argv[0], m);
   matrix3DInverse(m);
   writeMatrix(m);
   return 0;
@@ -130,7 +143,8 @@ const Command kCommands[] = {
      "Writes the identity matrix, or the pure translation by (X, Y, Z).\n", runIdentity},
     {"invert", "invert FILE",
      "Writes the inverse of the rigid transform in FILE (rotation transposed,\n"
-     "translation -R^T t). Scale or shear in FILE is not inverted.\n",
+     "translation -R^T t). Scale or shear in FILE is not inverted: a warning on\n"
+     "standard error says so (see 'matrix3d describe').\n",
      runInvert},
     {"compose", "compose FILE1 FILE2 [FILE3 ...]",
      "Writes the transform that applies FILE1 first, then FILE2, and so on.\n", runCompose},
@@ -143,6 +157,7 @@ const Command kCommands[] = {
      "files ('-' for standard input), through the transform in FILE, and writes\n"
      "the images one per line.\n",
      runApply},
+    {"describe", "describe FILE", kDescribeHelp, runDescribe},
     {"demo", "demo",
      "Walks through a typical use on built-in data: read a stored transform,\n"
      "invert it, append a rotation, map points, write the result.\n",

@@ -16,9 +16,12 @@ const char* const kSeparators = " \t,";
 // library's reader takes them, and reports the first fault. On success
 // `values` holds the numbers, line by line.
 FILE* openChecked(const char* path, int lines, double values[][3]) {
-  FILE* in = std::fopen(path, "r");
+  const bool standardInput = std::strcmp(path, "-") == 0;
+  FILE* in = standardInput ? copyOfStandardInput(lines) : std::fopen(path, "r");
+  if (standardInput) path = "standard input";
   if (in == nullptr) {
-    fail(kExitFailure, "cannot open %s: %s", printable(path), std::strerror(errno));
+    fail(kExitFailure, "cannot %s %s: %s", standardInput ? "read" : "open", printable(path),
+         std::strerror(errno));
     return nullptr;
   }
   char s[STRING_LINE_CAPACITY];

@@ -30,11 +30,14 @@ bool parseNumber(const char* text, matrix3DParaTypeReal* value);
 // A parsed number as a float: nearest, beyond the float range +-inf.
 matrix3DParaTypeReal toReal(double d);
 
-// Reads a matrix file. Every field is checked first, so that a bad file is
+// Reads a matrix file ("-": standard input). Every field is checked first, so that a bad file is
 // reported with its name, line and field; returns false after reporting.
 bool loadMatrix(const char* path, Matrix3D m);
 // Reads three lines of three numbers (rows of a 3x3 rotation).
 bool loadRotation(const char* path, float rows[3][3]);
+// The first `lines` lines of standard input in a temporary file, rewound,
+// for a path of "-"; null if it cannot be made or read.
+FILE* copyOfStandardInput(int lines);
 // Writes m to standard output in the matrix file format.
 void writeMatrix(Matrix3D m);
 
@@ -43,5 +46,7 @@ void writeMatrix(Matrix3D m);
 bool applyToPoints(FILE* in, const char* name, Matrix3D m);
 
 int runDemo(int argc, char** argv);
+int runDescribe(int argc, char** argv);
+extern const char kDescribeHelp[];
 
 #endif
