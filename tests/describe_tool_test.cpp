@@ -50,6 +50,14 @@ TEST(Describe, ReadsStandardInputFromAPipe) {
   EXPECT_EQ(r.out, kPoseDescription);
 }
 
+TEST(Describe, ReadsAFileThatIsAPipe) {
+  // The file is checked, then read again by the library from its start.
+  const ToolRun r = run({"describe", "/dev/stdin"}, kPose);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kPoseDescription);
+  EXPECT_EQ(r.err, "");
+}
+
 TEST(Describe, HelpStatesTheToleranceAndShowsTheOutput) {
   const ToolRun r = run({"describe", "--help"});
   EXPECT_EQ(r.status, 0);

@@ -17,12 +17,22 @@ const char* const kSeparators = " \t,";
 // `values` holds the numbers, line by line.
 FILE* openChecked(const char* path, int lines, double values[][3]) {
   const bool standardInput = std::strcmp(path, "-") == 0;
-  FILE* in = standardInput ? copyOfStandardInput(lines) : std::fopen(path, "r");
+  FILE* in = standardInput ? stdin : std::fopen(path, "r");
   if (standardInput) path = "standard input";
   if (in == nullptr) {
-    fail(kExitFailure, "cannot %s %s: %s", standardInput ? "read" : "open", printable(path),
-         std::strerror(errno));
+    fail(kExitFailure, "cannot open %s: %s", printable(path), std::strerror(errno));
     return nullptr;
+  }
+  // The library's reader starts again from the beginning, which a pipe
+  // cannot: its lines are read into a temporary file first.
+  if (standardInput || std::fseek(in, 0, SEEK_SET) != 0) {
+    FILE* copy = copyOfLines(in, lines);
+    if (!standardInput) std::fclose(in);
+    in = copy;
+    if (in == nullptr) {
+      fail(kExitFailure, "cannot read %s: %s", printable(path), std::strerror(errno));
+      return nullptr;
+    }
   }
   char s[STRING_LINE_CAPACITY];
   for (int line = 0; line < lines; line++) {

@@ -35,9 +35,9 @@ matrix3DParaTypeReal toReal(double d);
 bool loadMatrix(const char* path, Matrix3D m);
 // Reads three lines of three numbers (rows of a 3x3 rotation).
 bool loadRotation(const char* path, float rows[3][3]);
-// The first `lines` lines of standard input in a temporary file, rewound,
-// for a path of "-"; null if it cannot be made or read.
-FILE* copyOfStandardInput(int lines);
+// The first `lines` lines of `in` (standard input, a pipe) in a temporary
+// file, rewound; null if it cannot be made or `in` read.
+FILE* copyOfLines(FILE* in, int lines);
 // Writes m to standard output in the matrix file format.
 void writeMatrix(Matrix3D m);
 
