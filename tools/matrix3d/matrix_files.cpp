@@ -27,12 +27,13 @@ FILE* openChecked(const char* path, int lines, double values[][3]) {
   // cannot: its lines are read into a temporary file first.
   if (standardInput || std::fseek(in, 0, SEEK_SET) != 0) {
     FILE* copy = copyOfLines(in, lines);
+    const int error = errno;
     if (!standardInput) std::fclose(in);
-    in = copy;
-    if (in == nullptr) {
-      fail(kExitFailure, "cannot read %s: %s", printable(path), std::strerror(errno));
+    if (copy == nullptr) {
+      fail(kExitFailure, "cannot read %s: %s", printable(path), std::strerror(error));
       return nullptr;
     }
+    in = copy;
   }
   char s[STRING_LINE_CAPACITY];
   for (int line = 0; line < lines; line++) {
