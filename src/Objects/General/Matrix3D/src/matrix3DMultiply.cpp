@@ -10,7 +10,7 @@ static inline void matrix3DProduct(Matrix3D A, Matrix3D B, m3dRow P[4]) {
   m3dRow a2 = m3dLoad(A[2]);
   m3dRow a3 = m3dLoad(A[3]);
   for (int i = 0; i < 4; i++) {
-    P[i] = m3dCombine4(B[i], a0, a1, a2, a3, 1);
+    P[i] = m3dCombineSumFirst(B[i], a0, a1, a2, a3);
   }
 }
 

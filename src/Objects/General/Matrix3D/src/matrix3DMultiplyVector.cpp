@@ -1,23 +1,16 @@
 // Applying a transform to a homogeneous 4-vector.
-#include <cstdio>
-#include <cstdlib>
-
 #include "Matrix3D.h"
+#include "matrix3DFailure.h"
 #include "matrix3DSimd.h"
 
-// Out of line, so the common path stays short.
-[[noreturn]] static __attribute__((noinline, cold)) void wrongVectorSize(unsigned long size) {
-  std::fprintf(stderr, "Vector size is wrong in matrix3DMutliplyVector: %ld\n",
-               static_cast<long>(size));
-  std::exit(1);
-}
-
 extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
-  if (v->size != 4) wrongVectorSize(v->size);
+  if (v->size != 4) {
+    m3dFail("Vector size is wrong in matrix3DMutliplyVector: %ld\n", static_cast<long>(v->size));
+  }
   // v'[i] = sum over j of Matrix[j][i] * v[j], from +0 in the order j = 0..3.
   // Every input is read before the temporary is made and v is written.
-  const m3dRow image = m3dCombine4(v->data, m3dLoad(Matrix[0]), m3dLoad(Matrix[1]),
-                                   m3dLoad(Matrix[2]), m3dLoad(Matrix[3]), 0);
+  const m3dRow image = m3dCombineProductFirst(v->data, m3dLoad(Matrix[0]), m3dLoad(Matrix[1]),
+                                              m3dLoad(Matrix[2]), m3dLoad(Matrix[3]));
   floatVector tmp;
   floatVectorInit(&tmp, static_cast<long>(v->size));
   m3dStore(tmp.data, image);

@@ -1,0 +1,80 @@
+/*
+ * matrix3DSimdSse.h - the four-lane primitives on SSE (x86-64).
+ * Included through matrix3DSimd.h only.
+ */
+#ifndef MATRIX3D_SIMD_SSE_H
+#define MATRIX3D_SIMD_SSE_H
+
+#include <emmintrin.h>
+#if defined(__SSE4_1__)
+#include <smmintrin.h>
+#endif
+
+typedef __m128 m3dRow;
+
+static inline m3dRow m3dLoad(const float* p) { return _mm_loadu_ps(p); }
+static inline void m3dStore(float* p, m3dRow r) { _mm_storeu_ps(p, r); }
+static inline m3dRow m3dZero(void) { return _mm_setzero_ps(); }
+static inline m3dRow m3dSplat(float s) { return _mm_set1_ps(s); }
+
+/*
+ * a*b and a+b. Written as instructions so that no compiler can fuse them or
+ * swap the operands: when both are NaN, x86 returns the first one's payload,
+ * and a fixed order makes even NaN bits the same for every build.
+ */
+#if defined(__AVX__)
+static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
+  m3dRow r;
+  __asm__("vmulps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
+  m3dRow r;
+  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+#else
+/*
+ * Register operands only: a legacy-SSE memory operand must be 16-byte
+ * aligned, and the compiler would fold the caller's (unaligned) storage
+ * into it. VEX memory operands above take any address.
+ */
+static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
+  __asm__("mulps %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
+  __asm__("addps %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+#endif
+
+/* (r[k], r[k], r[k], r[k]) */
+#define m3dSplatLane(r, k) _mm_shuffle_ps((r), (r), _MM_SHUFFLE((k), (k), (k), (k)))
+
+/* -r: flips the sign bit of every lane, as scalar negation does. */
+static inline m3dRow m3dNeg(m3dRow r) { return _mm_xor_ps(r, _mm_set1_ps(-0.0f)); }
+
+/* (x0, x1, x2, y3) */
+static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
+#if defined(__SSE4_1__)
+  return _mm_blend_ps(x, y, 0x8);
+#else
+  m3dRow hi = _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 3, 2, 2)); /* x2 x2 y3 y3 */
+  return _mm_shuffle_ps(x, hi, _MM_SHUFFLE(2, 0, 1, 0));
+#endif
+}
+
+/* Columns 0..2 of the 4x4 block r0..r3: c_k = (r0[k], r1[k], r2[k], r3[k]). */
+static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0, m3dRow* c1,
+                                 m3dRow* c2) {
+  m3dRow a = _mm_unpacklo_ps(r0, r1); /* r00 r10 r01 r11 */
+  m3dRow b = _mm_unpackhi_ps(r0, r1); /* r02 r12 r03 r13 */
+  m3dRow c = _mm_unpacklo_ps(r2, r3); /* r20 r30 r21 r31 */
+  m3dRow d = _mm_unpackhi_ps(r2, r3); /* r22 r32 r23 r33 */
+  *c0 = _mm_movelh_ps(a, c);
+  *c1 = _mm_movehl_ps(c, a);
+  *c2 = _mm_movelh_ps(b, d);
+}
+
+#endif /* MATRIX3D_SIMD_SSE_H */

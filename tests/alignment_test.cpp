@@ -1,0 +1,115 @@
+// Every operation on matrices and vector data that lie 4, 8 or 12 bytes past
+// a 16-byte boundary, as in struct { float scale; Matrix3D m; }: the caller
+// may keep them at any address a float may have.
+#include <cstdio>
+#include <cstring>
+
+#include "bits.h"
+#include "reference.h"
+#include "streams.h"
+
+namespace {
+
+// Room for three matrices (and a few floats of slack), each starting
+// `offset` bytes past a 64-byte boundary.
+struct Storage {
+  alignas(64) float block[3][32];
+  float (*at(int which, int offset))[4] {
+    return reinterpret_cast<float(*)[4]>(&block[which][offset / 4]);
+  }
+};
+
+class Unaligned : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    HardFloats hard(0x5eed + static_cast<uint32_t>(GetParam()));
+    hard.fill(a_);
+    hard.fill(b_);
+    a = store_.at(0, GetParam());
+    b = store_.at(1, GetParam());
+    std::memcpy(a, a_, sizeof a_);
+    std::memcpy(b, b_, sizeof b_);
+    ASSERT_NE(reinterpret_cast<uintptr_t>(a) % 16, 0u);
+  }
+  Storage store_;
+  Matrix3D a_, b_;  // aligned copies
+  float (*a)[4] = nullptr;
+  float (*b)[4] = nullptr;
+};
+
+TEST_P(Unaligned, ConstructionAndCopy) {
+  Matrix3D identity;
+  matrix3DInit(identity);
+  matrix3DInit(a);
+  EXPECT_MATRIX_BITS(a, identity);
+  matrix3DCopy(a, b_);
+  EXPECT_MATRIX_BITS(a, b_);
+  matrix3DCopy(b_, a);
+  matrix3DTranslationSet(a, 1, 2, 3, 1);
+  matrix3DTranslationSet(identity, 1, 2, 3, 1);
+  EXPECT_MATRIX_BITS(a, identity);
+}
+
+TEST_P(Unaligned, Products) {
+  Matrix3D expected;
+  referenceProduct(a_, b_, expected);
+  matrix3DMultiply(a, b);
+  EXPECT_MATRIX_BITS(a, expected);
+  EXPECT_MATRIX_BITS(b, b_);
+  std::memcpy(a, a_, sizeof a_);
+  matrix3DMultiplyInv(a, b);
+  EXPECT_MATRIX_BITS(b, expected);
+  EXPECT_MATRIX_BITS(a, a_);
+}
+
+TEST_P(Unaligned, VectorTransform) {
+  float* data = &store_.block[2][GetParam() / 4];
+  const float in[4] = {1.5f, -2.0f, 0.25f, 1.0f};
+  std::memcpy(data, in, sizeof in);
+  floatVector v = {4, data};
+  float expected[4];
+  referenceVector(a_, in, expected);
+  matrix3DMultiplyVector(&v, a);
+  for (int i = 0; i < 4; i++) EXPECT_FLOAT_BITS(data[i], expected[i]) << "component " << i;
+}
+
+TEST_P(Unaligned, Inverse) {
+  Matrix3D expected;
+  referenceInverse(a_, expected);
+  matrix3DInverse(a);
+  EXPECT_MATRIX_BITS(a, expected);
+}
+
+TEST_P(Unaligned, RotationImport) {
+  float* elements = &store_.block[2][GetParam() / 4];
+  for (int i = 0; i < 9; i++) elements[i] = static_cast<float>(i + 1);
+  Array array = {2, {3, 3, 0, 0, 0}, elements};
+  matrix3DFromRotationMatrix(a, array);
+  Matrix3D expected;
+  matrixFromList(expected, {1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 0, 0, 0, 1});
+  EXPECT_MATRIX_BITS(a, expected);
+}
+
+TEST_P(Unaligned, FileWriteAndRead) {
+  matrixSequence(a);
+  matrixSequence(a_);
+  FILE* written = streamWith("");
+  matrix3DFileWrite(written, a);
+  const std::string text = streamContent(written);
+  std::fclose(written);
+  EXPECT_EQ(text, writtenText(a_));
+  FILE* in = streamWith(text);
+  matrix3DFileRead(in, b);
+  std::fclose(in);
+  // The file carries the linear part and the translation; the reader sets
+  // the fourth element of each group as the identity has it.
+  for (int r = 0; r < 4; r++) a_[r][3] = r == 3 ? 1.0f : 0.0f;
+  EXPECT_MATRIX_BITS(b, a_);
+}
+
+INSTANTIATE_TEST_SUITE_P(Offsets, Unaligned, ::testing::Values(4, 8, 12),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "Offset" + std::to_string(info.param);
+                         });
+
+}  // namespace
