@@ -244,13 +244,13 @@ INSTANTIATE_TEST_SUITE_P(
                               {"describe", "-"},
                               kLongLine,
                               1,
-                              "matrix3d: standard input: line 1, field 2 is missing\n"},
+                              "matrix3d: standard input: line 1 is longer than 1023 bytes\n"},
                       Failure{"long_line_from_file",
                               {"describe", temporaryFileWith("long", kLongLine)},
                               "",
                               1,
                               "matrix3d: " + temporaryFileWith("long", kLongLine) +
-                                  ": line 1, field 2 is missing\n"}),
+                                  ": line 1 is longer than 1023 bytes\n"}),
     [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
 
 }  // namespace
