@@ -187,6 +187,9 @@ TEST(FileReadReadError, SlowPipeWithATimerSignalReadsWhole) {
   matrix3DFileRead(stream, m);
 
   setitimer(ITIMER_REAL, &off, nullptr);
+  // An alarm may still be pending (valgrind delivers late): ignoring the
+  // signal discards it, where the default action would end the process.
+  signal(SIGALRM, SIG_IGN);
   sigaction(SIGALRM, &previous, nullptr);
   std::fclose(stream);
   int status = 0;
