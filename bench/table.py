@@ -10,12 +10,17 @@ import statistics
 import sys
 from collections import defaultdict
 
-TARGETS = {"multiply": 1.10, "multiplyInv": 1.10, "inverse": 1.15,
-           "multiplyVector": 1.15, "fileWrite": 1.0, "fileRead": 1.0}
+# Ours over the fastest peer built with the same flags, per operation/mode;
+# -march=native runs (second argument "native") compare batches with cglm's
+# AVX + FMA inline kernel, hence their own batch target.
+TARGETS = {"multiply": 1.00, "multiplyInv": 1.00, "inverse": 1.00,
+           "multiplyVector": 0.60, "fileWrite": 0.15, "fileRead": 0.40,
+           ("multiply", "throughput"): 0.65, ("multiplyInv", "throughput"): 0.65}
+NATIVE_TARGETS = {("multiply", "throughput"): 1.00, ("multiplyInv", "throughput"): 1.00}
 NOT_PEERS = {"matrix3D", "mallocFree", "floatVector"}
 
 
-def main(path):
+def main(path, native=False):
     with open(path) as f:
         runs = json.load(f)["benchmarks"]
     times = defaultdict(list)
@@ -46,7 +51,9 @@ def main(path):
             reference += libs["mallocFree"][0]
             label = best + "+malloc/free"
         ratio = libs["matrix3D"][0] / reference
-        target = TARGETS.get(op)
+        target = TARGETS.get((op, mode), TARGETS.get(op))
+        if native:
+            target = NATIVE_TARGETS.get((op, mode), target)
         ok = "ok" if target is None or ratio <= target else "OVER"
         verdicts.append(f"{op:<16}{mode:<12}{ratio:>6.3f}  vs {label:<24} target {target}  {ok}")
         if op == "multiplyVector" and "floatVector" in libs:
@@ -60,4 +67,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], len(sys.argv) > 2 and sys.argv[2] == "native")
