@@ -96,14 +96,19 @@ static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow*
 }
 
 /*
- * (-s0, -s1, -s2, y3), negation as a flip of the sign bit. The part taken
- * from y is ready before s, so s goes through two bit operations only.
+ * (-s0, -s1, -s2, y3), negation as a flip of the sign bit. Without blends
+ * the part taken from y is made before s is ready, so that s goes through
+ * two bit operations only.
  */
 static inline m3dRow m3dNegWithLane3(m3dRow s, m3dRow y) {
+#if defined(__SSE4_1__)
+  return _mm_blend_ps(m3dNeg(s), y, 0x8);
+#else
   const m3dRow lanes012 = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
   const m3dRow sign012 = _mm_castsi128_ps(_mm_set_epi32(0, INT32_MIN, INT32_MIN, INT32_MIN));
   const m3dRow fromY = _mm_or_ps(_mm_andnot_ps(lanes012, y), sign012);
   return _mm_xor_ps(_mm_and_ps(s, lanes012), fromY);
+#endif
 }
 
 #endif /* MATRIX3D_SIMD_SSE_H */
