@@ -1,6 +1,8 @@
 // Every operation on matrices and vector data that lie 4, 8 or 12 bytes past
 // a 16-byte boundary, as in struct { float scale; Matrix3D m; }: the caller
-// may keep them at any address a float may have.
+// may keep them at any address a float may have. Expected bits come from the
+// formulas in the library's operand order, so that even NaN payloads do not
+// depend on how the compiler ordered the reference's own sums.
 #include <cstdio>
 #include <cstring>
 
@@ -52,7 +54,7 @@ TEST_P(Unaligned, ConstructionAndCopy) {
 
 TEST_P(Unaligned, Products) {
   Matrix3D expected;
-  referenceProduct(a_, b_, expected);
+  orderedProduct(a_, b_, expected);
   matrix3DMultiply(a, b);
   EXPECT_MATRIX_BITS(a, expected);
   EXPECT_MATRIX_BITS(b, b_);
@@ -68,14 +70,14 @@ TEST_P(Unaligned, VectorTransform) {
   std::memcpy(data, in, sizeof in);
   floatVector v = {4, data};
   float expected[4];
-  referenceVector(a_, in, expected);
+  orderedVector(a_, in, expected);
   matrix3DMultiplyVector(&v, a);
   for (int i = 0; i < 4; i++) EXPECT_FLOAT_BITS(data[i], expected[i]) << "component " << i;
 }
 
 TEST_P(Unaligned, Inverse) {
   Matrix3D expected;
-  referenceInverse(a_, expected);
+  orderedInverse(a_, expected);
   matrix3DInverse(a);
   EXPECT_MATRIX_BITS(a, expected);
 }
