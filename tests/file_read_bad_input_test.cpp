@@ -13,8 +13,6 @@ using namespace std::string_literals;
 
 namespace {
 
-const float kInf = std::numeric_limits<float>::infinity();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const std::string kRest = "\n0 1 0\n0 0 1\n0 0 0";  // lines 2 to 4 of most cases
 
 struct BadInputCase {
@@ -29,9 +27,9 @@ std::string padded(const std::string& start, size_t length) {
   return start + std::string(length - start.size(), ' ');
 }
 
-class FileReadBadInput : public ::testing::TestWithParam<BadInputCase> {};
+class FileReadBadInputDeathTest : public ::testing::TestWithParam<BadInputCase> {};
 
-TEST_P(FileReadBadInput, ReadsOrReportsOneLine) {
+TEST_P(FileReadBadInputDeathTest, ReadsOrReportsOneLine) {
   const BadInputCase& bc = GetParam();
   auto read = [&bc](Matrix3D m) {
     FILE* stream = streamWith(bc.content);
@@ -63,7 +61,7 @@ const char kField1NaN[] = "Field 1 is not a number: in stringGetNthRealData\n";
 const char kField3NaN[] = "Field 3 is not a number: in stringGetNthRealData\n";
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, FileReadBadInput,
+    Files, FileReadBadInputDeathTest,
     ::testing::Values(
         BadInputCase{"binary_junk", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s, kField1NaN, {}},
         BadInputCase{"nul_inside_a_number",

@@ -18,8 +18,6 @@ using namespace std::string_literals;
 
 namespace {
 
-const float kInf = std::numeric_limits<float>::infinity();
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 // Reads `content` from a stream left at `position`.
 void readFrom(const std::string& content, Matrix3D m, long position = -1) {
@@ -157,9 +155,9 @@ struct BadFileCase {
 };
 void PrintTo(const BadFileCase& c, std::ostream* os) { *os << c.name; }
 
-class FileReadRejects : public ::testing::TestWithParam<BadFileCase> {};
+class FileReadDeathTest : public ::testing::TestWithParam<BadFileCase> {};
 
-TEST_P(FileReadRejects, ReportsOneLineAndExits) {
+TEST_P(FileReadDeathTest, ReportsOneLineAndExits) {
   const BadFileCase& bc = GetParam();
   EXPECT_EXIT(
       {
@@ -174,7 +172,7 @@ const char kWrong[] = "Matrix File is Wrong!!\n";
 const std::string kCutField = "1 2" + std::string(1018, ' ') + "3.25\n4 5 6\n7 8 9\n10 11 12";
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, FileReadRejects,
+    Files, FileReadDeathTest,
     ::testing::Values(BadFileCase{"empty", "", kWrong},
                       BadFileCase{"three_lines", "1 0 0\n0 1 0\n0 0 1\n", kWrong},
                       BadFileCase{"two_lines", "1 0 0\n0 1 0", kWrong},

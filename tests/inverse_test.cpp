@@ -74,7 +74,6 @@ TEST_P(InverseGrouping, SumsThenNegates) {
   EXPECT_FLOAT_BITS(m[3][0], gc.expected);
 }
 
-const float kOnePlus = 1.0f + 0x1p-12f;
 INSTANTIATE_TEST_SUITE_P(
     Cases, InverseGrouping,
     ::testing::Values(

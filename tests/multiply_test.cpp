@@ -111,8 +111,6 @@ TEST_P(MultiplySum, FollowsTheStatedOrderAndRounding) {
   expectSum(B[0][0]);
 }
 
-const float kOnePlus = 1.0f + 0x1p-12f;  // (1 + 2^-12)^2 is not a float
-const float kNaN = std::numeric_limits<float>::quiet_NaN();
 INSTANTIATE_TEST_SUITE_P(
     Cases, MultiplySum,
     ::testing::Values(

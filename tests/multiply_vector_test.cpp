@@ -14,7 +14,6 @@ struct VectorCase {
 };
 void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
 
-const float kOnePlus = 1.0f + 0x1p-12f;
 
 class MultiplyVector : public ::testing::TestWithParam<VectorCase> {};
 
@@ -81,9 +80,9 @@ void exitUnlessVectorUntouched() {
     std::_Exit(3);
 }
 
-class MultiplyVectorWrongSize : public ::testing::TestWithParam<long> {};
+class MultiplyVectorDeathTest : public ::testing::TestWithParam<long> {};
 
-TEST_P(MultiplyVectorWrongSize, ReportsTheSizeAndExits) {
+TEST_P(MultiplyVectorDeathTest, ReportsTheSizeAndExits) {
   const long size = GetParam();
   const std::string line =
       "Vector size is wrong in matrix3DMutliplyVector: " + std::to_string(size) + "\n";
@@ -99,6 +98,6 @@ TEST_P(MultiplyVectorWrongSize, ReportsTheSizeAndExits) {
       ::testing::ExitedWithCode(1), ::testing::Eq(line));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, MultiplyVectorWrongSize, ::testing::Values(0L, 3L, 5L));
+INSTANTIATE_TEST_SUITE_P(Sizes, MultiplyVectorDeathTest, ::testing::Values(0L, 3L, 5L));
 
 }  // namespace

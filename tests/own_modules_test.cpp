@@ -67,7 +67,7 @@ void transformVectorOfThree() {
   matrix3DMultiplyVector(&v, m);
 }
 
-TEST(OwnFloatVectorModule, WrongSizeAllocatesNothing) {
+TEST(OwnFloatVectorModuleDeathTest, WrongSizeAllocatesNothing) {
   EXPECT_EXIT(transformVectorOfThree(), ::testing::ExitedWithCode(1),
               ::testing::Eq(std::string("Vector size is wrong in matrix3DMutliplyVector: 3\n")));
 }

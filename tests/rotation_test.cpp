@@ -88,9 +88,9 @@ struct BadArrayCase {
 };
 void PrintTo(const BadArrayCase& c, std::ostream* os) { *os << c.line; }
 
-class FromRotationMatrixRejects : public ::testing::TestWithParam<BadArrayCase> {};
+class FromRotationMatrixDeathTest : public ::testing::TestWithParam<BadArrayCase> {};
 
-TEST_P(FromRotationMatrixRejects, ReportsAndExitsAfterStoringTheIdentity) {
+TEST_P(FromRotationMatrixDeathTest, ReportsAndExitsAfterStoringTheIdentity) {
   const BadArrayCase& bc = GetParam();
   EXPECT_EXIT(
       {
@@ -108,7 +108,7 @@ TEST_P(FromRotationMatrixRejects, ReportsAndExitsAfterStoringTheIdentity) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arrays, FromRotationMatrixRejects,
+    Arrays, FromRotationMatrixDeathTest,
     ::testing::Values(
         BadArrayCase{1, 9, 1, "Dim of array(1) is not two: in matrix3DFromRotationMatrix\n"},
         BadArrayCase{3, 3, 3, "Dim of array(3) is not two: in matrix3DFromRotationMatrix\n"},

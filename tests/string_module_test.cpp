@@ -115,16 +115,16 @@ struct BadFieldCase {
 };
 void PrintTo(const BadFieldCase& c, std::ostream* os) { *os << c.name; }
 
-class NthRealDataRejects : public ::testing::TestWithParam<BadFieldCase> {};
+class NthRealDataDeathTest : public ::testing::TestWithParam<BadFieldCase> {};
 
-TEST_P(NthRealDataRejects, NamesTheFieldAndExits) {
+TEST_P(NthRealDataDeathTest, NamesTheFieldAndExits) {
   const BadFieldCase& bc = GetParam();
   EXPECT_EXIT(stringGetNthRealData(bc.s, bc.n, " \t,"), ::testing::ExitedWithCode(1),
               ::testing::Eq(std::string(bc.line)));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Fields, NthRealDataRejects,
+    Fields, NthRealDataDeathTest,
     ::testing::Values(
         BadFieldCase{"missing", "1 2", 3, "Field 3 is missing: in stringGetNthRealData\n"},
         BadFieldCase{"empty_line", "", 1, "Field 1 is missing: in stringGetNthRealData\n"},

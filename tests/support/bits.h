@@ -6,9 +6,16 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 #include "Matrix3D.h"
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+// (1 + 2^-12)^2 is not a float: a product of it that survives a later sum
+// exactly shows a fused multiply-add.
+constexpr float kOnePlus = 1.0f + 0x1p-12f;
 
 uint32_t floatBits(float f);
 float floatFromBits(uint32_t bits);

@@ -1,8 +1,10 @@
 // Checks matrix3DFileWrite against the C library's fprintf("%15.6f ") in
 // the C locale for every float bit pattern (or a range of them):
 //   format_exhaustive [first_hex last_hex]
-// Twelve patterns go into each written matrix. Run by hand: it takes
-// minutes on many cores. Prints the mismatches (at most 20) and a summary.
+// Twelve patterns go into each written matrix. CTest runs slices of the
+// range; the whole of it (MATRIX3D_TEST_EXHAUSTIVE, label "exhaustive")
+// takes minutes on many cores. Prints the mismatches (at most 20) and a
+// summary.
 #include <algorithm>
 #include <atomic>
 #include <cinttypes>

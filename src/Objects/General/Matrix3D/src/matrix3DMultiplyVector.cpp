@@ -1,19 +1,12 @@
 // Applying a transform to a homogeneous 4-vector.
-#include <cstdio>
-#include <cstdlib>
-
 #include "Matrix3D.h"
+#include "matrix3DFailure.h"
 #include "matrix3DSimd.h"
 
-// Out of line, so the common path stays short.
-[[noreturn]] static __attribute__((noinline, cold)) void wrongVectorSize(unsigned long size) {
-  std::fprintf(stderr, "Vector size is wrong in matrix3DMutliplyVector: %ld\n",
-               static_cast<long>(size));
-  std::exit(1);
-}
-
 extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
-  if (v->size != 4) wrongVectorSize(v->size);
+  if (v->size != 4) {
+    m3dFail("Vector size is wrong in matrix3DMutliplyVector: %ld\n", static_cast<long>(v->size));
+  }
   // The temporary first: nothing of the image has to live across the call.
   floatVector tmp;
   floatVectorInit(&tmp, static_cast<long>(v->size));

@@ -1,8 +1,6 @@
 // Copy, rigid inverse and rotation import.
-#include <cstdio>
-#include <cstdlib>
-
 #include "Matrix3D.h"
+#include "matrix3DFailure.h"
 #include "matrix3DSimd.h"
 
 extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
@@ -37,15 +35,12 @@ extern "C" void matrix3DInverse(Matrix3D mat) {
 extern "C" void matrix3DFromRotationMatrix(Matrix3D dst, Array a) {
   matrix3DInit(dst);
   if (a.dim != 2) {
-    std::fprintf(stderr, "Dim of array(%ld) is not two: in matrix3DFromRotationMatrix\n",
-                 static_cast<long>(a.dim));
-    std::exit(1);
+    m3dFail("Dim of array(%ld) is not two: in matrix3DFromRotationMatrix\n",
+            static_cast<long>(a.dim));
   }
   if (a.n[0] < 3 || a.n[1] < 3) {
-    std::fprintf(stderr,
-                 "Size of array(%ldx%ld) is smaller than 3x3: in matrix3DFromRotationMatrix\n",
-                 static_cast<long>(a.n[0]), static_cast<long>(a.n[1]));
-    std::exit(1);
+    m3dFail("Size of array(%ldx%ld) is smaller than 3x3: in matrix3DFromRotationMatrix\n",
+            static_cast<long>(a.n[0]), static_cast<long>(a.n[1]));
   }
   for (arrayParaTypeInteger x = 0; x < 3; x++) {
     for (arrayParaTypeInteger y = 0; y < 3; y++) {
