@@ -6,7 +6,6 @@
 
 namespace {
 
-
 void identity(Matrix3D m) { matrixFromList(m, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}); }
 
 TEST(Init, WritesIdentityWithPositiveZerosOverAnyContent) {

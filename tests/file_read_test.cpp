@@ -18,7 +18,6 @@ using namespace std::string_literals;
 
 namespace {
 
-
 // Reads `content` from a stream left at `position`.
 void readFrom(const std::string& content, Matrix3D m, long position = -1) {
   FILE* stream = streamWith(content);

@@ -14,7 +14,6 @@ struct VectorCase {
 };
 void PrintTo(const VectorCase& c, std::ostream* os) { *os << c.name; }
 
-
 class MultiplyVector : public ::testing::TestWithParam<VectorCase> {};
 
 TEST_P(MultiplyVector, MapsTheVectorBitForBit) {
