@@ -38,7 +38,10 @@ def main(path, native=False):
 
     print(f"{'operation':<16}{'mode':<12}{'library':<12}{'median ns':>11}{'min':>9}{'max':>9}")
     verdicts = []
-    for (op, mode), libs in groups.items():
+    order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileRead"]
+    # Repetitions run interleaved: print in a fixed order, not the run's.
+    for (op, mode), libs in sorted(groups.items(), key=lambda g: (
+            order.index(g[0][0]) if g[0][0] in order else len(order), g[0])):
         for lib, (med, lo, hi) in sorted(libs.items(), key=lambda kv: kv[1][0]):
             print(f"{op:<16}{mode:<12}{lib:<12}{med:>11.2f}{lo:>9.2f}{hi:>9.2f}")
         peers = {lib: v[0] for lib, v in libs.items() if lib not in NOT_PEERS}
