@@ -1,6 +1,6 @@
 // A program may bring its own float-vector module: this one defines
 // floatVectorInit and floatVectorFree itself, counting the calls, so that
-// libFloatVector.a is never pulled in. The vector transform must take exactly
+// libMatrix3DFloatVector.a is never pulled in. The vector transform must take exactly
 // one temporary of the vector's size per call and give it back.
 #include <cstdlib>
 #include <cstring>

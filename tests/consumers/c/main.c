@@ -1,7 +1,17 @@
-/* A C program built against an installed Matrix3D through pkg-config. */
+/*
+ * A C program built against an installed Matrix3D through pkg-config. Built
+ * with -DEXPECTED_VERSION='"x.y.z"' (pkg-config --modversion), it checks
+ * that the header's version macros agree.
+ */
 #include <stdio.h>
+#include <string.h>
 
 #include "Matrix3D.h"
+
+#if !defined(MATRIX3D_VERSION_MAJOR) || !defined(MATRIX3D_VERSION_MINOR) || \
+    !defined(MATRIX3D_VERSION_PATCH)
+#error "Matrix3D.h gives no version"
+#endif
 
 int main(void) {
   Matrix3D shift, turn, back;
@@ -27,6 +37,16 @@ int main(void) {
   matrix3DFileRead(file, back);
   fclose(file);
   ok = ok && back[3][0] == 1 && back[3][1] == 2 && back[3][2] == 3 && back[0][1] == 1;
+  {
+    char version[32];
+    snprintf(version, sizeof version, "%d.%d.%d", MATRIX3D_VERSION_MAJOR, MATRIX3D_VERSION_MINOR,
+             MATRIX3D_VERSION_PATCH);
+    printf("Matrix3D %s\n", version);
+    ok = ok && strcmp(version, MATRIX3D_VERSION_STRING) == 0;
+#ifdef EXPECTED_VERSION
+    ok = ok && strcmp(version, EXPECTED_VERSION) == 0;
+#endif
+  }
   printf("%s\n", ok ? "ok" : "FAILED");
   return ok ? 0 : 1;
 }

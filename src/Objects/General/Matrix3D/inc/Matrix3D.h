@@ -22,6 +22,7 @@
 
 #include "Array.h"
 #include "FloatVector.h"
+#include "Matrix3DVersion.h" /* MATRIX3D_VERSION_MAJOR, _MINOR, _PATCH */
 
 typedef float matrix3DParaTypeReal;
 typedef matrix3DParaTypeReal Matrix3D[4][4];

@@ -1,0 +1,12 @@
+# matrix3d_library(<target>): what every library target of the project shares.
+# Position-independent code unless the user chose otherwise, so that the
+# static archives link into shared objects (a plugin, a Python extension).
+function(matrix3d_library target)
+  if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  endif()
+  target_compile_features(${target} PRIVATE cxx_std_17)
+  # C interfaces: no exceptions, no RTTI, no C++ runtime needed by users.
+  target_compile_options(${target} PRIVATE
+    $<$<CXX_COMPILER_ID:GNU,Clang,AppleClang>:-fno-exceptions -fno-rtti -Wall -Wextra>)
+endfunction()
