@@ -30,9 +30,13 @@ static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow*
   m3dTranspose3(r0, r1, r2, r2, &c0, &c1, &c2);
   *q0 = m3dWithLane3(c0, r0), *q1 = m3dWithLane3(c1, r1), *q2 = m3dWithLane3(c2, r2);
 }
-/* (-s0, -s1, -s2, y3) */
-static inline m3dRow m3dNegWithLane3(m3dRow s, m3dRow y) { return m3dWithLane3(m3dNeg(s), y); }
 #endif
+
+/*
+ * (-s0, -s1, -s2, y3). Bit masks (and, or, xor) instead of the lane merge
+ * shorten the chain by a cycle but measured slower in batches on Zen 3.
+ */
+static inline m3dRow m3dNegWithLane3(m3dRow s, m3dRow y) { return m3dWithLane3(m3dNeg(s), y); }
 
 /* s[0], ..., s[3] broadcast to four rows. */
 static inline void m3dSplat4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2, m3dRow* s3) {

@@ -7,7 +7,6 @@
 
 #include <emmintrin.h>
 
-#include <cstdint>
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
 #endif
@@ -93,22 +92,6 @@ static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow*
   *q0 = _mm_shuffle_ps(lo, t0, _MM_SHUFFLE(3, 0, 1, 0));             /* r00 r10 r20 r03 */
   *q1 = _mm_shuffle_ps(lo, t1, _MM_SHUFFLE(3, 0, 3, 2));             /* r01 r11 r21 r13 */
   *q2 = _mm_shuffle_ps(hi, r2, _MM_SHUFFLE(3, 2, 1, 0));             /* r02 r12 r22 r23 */
-}
-
-/*
- * (-s0, -s1, -s2, y3), negation as a flip of the sign bit. Without blends
- * the part taken from y is made before s is ready, so that s goes through
- * two bit operations only.
- */
-static inline m3dRow m3dNegWithLane3(m3dRow s, m3dRow y) {
-#if defined(__SSE4_1__)
-  return _mm_blend_ps(m3dNeg(s), y, 0x8);
-#else
-  const m3dRow lanes012 = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-  const m3dRow sign012 = _mm_castsi128_ps(_mm_set_epi32(0, INT32_MIN, INT32_MIN, INT32_MIN));
-  const m3dRow fromY = _mm_or_ps(_mm_andnot_ps(lanes012, y), sign012);
-  return _mm_xor_ps(_mm_and_ps(s, lanes012), fromY);
-#endif
 }
 
 #endif /* MATRIX3D_SIMD_SSE_H */
