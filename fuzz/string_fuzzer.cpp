@@ -1,5 +1,6 @@
 // Fuzzes the string module: every line fits the buffer with its terminator
-// and holds no line end, and the exiting and the reporting parse agree.
+// and holds no line end, and the exiting, the reporting and the one-pass
+// parse agree.
 // The first byte picks the separators, so that odd sets get tried too.
 #include <cstdint>
 #include <cstdio>
@@ -26,10 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 32; i++) require(guarded[i] == 'G', "write before the buffer");
     for (size_t i = 32 + STRING_LINE_CAPACITY; i < sizeof guarded; i++)
       require(guarded[i] == 'G', "write past the buffer");
+    double fields[4];
+    long failed = 0;
+    const int found = stringParseRealFields(s, 4, separators, fields, &failed);
     for (long n = 0; n <= 4; n++) {
       double value;
-      if (stringParseNthRealData(s, n, separators, &value) == STRING_FIELD_OK)
+      const int one = stringParseNthRealData(s, n, separators, &value);
+      if (one == STRING_FIELD_OK)
         requireSameDouble(stringGetNthRealData(s, n, separators), value, "parse differs");
+      // The one-pass parse of the first fields agrees with the parse of each.
+      if (n >= 1 && (found == STRING_FIELD_OK || n < failed)) {
+        require(one == STRING_FIELD_OK, "one-pass parse took a field that fails");
+        requireSameDouble(fields[n - 1], value, "one-pass parse differs");
+      } else if (n >= 1 && n == failed) {
+        require(one == found, "one-pass parse fails differently");
+      }
     }
   }
   std::fclose(stream);

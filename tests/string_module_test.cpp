@@ -1,10 +1,15 @@
 // The string module: line input and number fields.
+#include <cfenv>
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "StringModule.h"
 #include "bits.h"
 #include "streams.h"
+#include "stringRealNumber.h"
 
 namespace {
 
@@ -58,6 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LineCase{"over_by_one_at_a_break", k1023 + " ", k1023},
                       // Cut inside a number: back to the last blank, "125" is dropped.
                       LineCase{"over_by_one_in_a_field", k1023 + "7", repeatTo("12 ", 1020)},
+                      // CR LF after a full buffer is a line end, as LF is.
+                      LineCase{"crlf_after_1023", k1023 + "\r", k1023},
+                      // A CR past the buffer that no LF follows is content: too long.
+                      LineCase{"cr_then_more_after_1023", k1023 + "\r5", repeatTo("12 ", 1020)},
                       LineCase{"no_break_at_all", std::string(5000, '9'), ""},
                       LineCase{"100000_bytes", repeatTo("1,", 100000), repeatTo("1,", 1023)}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
@@ -105,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"-1e400", 1, " ", -HUGE_VAL}, FieldCase{"-nan", 1, " ", -NAN},
                       FieldCase{"nan(123)", 1, " ", NAN}, FieldCase{"0x1.8p1", 1, " ", 3.0},
                       FieldCase{k400Digits.c_str(), 1, " ", HUGE_VAL},
+                      // A separator that could go on as a number ends it all the same.
+                      FieldCase{"+1e5", 1, "e", 1.0}, FieldCase{"0x10p1", 1, "p", 16.0},
                       FieldCase{k400Digits.c_str(), 2, " ", 1.0}));
 
 struct BadFieldCase {
@@ -141,5 +152,140 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadFieldCase>& info) {
       return std::string(info.param.name);
     });
+
+struct FieldsCase {
+  const char* s;
+  long count;
+  int found;
+  long failedField;            // when not found
+  std::vector<double> values;  // stored before the failing field
+};
+void PrintTo(const FieldsCase& c, std::ostream* os) { *os << '"' << c.s << '"'; }
+
+class RealFields : public ::testing::TestWithParam<FieldsCase> {};
+
+TEST_P(RealFields, ReadsTheFieldsOrNamesTheFirstThatFails) {
+  const FieldsCase& fc = GetParam();
+  double values[4] = {-1, -1, -1, -1};
+  long failed = -1;
+  EXPECT_EQ(stringParseRealFields(fc.s, fc.count, STRING_SEPARATORS, values, &failed), fc.found);
+  if (fc.found != STRING_FIELD_OK) EXPECT_EQ(failed, fc.failedField);
+  for (size_t k = 0; k < fc.values.size(); k++) EXPECT_EQ(values[k], fc.values[k]) << k;
+  // Field by field, the same as the parse of one field.
+  for (long k = 1; k <= fc.count; k++) {
+    double one = 0;
+    const int found = stringParseNthRealData(fc.s, k, STRING_SEPARATORS, &one);
+    if (fc.found != STRING_FIELD_OK && k == fc.failedField) {
+      EXPECT_EQ(found, fc.found);
+      break;
+    }
+    EXPECT_EQ(found, STRING_FIELD_OK);
+    EXPECT_EQ(one, values[k - 1]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, RealFields,
+    ::testing::Values(FieldsCase{"1 2 3", 3, STRING_FIELD_OK, 0, {1, 2, 3}},
+                      FieldsCase{" ,\t1,,2\t\t-3e2 junk", 3, STRING_FIELD_OK, 0, {1, 2, -300}},
+                      FieldsCase{"1 2", 3, STRING_FIELD_MISSING, 3, {1, 2}},
+                      FieldsCase{"", 3, STRING_FIELD_MISSING, 1, {}},
+                      FieldsCase{"1 x 3", 3, STRING_FIELD_NOT_A_NUMBER, 2, {1}},
+                      FieldsCase{"1 2 3 4", 4, STRING_FIELD_OK, 0, {1, 2, 3, 4}},
+                      FieldsCase{"1 2 3", 4, STRING_FIELD_MISSING, 4, {1, 2, 3}},
+                      FieldsCase{"1 2 3 4x", 4, STRING_FIELD_NOT_A_NUMBER, 4, {1, 2, 3}}));
+
+// Decimal texts of every kind fast_float takes: short and long mantissas,
+// exponents to both ends of the double range and past them, and the cases
+// next to a rounding boundary.
+std::vector<std::string> decimalTexts() {
+  std::vector<std::string> texts = {"0",
+                                    "-0",
+                                    "000.000",
+                                    ".5",
+                                    "5.",
+                                    "0.1",
+                                    "-0.3",
+                                    "1e23",
+                                    "9007199254740993",
+                                    "2.2250738585072011e-308",
+                                    "2.2250738585072014e-308",
+                                    "4.9406564584124654e-324",
+                                    "2.4703282292062327e-324",
+                                    "2.4703282292062328e-324",
+                                    "1.7976931348623157e308",
+                                    "1.7976931348623158e308",
+                                    "1.7976931348623159e308",
+                                    "1e400",
+                                    "-1e-400",
+                                    "123456789012345678901234567890",
+                                    std::string(800, '7') + ".5e-700",
+                                    "0." + std::string(400, '0') + "1e400",
+                                    "16777217.000000001",
+                                    "3.4028235677973366e38"};
+  std::mt19937_64 random(20261222);
+  for (int i = 0; i < 200000; i++) {
+    std::string text = (random() % 2) ? "-" : "";
+    const int digits = 1 + static_cast<int>(random() % ((random() % 50) == 0 ? 700 : 20));
+    const int point = static_cast<int>(random() % (digits + 2)) - 1;  // -1: none
+    for (int d = 0; d < digits; d++) {
+      if (d == point) text += '.';
+      text += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 2) {
+      text += (random() % 2) ? 'e' : 'E';
+      const int sign = static_cast<int>(random() % 3);
+      if (sign > 0) text += sign == 1 ? '-' : '+';
+      text += std::to_string(random() % 340);
+    }
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+uint64_t doubleBits(double d) {
+  uint64_t bits;
+  std::memcpy(&bits, &d, sizeof bits);
+  return bits;
+}
+
+TEST(RealFromText, FastFloatAndStrtodGiveTheSameDouble) {
+  double probe;
+  if (!stringRealFromTextFast("1", std::strchr("1", '\0'), &probe))
+    GTEST_SKIP() << "built without fast_float: strtod_l reads every number";
+  for (const std::string& text : decimalTexts()) {
+    const char* first = text.c_str();
+    const char* last = first + text.size();
+    double fast = 0, c = 0;
+    ASSERT_TRUE(stringRealFromTextFast(first, last, &fast)) << text;
+    ASSERT_TRUE(stringRealFromTextC(first, last, &c)) << text;
+    ASSERT_EQ(doubleBits(fast), doubleBits(c)) << text;
+  }
+}
+
+TEST(RealFromText, WhatFastFloatDoesNotTakeGoesToStrtod) {
+  for (const char* text : {"+1.5", "0x1.8p1", "inf", "-Infinity", "nan", "-nan(123)", "1e", "1.5x",
+                           "e5", " 1", "--1", ""}) {
+    const char* last = text + std::strlen(text);
+    double fast = 0, either = 0, c = 0;
+    EXPECT_FALSE(stringRealFromTextFast(text, last, &fast)) << text;
+    const bool read = stringRealFromText(text, last, &either);
+    EXPECT_EQ(read, stringRealFromTextC(text, last, &c)) << text;
+    if (read) EXPECT_EQ(doubleBits(either), doubleBits(c)) << text;
+  }
+}
+
+TEST(RealFromText, BothPathsRoundToNearestInAnyRoundingMode) {
+  const double nearest[] = {0.1, 0.1, -0.1, 1.0 / 3};
+  const char* const texts[] = {"0.1", "+0.1", "-0.1", "+0.333333333333333314829616256247"};
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    double read[4];
+    std::fesetround(mode);
+    for (int i = 0; i < 4; i++) read[i] = stringGetNthRealData(texts[i], 1, " ");
+    std::fesetround(FE_TONEAREST);
+    for (int i = 0; i < 4; i++)
+      EXPECT_EQ(doubleBits(read[i]), doubleBits(nearest[i])) << texts[i] << ", mode " << mode;
+  }
+}
 
 }  // namespace

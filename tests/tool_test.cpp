@@ -1,10 +1,16 @@
 // The matrix3d tool run as a user runs it: arguments, standard input, and
 // what comes out on standard output, standard error and the exit status.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -18,23 +24,64 @@ struct ToolRun {
   std::string out, err;
 };
 
-// Runs the tool with `args`, `input` on its standard input.
-ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
-  FILE* in = streamWith(input);
+// How the tool's streams are set up, beyond the defaults: standard input a
+// file holding `input`, standard output an empty file.
+struct Streams {
+  std::string input;
+  bool inputThroughPipe = false;  // standard input a pipe fed `input`, then closed
+  bool inputClosed = false;       // no standard input at all
+  std::string outputBefore;       // what the output file holds before the run
+  std::string directory;          // the working directory, if not this one
+};
+
+std::vector<char*> argvFor(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(MATRIX3D_TOOL));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// Writes all of `bytes` to fd (SIGPIPE ignored: a reader that is gone is an
+// error of the write, not the end of the test).
+void writeAll(int fd, const std::string& bytes) {
+  void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
+  for (size_t done = 0; done < bytes.size();) {
+    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+  signal(SIGPIPE, previous);
+}
+
+ToolRun runTool(const std::vector<std::string>& args, const Streams& streams) {
+  FILE* in = streamWith(streams.input);
   std::rewind(in);
-  FILE* out = std::tmpfile();
+  int inputPipe[2] = {-1, -1};
+  if (streams.inputThroughPipe && pipe(inputPipe) != 0) std::abort();
+  FILE* out = streamWith(streams.outputBefore);  // positioned at its end
   FILE* err = std::tmpfile();
   const pid_t child = fork();
   if (child == 0) {
-    dup2(fileno(in), 0);
+    if (streams.inputClosed) {
+      close(0);
+    } else if (streams.inputThroughPipe) {
+      dup2(inputPipe[0], 0);
+      close(inputPipe[0]);
+      close(inputPipe[1]);
+    } else {
+      dup2(fileno(in), 0);
+    }
     dup2(fileno(out), 1);
     dup2(fileno(err), 2);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(MATRIX3D_TOOL));
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(MATRIX3D_TOOL, argv.data());
+    if (!streams.directory.empty() && chdir(streams.directory.c_str()) != 0) _exit(126);
+    execv(MATRIX3D_TOOL, argvFor(args).data());
     _exit(127);
+  }
+  if (streams.inputThroughPipe) {
+    close(inputPipe[0]);
+    writeAll(inputPipe[1], streams.input);
+    close(inputPipe[1]);
   }
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
@@ -44,6 +91,13 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& input =
   std::fclose(out);
   std::fclose(err);
   return run;
+}
+
+// Runs the tool with `args`, `input` on its standard input.
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
+  Streams streams;
+  streams.input = input;
+  return runTool(args, streams);
 }
 
 // Files this process made, removed when it exits.
@@ -57,15 +111,17 @@ void removeMadeFiles() {
 
 // A file in the temporary directory holding `content`, named for this
 // process: CTest runs the tests of this file in processes side by side.
-std::string fileWith(const std::string& name, const std::string& content) {
-  const std::string path =
-      ::testing::TempDir() + "matrix3d_tool_" + std::to_string(getpid()) + "_" + name;
+std::string fileAt(const std::string& path, const std::string& content) {
   if (madeFiles().empty()) std::atexit(removeMadeFiles);
   madeFiles().push_back(path);
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(content.data(), 1, content.size(), f);
   std::fclose(f);
   return path;
+}
+std::string fileWith(const std::string& name, const std::string& content) {
+  return fileAt(::testing::TempDir() + "matrix3d_tool_" + std::to_string(getpid()) + "_" + name,
+                content);
 }
 
 std::string fileText(Matrix3D m) { return writtenText(m); }
@@ -161,12 +217,251 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
   }
 }
 
+// Output goes where the output stands: after a header, or after the output
+// of an earlier run into the same file.
+TEST(ToolStreams, OutputGoesAfterWhatTheOutputHolds) {
+  Matrix3D m;
+  matrix3DInit(m);
+  const std::string identity = fileText(m);
+  const std::string pose = fileWith("pose", kPose);
+  const std::string inverse = runTool({"invert", pose}).out;
+  Streams streams;
+  for (const std::string& before : {std::string("# header\n"), identity}) {
+    streams.outputBefore = before;
+    ToolRun run = runTool({"identity"}, streams);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, before + identity);
+    run = runTool({"invert", pose}, streams);
+    EXPECT_EQ(run.out, before + inverse);
+  }
+}
+
+// A matrix from a pipe is read once, as from a file: the first matrix of
+// two, and a second use of standard input reads on after the first.
+TEST(ToolStreams, MatrixFromAPipeReadsAsFromAFile) {
+  const std::string shift = "1 0 0\n0 1 0\n0 0 1\n10 20 30";
+  const std::string pose = fileWith("pose", kPose);
+  const std::string inverse = runTool({"invert", pose}).out;
+  const std::string composed = runTool({"compose", pose, fileWith("shift", shift)}).out;
+  ASSERT_EQ(inverse.size(), 195u);
+  Streams streams;
+  streams.inputThroughPipe = true;
+  streams.input = std::string(kPose) + "\n" + shift;
+  for (const char* name : {"-", "/dev/stdin"}) {
+    ToolRun run = runTool({"invert", name}, streams);
+    EXPECT_EQ(run.status, 0) << name << ": " << run.err;
+    EXPECT_EQ(run.out, inverse) << name;
+  }
+  ToolRun run = runTool({"compose", "-", "-"}, streams);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, composed);
+  // The matrix, then the points, all from standard input.
+  streams.input = std::string(kPose) + "\n0 0 0\n1 1 3\n";
+  run = runTool({"apply", "-"}, streams);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "       2.000000        0.000000        1.000000 \n"
+            "       1.000000        1.000000        4.000000 \n");
+}
+
+TEST(ToolStreams, MatrixFromAFifo) {
+  const std::string fifo = ::testing::TempDir() + "matrix3d_tool_fifo_" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  const std::string inverse = runTool({"invert", fileWith("pose", kPose)}).out;
+  FILE* out = std::tmpfile();
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(fileno(out), 1);
+    execv(MATRIX3D_TOOL, argvFor({"invert", fifo}).data());
+    _exit(127);
+  }
+  // Opens the writing end once the tool has opened the reading end.
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 1000; tries++) {
+    fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd < 0) usleep(5000);
+  }
+  ASSERT_GE(fd, 0) << "the tool did not open the FIFO";
+  fcntl(fd, F_SETFL, 0);
+  writeAll(fd, kPose);
+  close(fd);
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  std::remove(fifo.c_str());
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+  EXPECT_EQ(streamContent(out), inverse);
+  std::fclose(out);
+}
+
+// Lines longer than any buffer are read and checked whole.
+TEST(ToolStreams, ApplyReadsLongLinesWhole) {
+  const std::string pose = fileWith("pose", kPose);
+  const ToolRun run =
+      runTool({"apply", pose}, std::string(5000, ' ') + "0 0 0\n" + std::string(70000, ',') +
+                                   "1\t1\t3" + std::string(3000, ' ') + "\r\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "       2.000000        0.000000        1.000000 \n"
+            "       1.000000        1.000000        4.000000 \n");
+}
+
+// A number given as an argument is read as the same text in a file is: as
+// a double, then rounded to float (16777217.000000001 -> 16777216, not the
+// 16777218 that rounding the text straight to float gives).
+TEST(ToolStreams, ArgumentsAreReadAsFilesAre) {
+  const char kText[] = "16777217.000000001";
+  Matrix3D m;
+  FILE* file = streamWith(std::string("1 0 0\n0 1 0\n0 0 1\n") + kText + " 0 0");
+  matrix3DFileRead(file, m);
+  std::fclose(file);
+  EXPECT_FLOAT_BITS(m[3][0], 16777216.0f);
+  const ToolRun run = runTool({"identity", "--translate", kText, "0", "0"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, fileText(m));
+  Matrix3D identity;
+  matrix3DInit(identity);
+  EXPECT_EQ(
+      runTool({"apply", fileWith("identity", fileText(identity))}, std::string(kText) + " 0 0\n")
+          .out,
+      run.out.substr(147) + "\n");
+}
+
+// Writing stops at the first failure, with status 1, however much input is
+// still to come: standard input here is a pipe that stays open.
+TEST(ToolStreams, ApplyStopsAtTheFirstFailedWrite) {
+  const std::string pose = fileWith("pose", kPose);
+  std::string points;
+  for (int i = 0; i < 20000; i++) points += "1 2 3\n";
+  for (const bool closedPipe : {false, true}) {
+    int input[2], output[2];
+    ASSERT_EQ(pipe(input), 0);
+    ASSERT_EQ(pipe(output), 0);
+    FILE* err = std::tmpfile();
+    const pid_t child = fork();
+    if (child == 0) {
+      dup2(input[0], 0);
+      if (closedPipe) {
+        signal(SIGPIPE, SIG_IGN);  // writes fail with EPIPE
+        dup2(output[1], 1);
+      } else {
+        const int full = open("/dev/full", O_WRONLY);
+        dup2(full, 1);
+      }
+      dup2(fileno(err), 2);
+      for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+      execv(MATRIX3D_TOOL, argvFor({"apply", pose}).data());
+      _exit(127);
+    }
+    close(input[0]);
+    close(output[0]);  // nobody reads the output
+    close(output[1]);
+    writeAll(input[1], points);
+    int wstatus = 0;
+    pid_t done = 0;
+    for (int tries = 0; done == 0 && tries < 1000; tries++) {
+      done = waitpid(child, &wstatus, WNOHANG);
+      if (done == 0) usleep(10000);
+    }
+    if (done == 0) {
+      kill(child, SIGKILL);
+      waitpid(child, &wstatus, 0);
+    }
+    close(input[1]);
+    EXPECT_NE(done, 0) << "still reading after the output failed";
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1);
+    EXPECT_EQ(streamContent(err), std::string("matrix3d: cannot write the output: ") +
+                                      std::strerror(closedPipe ? EPIPE : ENOSPC) + "\n");
+    std::fclose(err);
+  }
+}
+
+// Points fed one at a time through a pipe get each image before the input
+// ends: what is pending goes out before the tool waits for more.
+TEST(ToolStreams, ApplyAnswersEachPointBeforeTheNextArrives) {
+  int input[2], output[2];
+  ASSERT_EQ(pipe(input), 0);
+  ASSERT_EQ(pipe(output), 0);
+  const std::string pose = fileWith("pose", kPose);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input[0], 0);
+    dup2(output[1], 1);
+    for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
+    execv(MATRIX3D_TOOL, argvFor({"apply", pose}).data());
+    _exit(127);
+  }
+  close(input[0]);
+  close(output[1]);
+  const std::string image = "       2.000000        0.000000        1.000000 \n";
+  for (int point = 0; point < 2; point++) {
+    writeAll(input[1], "0 0 0\n");
+    std::string got;
+    while (got.size() < image.size()) {
+      struct pollfd ready = {output[0], POLLIN, 0};
+      if (poll(&ready, 1, 10000) != 1) break;
+      char chunk[256];
+      const ssize_t n = read(output[0], chunk, sizeof chunk);
+      if (n <= 0) break;
+      got.append(chunk, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(got, image) << "point " << point + 1;
+  }
+  close(input[1]);
+  close(output[0]);
+  int wstatus = 0;
+  waitpid(child, &wstatus, 0);
+  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+}
+
+TEST(ToolStreams, HelpIntoAFullDeviceFails) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--help"}, {"apply", "--help"}, {"--version"}, {"format"}}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const int full = open("/dev/full", O_WRONLY);
+      dup2(full, 1);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 2);
+      execv(MATRIX3D_TOOL, argvFor(args).data());
+      _exit(127);
+    }
+    int wstatus = 0;
+    waitpid(child, &wstatus, 0);
+    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1) << args[0];
+  }
+}
+
+TEST(ToolOptions, VersionAndTheEndOfOptions) {
+  ToolRun run = runTool({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("matrix3d ") + MATRIX3D_VERSION_STRING + "\n");
+  // Names that start with '-', after "--".
+  const std::string suffix = std::to_string(getpid());
+  const std::string pose = fileAt(::testing::TempDir() + "-pose" + suffix, kPose);
+  fileAt(::testing::TempDir() + "-points" + suffix, "0 0 0\n");
+  Streams inTemp;
+  inTemp.directory = ::testing::TempDir();
+  run = runTool({"invert", "--", "-pose" + suffix}, inTemp);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, runTool({"invert", pose}).out);
+  run = runTool({"apply", "-pose" + suffix, "--", "-points" + suffix}, inTemp);
+  EXPECT_EQ(run.status, 2);
+  run = runTool({"apply", "--", "-pose" + suffix, "-points" + suffix}, inTemp);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");
+  // "--help" after "--" is a file name.
+  run = runTool({"invert", "--", "--help"}, inTemp);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "matrix3d: cannot open --help: No such file or directory\n");
+}
+
 struct ToolFailure {
   const char* name;
   std::vector<std::string> args;
   std::string input;
   int status;
   std::string err;
+  bool inputClosed = false;
 };
 void PrintTo(const ToolFailure& f, std::ostream* os) { *os << f.name; }
 
@@ -174,7 +469,10 @@ class ToolFails : public ::testing::TestWithParam<ToolFailure> {};
 
 TEST_P(ToolFails, WithOneLineAndItsStatus) {
   const ToolFailure& f = GetParam();
-  const ToolRun run = runTool(f.args, f.input);
+  Streams streams;
+  streams.input = f.input;
+  streams.inputClosed = f.inputClosed;
+  const ToolRun run = runTool(f.args, streams);
   EXPECT_EQ(run.status, f.status);
   EXPECT_EQ(run.err, f.err);
   EXPECT_EQ(run.out, "");
@@ -184,6 +482,13 @@ const std::string kShort = fileWith("short", "1 0 0\n0 1 0\n0 0 1\n");
 const std::string kBadField = fileWith("badfield", "1 0 0\n0 1 x\n0 0 1\n0 0 0");
 const std::string kGood = fileWith("good", kPose);
 const std::string kMissing = ::testing::TempDir() + "matrix3d_tool_no_such_file";
+// Longer than any cut a message might make: 400 bytes.
+std::string longMissingPath() {
+  std::string path = ::testing::TempDir() + "matrix3d_tool_no_such_directory";
+  while (path.size() < 400) path += "/deeper";
+  return path;
+}
+const std::string kLongMissing = longMissingPath();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolFails,
@@ -244,7 +549,49 @@ INSTANTIATE_TEST_SUITE_P(
                     {"invert", ::testing::TempDir()},
                     "",
                     1,
-                    "matrix3d: cannot read " + ::testing::TempDir() + ": Is a directory\n"}),
+                    "matrix3d: cannot read " + ::testing::TempDir() + ": Is a directory\n"},
+        ToolFailure{"fourth_number_past_a_long_run_of_blanks",
+                    {"apply", kGood},
+                    "1 2 3" + std::string(2000, ' ') + "4\n",
+                    1,
+                    "matrix3d: standard input: line 1: more than three numbers\n"},
+        ToolFailure{
+            "points_from_a_directory",
+            {"apply", kGood, ::testing::TempDir()},
+            "",
+            1,
+            "matrix3d: " + ::testing::TempDir() + ": line 1: cannot read: Is a directory\n"},
+        ToolFailure{"points_from_closed_standard_input",
+                    {"apply", kGood},
+                    "",
+                    1,
+                    "matrix3d: standard input: line 1: cannot read: Bad file descriptor\n",
+                    true},
+        ToolFailure{"unknown_option",
+                    {"invert", "-x"},
+                    "",
+                    2,
+                    "matrix3d: unknown option '-x' (see 'matrix3d invert --help')\n"},
+        ToolFailure{"c1_controls_and_bidi_not_echoed",
+                    {"a\x9b"
+                     "b\xc2\x9b"
+                     "c\xe2\x80\xae"
+                     "d\xe2\x81\xa6"
+                     "e\xe2\x80\xac"},
+                    "",
+                    2,
+                    "matrix3d: unknown command 'a?b?c?d?e?' (see 'matrix3d --help')\n"},
+        ToolFailure{
+            "utf8_names_kept",
+            {"caf\xc3\xa9\xe2\x82\xac"},
+            "",
+            2,
+            "matrix3d: unknown command 'caf\xc3\xa9\xe2\x82\xac' (see 'matrix3d --help')\n"},
+        ToolFailure{"long_path_whole",
+                    {"invert", kLongMissing},
+                    "",
+                    1,
+                    "matrix3d: cannot open " + kLongMissing + ": No such file or directory\n"}),
     [](const ::testing::TestParamInfo<ToolFailure>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,38 +1,16 @@
 // The subcommands other than the demo, and the small helpers they share.
-#include <cerrno>
-#include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "StringModule.h"
+#include "line_input.h"
 #include "tool.h"
 
-int fail(int status, const char* format, ...) {
-  std::fputs("matrix3d: ", stderr);
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputc('\n', stderr);
-  return status;
-}
-
-const char* printable(const char* text) {
-  static thread_local char safe[256];
-  size_t i = 0;
-  for (; text[i] != '\0' && i + 1 < sizeof safe; i++) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    safe[i] = (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-  }
-  safe[i] = '\0';
-  return safe;
-}
-
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
-  char* end = nullptr;
-  const float parsed = std::strtof(text, &end);
-  if (end == text || *end != '\0') return false;
-  *value = parsed;
+  // The whole argument is one field (no separators), read as a file's are.
+  double parsed;
+  if (stringParseNthRealData(text, 1, "", &parsed) != STRING_FIELD_OK) return false;
+  *value = toReal(parsed);
   return true;
 }
 
@@ -41,82 +19,108 @@ matrix3DParaTypeReal toReal(double d) {
   return static_cast<matrix3DParaTypeReal>(d);
 }
 
+bool operandsOf(const char* command, int argc, char** argv, std::vector<const char*>* operands) {
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; i++) {
+    const char* arg = argv[i];
+    if (!optionsEnded && std::strcmp(arg, "--") == 0) {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+      fail(kExitUsage, "unknown option '%s' (see 'matrix3d %s --help')", printable(arg).c_str(),
+           command);
+      return false;
+    } else {
+      operands->push_back(arg);
+    }
+  }
+  return true;
+}
+
 namespace {
 
 int usage(const char* command) {
   return fail(kExitUsage, "wrong arguments (see 'matrix3d %s --help')", command);
 }
 
-int runFormat(int argc, char**) {
-  if (argc != 0) return usage("format");
+int runFormat(int argc, char** argv) {
+  std::vector<const char*> operands;
+  if (!operandsOf("format", argc, argv, &operands)) return kExitUsage;
+  if (!operands.empty()) return usage("format");
   matrix3DFileFormat(stdout);
   return 0;
 }
 
 int runIdentity(int argc, char** argv) {
+  // "--translate X Y Z": the numbers may start with '-'.
+  bool translate = false;
+  if (argc >= 1 && std::strcmp(argv[0], "--translate") == 0) {
+    if (argc < 4) return usage("identity");
+    translate = true;
+  }
+  const int first = translate ? 4 : 0;
+  std::vector<const char*> operands;
+  if (!operandsOf("identity", argc - first, argv + first, &operands)) return kExitUsage;
+  if (!operands.empty()) return usage("identity");
   Matrix3D m;
   matrix3DInit(m);
-  if (argc == 4 && std::strcmp(argv[0], "--translate") == 0) {
+  if (translate) {
     matrix3DParaTypeReal t[3];
     for (int k = 0; k < 3; k++)
       if (!parseNumber(argv[1 + k], &t[k]))
-        return fail(kExitFailure, "'%s' is not a number", printable(argv[1 + k]));
+        return fail(kExitFailure, "'%s' is not a number", printable(argv[1 + k]).c_str());
     matrix3DTranslationSet(m, t[0], t[1], t[2], 1);
-  } else if (argc != 0) {
-    return usage("identity");
   }
-  writeMatrix(m);
-  return 0;
+  return writeMatrix(m) ? 0 : kExitFailure;
 }
 
 int runInvert(int argc, char** argv) {
-  if (argc != 1) return usage("invert");
+  std::vector<const char*> files;
+  if (!operandsOf("invert", argc, argv, &files)) return kExitUsage;
+  if (files.size() != 1) return usage("invert");
   Matrix3D m;
-  if (!loadMatrix(argv[0], m)) return kExitFailure;
+  if (!loadMatrix(files[0], m)) return kExitFailure;
   matrix3DInverse(m);
-  writeMatrix(m);
-  return 0;
+  return writeMatrix(m) ? 0 : kExitFailure;
 }
 
 int runCompose(int argc, char** argv) {
-  if (argc < 2) return usage("compose");
+  std::vector<const char*> files;
+  if (!operandsOf("compose", argc, argv, &files)) return kExitUsage;
+  if (files.size() < 2) return usage("compose");
   Matrix3D result, next;
-  if (!loadMatrix(argv[0], result)) return kExitFailure;
-  for (int i = 1; i < argc; i++) {
-    if (!loadMatrix(argv[i], next)) return kExitFailure;
+  if (!loadMatrix(files[0], result)) return kExitFailure;
+  for (size_t i = 1; i < files.size(); i++) {
+    if (!loadMatrix(files[i], next)) return kExitFailure;
     matrix3DMultiplyInv(next, result);  // result := next after result
   }
-  writeMatrix(result);
-  return 0;
+  return writeMatrix(result) ? 0 : kExitFailure;
 }
 
 int runRotation(int argc, char** argv) {
-  if (argc != 1) return usage("rotation");
+  std::vector<const char*> files;
+  if (!operandsOf("rotation", argc, argv, &files)) return kExitUsage;
+  if (files.size() != 1) return usage("rotation");
   float rows[3][3];
-  if (!loadRotation(argv[0], rows)) return kExitFailure;
+  if (!loadRotation(files[0], rows)) return kExitFailure;
   // Element (x, y) of the array is R(row y, column x): rows in storage order.
   Array a = {2, {3, 3, 0, 0, 0}, &rows[0][0]};
   Matrix3D m;
   matrix3DFromRotationMatrix(m, a);
-  writeMatrix(m);
-  return 0;
+  return writeMatrix(m) ? 0 : kExitFailure;
 }
 
 int runApply(int argc, char** argv) {
-  if (argc < 1) return usage("apply");
+  std::vector<const char*> files;
+  if (!operandsOf("apply", argc, argv, &files)) return kExitUsage;
+  if (files.empty()) return usage("apply");
   Matrix3D m;
-  if (!loadMatrix(argv[0], m)) return kExitFailure;
-  if (argc == 1) return applyToPoints(stdin, "standard input", m) ? 0 : kExitFailure;
-  for (int i = 1; i < argc; i++) {
-    if (std::strcmp(argv[i], "-") == 0) {
-      if (!applyToPoints(stdin, "standard input", m)) return kExitFailure;
-      continue;
-    }
-    FILE* in = std::fopen(argv[i], "r");
-    if (in == nullptr)
-      return fail(kExitFailure, "cannot open %s: %s", printable(argv[i]), std::strerror(errno));
-    const bool ok = applyToPoints(in, argv[i], m);
-    std::fclose(in);
+  if (!loadMatrix(files[0], m)) return kExitFailure;
+  if (files.size() == 1) files.push_back("-");  // the points from standard input
+  for (size_t i = 1; i < files.size(); i++) {
+    LineInput* in = openInput(files[i]);
+    if (in == nullptr) return kExitFailure;
+    const bool ok = applyToPoints(*in, m);
+    closeInput(in);
     if (!ok) return kExitFailure;
   }
   return 0;
@@ -140,8 +144,7 @@ const Command kCommands[] = {
      runRotation},
     {"apply", "apply FILE [POINTS ...]",
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
-     "files ('-' for standard input), through the transform in FILE, and writes\n"
-     "the images one per line.\n",
+     "files, through the transform in FILE, and writes the images one per line.\n",
      runApply},
     {"demo", "demo",
      "Walks through a typical use on built-in data: read a stored transform,\n"

@@ -6,39 +6,48 @@
 
 namespace {
 
-void printUsage(FILE* out) {
-  std::fprintf(out,
-               "usage: matrix3d COMMAND [ARGS]\n"
-               "Reads and writes 3-D transform matrix files (see 'matrix3d format').\n\n"
-               "Commands:\n");
-  for (int i = 0; i < kCommandCount; i++) std::fprintf(out, "  %s\n", kCommands[i].synopsis);
-  std::fprintf(out, "\n'matrix3d COMMAND --help' describes one command.\n");
+void printUsage() {
+  std::printf(
+      "usage: matrix3d COMMAND [ARGS]\n"
+      "       matrix3d --version\n"
+      "Reads and writes 3-D transform matrix files (see 'matrix3d format').\n\n"
+      "Commands:\n");
+  for (int i = 0; i < kCommandCount; i++) std::printf("  %s\n", kCommands[i].synopsis);
+  std::printf(
+      "\nA FILE or POINTS given as '-' is standard input; '--' ends the options, so\n"
+      "that the names after it may start with '-'. Results go to standard output,\n"
+      "after whatever it holds already.\n"
+      "'matrix3d COMMAND --help' describes one command.\n");
 }
 
 bool isHelp(const char* arg) {
   return std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0;
 }
 
+// The status of a run whose output has been written: 1 if it could not be.
+int finished(int status) { return flushOut() ? status : kExitFailure; }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return fail(kExitUsage, "no command given (see 'matrix3d --help')");
   if (isHelp(argv[1]) || std::strcmp(argv[1], "help") == 0) {
-    printUsage(stdout);
-    return 0;
+    printUsage();
+    return finished(0);
+  }
+  if (std::strcmp(argv[1], "--version") == 0) {
+    std::printf("matrix3d %s\n", MATRIX3D_VERSION_STRING);
+    return finished(0);
   }
   for (int i = 0; i < kCommandCount; i++) {
     const Command& command = kCommands[i];
     if (std::strcmp(argv[1], command.name) != 0) continue;
     if (argc > 2 && isHelp(argv[2])) {
       std::printf("usage: matrix3d %s\n%s", command.synopsis, command.help);
-      return 0;
+      return finished(0);
     }
-    int status = command.run(argc - 2, argv + 2);
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      status = fail(kExitFailure, "cannot write the output");
-    }
-    return status;
+    return finished(command.run(argc - 2, argv + 2));
   }
-  return fail(kExitUsage, "unknown command '%s' (see 'matrix3d --help')", printable(argv[1]));
+  return fail(kExitUsage, "unknown command '%s' (see 'matrix3d --help')",
+              printable(argv[1]).c_str());
 }

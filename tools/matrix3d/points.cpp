@@ -1,34 +1,79 @@
-// Mapping "x y z" lines through a matrix.
-#include <cstdio>
+// Mapping "x y z" lines through a matrix, at the speed of the I/O: lines
+// come whole from large blocks, each is parsed in one pass, and the images
+// are formatted by the library's own "%15.6f " formatter into a block that
+// is written when full.
+#include <cstring>
 
 #include "StringModule.h"
+#include "line_input.h"
+#include "matrix3DRealText.h"
 #include "tool.h"
 
-bool applyToPoints(FILE* in, const char* name, Matrix3D m) {
-  char s[STRING_LINE_CAPACITY];
+namespace {
+
+const size_t kOutputBlock = size_t{1} << 16;
+const size_t kLineMax = 3 * M3D_REAL_TEXT_MAX + 1;
+
+// A NUL inside a line is a byte that is not a number, not the line's end.
+void maskNulBytes(char* line, size_t length) {
+  char* const end = line + length;
+  for (char* p = line;
+       (p = static_cast<char*>(std::memchr(p, '\0', static_cast<size_t>(end - p)))) != nullptr;)
+    *p++ = '\x7f';
+}
+
+}  // namespace
+
+bool applyToPoints(LineInput& in, Matrix3D m) {
+  static char out[kOutputBlock];
+  size_t used = 0;
   floatVector v;
   floatVectorInit(&v, 4);
   bool ok = true;
-  for (long line = 1; ok && stringGetFromFile(s, "", in, stdout, 1) != nullptr; line++) {
-    double xyz[3], extra;
-    if (stringParseNthRealData(s, 1, " \t,", &xyz[0]) == STRING_FIELD_MISSING) continue;  // blank
-    for (long k = 1; k <= 3 && ok; k++) {
-      if (stringParseNthRealData(s, k, " \t,", &xyz[k - 1]) != STRING_FIELD_OK) {
-        fail(kExitFailure, "%s: line %ld: expected three numbers \"x y z\"", printable(name), line);
-        ok = false;
-      }
+  char* line;
+  size_t length;
+  for (;;) {
+    // Before waiting for more input, the images so far go out: a pipe or a
+    // terminal that feeds points one at a time gets each answer at once.
+    if (used > 0 && !in.lineReady()) {
+      ok = writeOut(out, used) && flushOut();
+      used = 0;
+      if (!ok) break;
     }
-    if (ok && stringParseNthRealData(s, 4, " \t,", &extra) != STRING_FIELD_MISSING) {
-      fail(kExitFailure, "%s: line %ld: more than three numbers", printable(name), line);
+    if (!in.next(&line, &length)) break;
+    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';  // CR LF
+    maskNulBytes(line, length);
+    double xyz[4];
+    long field = 0;
+    const int found = stringParseRealFields(line, 4, STRING_SEPARATORS, xyz, &field);
+    if (found == STRING_FIELD_MISSING && field == 1) continue;  // a blank line
+    if (found != STRING_FIELD_MISSING || field != 4) {
+      const bool more = found == STRING_FIELD_OK || field == 4;
+      fail(kExitFailure, "%s: line %ld: %s", in.name().c_str(), in.lineCount(),
+           more ? "more than three numbers" : "expected three numbers \"x y z\"");
       ok = false;
+      break;
     }
-    if (!ok) break;
     for (int k = 0; k < 3; k++) v.data[k] = toReal(xyz[k]);
     v.data[3] = 1.0f;  // a point: the translation applies
     matrix3DMultiplyVector(&v, m);
-    std::printf("%15.6f %15.6f %15.6f \n", static_cast<double>(v.data[0]),
-                static_cast<double>(v.data[1]), static_cast<double>(v.data[2]));
+    char* text = out + used;
+    for (int k = 0; k < 3; k++) text = m3dAppendReal(text, v.data[k]);
+    *text++ = '\n';
+    used = static_cast<size_t>(text - out);
+    if (kOutputBlock - used < kLineMax) {
+      ok = writeOut(out, used);
+      used = 0;
+      if (!ok) break;
+    }
+  }
+  // The images of the lines before a bad one are written all the same.
+  const bool written = used == 0 || writeOut(out, used);
+  if (ok && in.failed()) {
+    fail(kExitFailure, "%s: line %ld: cannot read: %s", in.name().c_str(), in.lineCount() + 1,
+         in.failure().c_str());
+    ok = false;
   }
   floatVectorFree(&v);
-  return ok;
+  return ok && written;
 }

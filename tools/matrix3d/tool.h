@@ -2,9 +2,14 @@
 #ifndef MATRIX3D_TOOL_H
 #define MATRIX3D_TOOL_H
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "Matrix3D.h"
+
+class LineInput;
 
 // Exit statuses: 1 for bad files and numbers, 2 for a wrong command line.
 const int kExitFailure = 1;
@@ -22,25 +27,40 @@ extern const int kCommandCount;
 
 // One line on standard error, "matrix3d: ...", and the status to return.
 int fail(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
-// A file name or other argument made safe to print (control bytes as '?').
-const char* printable(const char* text);
-// Parses a whole argument as a number; false if it is not one.
+// A file name or other argument made safe to print, whole: control bytes,
+// C1 controls and bidirectional overrides and isolates become '?'.
+std::string printable(const char* text);
+// Parses a whole argument as a number, as a field of a file is read (as a
+// double, then rounded to float); false if it is not one.
 bool parseNumber(const char* text, matrix3DParaTypeReal* value);
 
 // A parsed number as a float: nearest, beyond the float range +-inf.
 matrix3DParaTypeReal toReal(double d);
 
-// Reads a matrix file. Every field is checked first, so that a bad file is
-// reported with its name, line and field; returns false after reporting.
+// The operands of a command: every argument, an argument after "--" even if
+// it starts with '-'. False after reporting an option the command does not
+// take ("-" alone is an operand: standard input).
+bool operandsOf(const char* command, int argc, char** argv, std::vector<const char*>* operands);
+
+// Reads a matrix file ('-': standard input), once. Every field is checked,
+// so that a bad file is reported with its name, line and field; returns
+// false after reporting.
 bool loadMatrix(const char* path, Matrix3D m);
 // Reads three lines of three numbers (rows of a 3x3 rotation).
 bool loadRotation(const char* path, float rows[3][3]);
-// Writes m to standard output in the matrix file format.
-void writeMatrix(Matrix3D m);
+// Writes m to standard output in the matrix file format, after whatever
+// the output holds already; false after reporting a write error.
+bool writeMatrix(Matrix3D m);
 
-// Maps every "x y z" line of `in` (named `name` in messages) through m and
-// writes the images; false after reporting a bad line.
-bool applyToPoints(FILE* in, const char* name, Matrix3D m);
+// Maps every "x y z" line of `in` through m and writes the images; false
+// after reporting a bad line, a read error or a write error.
+bool applyToPoints(LineInput& in, Matrix3D m);
+
+// Standard output, written where it stands: false after reporting the first
+// failure (and at once for any call after it).
+bool writeOut(const char* bytes, size_t length);
+// Flushes standard output; false after reporting a failure (once).
+bool flushOut();
 
 int runDemo(int argc, char** argv);
 

@@ -12,6 +12,9 @@
 /* Size of the buffer stringGetFromFile fills, terminator included. */
 #define STRING_LINE_CAPACITY 1024
 
+/* The field separators of matrix files and point lines. */
+#define STRING_SEPARATORS " \t,"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -22,6 +25,10 @@ extern "C" {
  * message is first written to fptOut as a prompt; mode is not used.
  * Returns s, or NULL when the stream holds no further line (a last line
  * without a newline is still a line).
+ *
+ * A read interrupted by a signal is retried. Any other read error returns
+ * NULL, never part of a line: the stream's error indicator is then set and
+ * errno says why (the indicator should be clear on entry).
  *
  * A line too long for s keeps only the fields that fit whole, cut back to
  * the last blank, tab or comma; the rest of the line is skipped, so a long
@@ -34,14 +41,15 @@ extern char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* 
  * Returns the number in field n (counted from 1) of s, fields being
  * separated by runs of the characters in separators (leading separators are
  * skipped). The number is read in the C locale, whatever the program's
- * locale, and may be surrounded by white space. Beyond double range it is
- * +-inf; "inf" and "nan" are read with their signs.
+ * locale, rounded to nearest whatever the rounding mode, and may be
+ * surrounded by white space. Beyond double range it is +-inf; "inf" and
+ * "nan" are read with their signs.
  * A missing field or one that is not a number as a whole ends the process:
  * one line on standard error naming the field, exit status 1.
  */
 extern double stringGetNthRealData(const char* s, long n, const char* separators);
 
-/* What stringParseNthRealData found. */
+/* What stringParseNthRealData and stringParseRealFields found. */
 #define STRING_FIELD_OK 0
 #define STRING_FIELD_MISSING 1
 #define STRING_FIELD_NOT_A_NUMBER 2
@@ -52,6 +60,16 @@ extern double stringGetNthRealData(const char* s, long n, const char* separators
  * callers that must check a line before trusting it.
  */
 extern int stringParseNthRealData(const char* s, long n, const char* separators, double* value);
+
+/*
+ * Fields 1 to count of s, read in one pass as stringParseNthRealData reads
+ * each: stores them in values[0 .. count-1] and returns STRING_FIELD_OK, or
+ * returns why the first field that fails does, with its number in
+ * *failedField (the values before it are stored). Fields after count are not
+ * looked at.
+ */
+extern int stringParseRealFields(const char* s, long count, const char* separators, double* values,
+                                 long* failedField);
 
 #ifdef __cplusplus
 }

@@ -1,4 +1,5 @@
 // Reading one line of a stream into a fixed buffer.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -21,20 +22,43 @@ extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FI
   const size_t limit = STRING_LINE_CAPACITY - 1;
   size_t length = 0;
   bool readAny = false;
-  int firstDropped = EOF;  // first byte past the buffer, if the line is too long
-  int c;
+  int firstDropped = EOF;     // first byte past the buffer, if the line is too long
+  bool crPastBuffer = false;  // a CR right after a full buffer: part of CR LF, or content
+  int failure = 0;
   // One lock for the whole line, not one per byte.
   flockfile(fptIn);
-  while ((c = getc_unlocked(fptIn)) != EOF) {
+  for (;;) {
+    const int c = getc_unlocked(fptIn);
+    if (c == EOF) {
+      if (!std::ferror(fptIn)) break;  // the end of the stream
+      if (errno == EINTR) {
+        std::clearerr(fptIn);  // a signal came during the read: read on
+        continue;
+      }
+      failure = errno;
+      break;
+    }
     readAny = true;
     if (c == '\n') break;
+    if (crPastBuffer) {
+      crPastBuffer = false;
+      firstDropped = '\r';  // not followed by LF: the line is too long
+    }
     if (length < limit) {
       s[length++] = (c == '\0') ? '\x7f' : static_cast<char>(c);
     } else if (firstDropped == EOF) {
-      firstDropped = c;
+      if (c == '\r')
+        crPastBuffer = true;
+      else
+        firstDropped = c;
     }
   }
   funlockfile(fptIn);
+  if (failure != 0) {
+    // Never part of a line: the caller sees the error, not a short line.
+    errno = failure;
+    return nullptr;
+  }
   if (!readAny) return nullptr;
 
   if (firstDropped != EOF) {
@@ -42,7 +66,7 @@ extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FI
     if (!isFieldBreak(firstDropped)) {
       while (length > 0 && !isFieldBreak(static_cast<unsigned char>(s[length - 1]))) length--;
     }
-  } else if (length > 0 && s[length - 1] == '\r') {
+  } else if (!crPastBuffer && length > 0 && s[length - 1] == '\r') {
     length--;  // CR LF line end
   }
   s[length] = '\0';

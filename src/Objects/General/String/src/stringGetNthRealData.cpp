@@ -1,17 +1,10 @@
-// The number in the n-th field of a line, read in the C locale.
-#include <clocale>
+// Number fields of a line: the n-th one, or the first few in one pass.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-
-#include <locale.h>
-#include <pthread.h>
-#include <stdlib.h>
-#if defined(__APPLE__) || defined(__FreeBSD__)
-#include <xlocale.h>  // strtod_l
-#endif
 
 #include "StringModule.h"
+#include "stringRealNumber.h"
 
 namespace {
 
@@ -20,26 +13,49 @@ namespace {
   std::exit(1);
 }
 
-// The C locale, made once: strtod_l reads with it, so the program's
-// LC_NUMERIC never matters and the process locale is never touched.
-// (pthread_once rather than a C++ static, so that C programs need no C++
-// runtime.)
-locale_t gCLocale = static_cast<locale_t>(0);
-pthread_once_t gCLocaleOnce = PTHREAD_ONCE_INIT;
-
-void makeCLocale() { gCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)); }
-
-locale_t cLocale() {
-  pthread_once(&gCLocaleOnce, makeCLocale);
-  if (gCLocale == static_cast<locale_t>(0)) {
-    std::fprintf(stderr, "Cannot make the C locale: in stringGetNthRealData\n");
-    std::exit(1);
+// The separator characters as a 256-bit set: one test per byte, however
+// many separators there are.
+class SeparatorSet {
+ public:
+  explicit SeparatorSet(const char* separators) {
+    for (const char* p = separators; *p != '\0'; p++) {
+      const unsigned char c = static_cast<unsigned char>(*p);
+      bits_[c >> 6] |= uint64_t{1} << (c & 63);
+    }
   }
-  return gCLocale;
-}
+  // True for a separator; never for the terminating NUL.
+  bool has(char byte) const {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    return ((bits_[c >> 6] >> (c & 63)) & 1) != 0;
+  }
+
+ private:
+  uint64_t bits_[4] = {0, 0, 0, 0};
+};
 
 bool isBlank(char c) {
   return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r' || c == '\n';
+}
+
+// The field that starts at or after p, in [*start, *end); false when the
+// line holds no further field.
+bool nextField(const char* p, const SeparatorSet& separators, const char** start,
+               const char** end) {
+  while (separators.has(*p)) p++;
+  if (*p == '\0') return false;
+  const char* e = p;
+  while (*e != '\0' && !separators.has(*e)) e++;
+  *start = p;
+  *end = e;
+  return true;
+}
+
+// A field, with the white space around it, as a number.
+int parseField(const char* field, const char* end, double* value) {
+  while (field < end && isBlank(*field)) field++;
+  while (end > field && isBlank(end[-1])) end--;
+  if (field == end || !stringRealFromText(field, end, value)) return STRING_FIELD_NOT_A_NUMBER;
+  return STRING_FIELD_OK;
 }
 
 }  // namespace
@@ -47,26 +63,28 @@ bool isBlank(char c) {
 extern "C" int stringParseNthRealData(const char* s, long n, const char* separators,
                                       double* value) {
   if (n < 1) return STRING_FIELD_MISSING;
-  const char* field = s;
-  size_t length = 0;
-  for (long k = 1;; k++) {
-    field += std::strspn(field, separators);
-    if (*field == '\0') return STRING_FIELD_MISSING;
-    length = std::strcspn(field, separators);
-    if (k == n) break;
-    field += length;
+  const SeparatorSet set(separators);
+  const char* start = s;
+  const char* end = s;
+  for (long k = 1; k <= n; k++) {
+    if (!nextField(end, set, &start, &end)) return STRING_FIELD_MISSING;
   }
-  const char* end = field + length;
-  while (field < end && isBlank(*field)) field++;
-  while (end > field && isBlank(end[-1])) end--;
-  if (field == end) return STRING_FIELD_NOT_A_NUMBER;
+  return parseField(start, end, value);
+}
 
-  // The field is followed by a separator or the end of s, so strtod_l never
-  // needs a copy; it must stop exactly at the field's end.
-  char* parsedEnd = nullptr;
-  const double parsed = strtod_l(field, &parsedEnd, cLocale());
-  if (parsedEnd != end) return STRING_FIELD_NOT_A_NUMBER;
-  *value = parsed;
+extern "C" int stringParseRealFields(const char* s, long count, const char* separators,
+                                     double* values, long* failedField) {
+  const SeparatorSet set(separators);
+  const char* start = s;
+  const char* end = s;
+  for (long k = 1; k <= count; k++) {
+    int found = STRING_FIELD_MISSING;
+    if (nextField(end, set, &start, &end)) found = parseField(start, end, &values[k - 1]);
+    if (found != STRING_FIELD_OK) {
+      if (failedField != nullptr) *failedField = k;
+      return found;
+    }
+  }
   return STRING_FIELD_OK;
 }
 

@@ -1,0 +1,218 @@
+// Read errors and interrupted reads in the middle of a line: an interrupted
+// read is retried, any other error is never taken for the end of a line.
+#include <signal.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "StringModule.h"
+#include "bits.h"
+#include "streams.h"
+
+namespace {
+
+// A stream over `content` whose read at byte `failAt` fails once with
+// `error`, then goes on as if nothing had happened.
+struct FailingSource {
+  std::string content;
+  size_t position;
+  size_t failAt;
+  int error;
+  bool failed;
+};
+
+long readSource(FailingSource* source, char* buffer, size_t size) {
+  if (!source->failed && source->position == source->failAt) {
+    source->failed = true;
+    errno = source->error;
+    return -1;
+  }
+  // Never read past the failing byte before it has failed.
+  size_t stop = source->content.size();
+  if (!source->failed && source->failAt < stop) stop = source->failAt;
+  const size_t n = std::min(size, stop - source->position);
+  std::memcpy(buffer, source->content.data() + source->position, n);
+  source->position += n;
+  return static_cast<long>(n);
+}
+
+#if defined(__GLIBC__)
+ssize_t cookieRead(void* cookie, char* buffer, size_t size) {
+  return readSource(static_cast<FailingSource*>(cookie), buffer, size);
+}
+int cookieClose(void* cookie) {
+  delete static_cast<FailingSource*>(cookie);
+  return 0;
+}
+FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
+  cookie_io_functions_t io = {cookieRead, nullptr, nullptr, cookieClose};
+  return fopencookie(new FailingSource{content, 0, failAt, error, false}, "r", io);
+}
+#else  // the BSDs and macOS
+int cookieRead(void* cookie, char* buffer, int size) {
+  return static_cast<int>(
+      readSource(static_cast<FailingSource*>(cookie), buffer, static_cast<size_t>(size)));
+}
+int cookieClose(void* cookie) {
+  delete static_cast<FailingSource*>(cookie);
+  return 0;
+}
+FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
+  return funopen(new FailingSource{content, 0, failAt, error, false}, cookieRead, nullptr, nullptr,
+                 cookieClose);
+}
+#endif
+
+const std::string kTwoLines = "1 2 3\n-4.5 5 6e1";
+
+TEST(GetFromFileReadError, InterruptedReadsAreRetriedAtEveryPosition) {
+  for (size_t at = 0; at <= kTwoLines.size(); at++) {
+    FILE* stream = streamFailingOnce(kTwoLines, at, EINTR);
+    ASSERT_NE(stream, nullptr);
+    char s[STRING_LINE_CAPACITY];
+    ASSERT_NE(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
+    EXPECT_STREQ(s, "1 2 3") << "failing at " << at;
+    ASSERT_NE(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
+    EXPECT_STREQ(s, "-4.5 5 6e1") << "failing at " << at;
+    EXPECT_EQ(stringGetFromFile(s, "", stream, stdout, 1), nullptr);
+    EXPECT_FALSE(std::ferror(stream));
+    std::fclose(stream);
+  }
+}
+
+TEST(GetFromFileReadError, OtherErrorsGiveNoPartOfALine) {
+  for (size_t at = 0; at <= kTwoLines.size(); at++) {
+    FILE* stream = streamFailingOnce(kTwoLines, at, EIO);
+    ASSERT_NE(stream, nullptr);
+    char s[STRING_LINE_CAPACITY];
+    // The first line is whole when the failure lies past its newline.
+    if (at > 5) {
+      ASSERT_NE(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
+      EXPECT_STREQ(s, "1 2 3");
+    }
+    errno = 0;
+    EXPECT_EQ(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
+    EXPECT_TRUE(std::ferror(stream)) << "failing at " << at;
+    EXPECT_EQ(errno, EIO) << "failing at " << at;
+    std::fclose(stream);
+  }
+}
+
+// A matrix file and what it reads as.
+const char kMatrixFile[] =
+    "       0.000000       -1.000000        0.000000 \n"
+    "       1.000000        0.000000        0.000000 \n"
+    "       0.000000        0.000000        1.000000 \n"
+    "       2.000000        0.500000       -1.000000 ";
+
+void expectedMatrix(Matrix3D m) {
+  FILE* stream = streamWith(kMatrixFile);
+  matrix3DFileRead(stream, m);
+  std::fclose(stream);
+}
+
+// Inside the first line, at a newline, just after one, inside the last
+// line, and at the end of the file (the last line ends there).
+const std::vector<size_t> kFailurePositions = {0, 20, 48, 49, 120, 160, 194, 195};
+
+TEST(FileReadReadError, InterruptedReadsGiveTheWholeMatrix) {
+  Matrix3D expected;
+  expectedMatrix(expected);
+  for (size_t at : kFailurePositions) {
+    FILE* stream = streamFailingOnce(kMatrixFile, at, EINTR);
+    ASSERT_NE(stream, nullptr);
+    Matrix3D m;
+    matrix3DFileRead(stream, m);
+    EXPECT_MATRIX_BITS(m, expected) << "failing at " << at;
+    std::fclose(stream);
+  }
+}
+
+TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
+  for (size_t at : kFailurePositions) {
+    EXPECT_EXIT(
+        {
+          FILE* stream = streamFailingOnce(kMatrixFile, at, EIO);
+          Matrix3D m;
+          matrix3DFileRead(stream, m);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::Eq("Matrix File cannot be read: " + std::string(std::strerror(EIO)) + "\n"))
+        << "failing at " << at;
+  }
+}
+
+volatile sig_atomic_t gAlarms = 0;
+void countAlarm(int) { gAlarms = gAlarms + 1; }
+
+// A pipe fed a few bytes at a time while a timer signal, whose handler is
+// installed without SA_RESTART, interrupts the blocked reads.
+TEST(FileReadReadError, SlowPipeWithATimerSignalReadsWhole) {
+  Matrix3D expected;
+  expectedMatrix(expected);
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(fds[0]);
+    const std::string text = kMatrixFile;
+    for (size_t i = 0; i < text.size(); i += 13) {
+      usleep(3000);
+      const size_t n = std::min<size_t>(13, text.size() - i);
+      if (write(fds[1], text.data() + i, n) != static_cast<ssize_t>(n)) _exit(1);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  struct sigaction action, previous;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = countAlarm;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocked read fails with EINTR
+  ASSERT_EQ(sigaction(SIGALRM, &action, &previous), 0);
+  gAlarms = 0;
+  struct itimerval every500us = {{0, 500}, {0, 500}}, off = {{0, 0}, {0, 0}};
+  setitimer(ITIMER_REAL, &every500us, nullptr);
+
+  FILE* stream = fdopen(fds[0], "r");
+  Matrix3D m;
+  matrix3DFileRead(stream, m);
+
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigaction(SIGALRM, &previous, nullptr);
+  std::fclose(stream);
+  int status = 0;
+  waitpid(writer, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Signals came while the reader waited (on a loaded machine several may
+  // merge into one delivery, so only their coming is certain).
+  EXPECT_GT(gAlarms, 0);
+  EXPECT_MATRIX_BITS(m, expected);
+}
+
+// A line whose content fills the buffer (1023 bytes) ends in CR LF as it
+// ends in LF: the CR is not taken for a byte past the buffer.
+TEST(FileReadLineEnds, CrLfAfterAFullLineReadsLikeLf) {
+  const std::string full = std::string(1023 - 5, ' ') + "1 2 3";
+  ASSERT_EQ(full.size(), 1023u);
+  for (const char* end : {"\n", "\r\n"}) {
+    FILE* stream = streamWith(full + end + "0 1 0" + end + "0 0 1" + end + full + end);
+    Matrix3D m;
+    matrix3DFileRead(stream, m);
+    std::fclose(stream);
+    for (int k = 0; k < 3; k++) {
+      EXPECT_FLOAT_BITS(m[k][0], k + 1.0f) << "line end " << (end[0] == '\r' ? "CR LF" : "LF");
+      EXPECT_FLOAT_BITS(m[3][k], k + 1.0f) << "line end " << (end[0] == '\r' ? "CR LF" : "LF");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include "line_input.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "tool.h"
+
+namespace {
+
+const size_t kBlock = size_t{1} << 16;
+
+LineInput& standardInput() {
+  static LineInput input(0, "standard input", false);
+  return input;
+}
+
+}  // namespace
+
+LineInput::LineInput(int fd, std::string name, bool owned)
+    : fd_(fd), name_(std::move(name)), owned_(owned), buffer_(kBlock + 1) {}
+
+LineInput::~LineInput() {
+  if (owned_) close(fd_);
+}
+
+std::string LineInput::failure() const {
+  if (tooLong_) return "line longer than " + std::to_string(kMaxLine >> 20) + " MiB";
+  return std::strerror(error_);
+}
+
+bool LineInput::fill() {
+  if (begin_ > 0) {
+    // Move the unfinished line to the front, then read after it.
+    std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  if (buffer_.size() - end_ < kBlock + 1) {
+    if (end_ >= kMaxLine) {
+      tooLong_ = true;
+      return false;
+    }
+    buffer_.resize(end_ + kBlock + 1);  // one byte more, for the NUL
+  }
+  for (;;) {
+    const ssize_t got = read(fd_, buffer_.data() + end_, buffer_.size() - 1 - end_);
+    if (got > 0) {
+      end_ += static_cast<size_t>(got);
+      return true;
+    }
+    if (got == 0) {
+      atEnd_ = true;
+      return false;
+    }
+    if (errno != EINTR) {
+      error_ = errno;
+      return false;
+    }
+  }
+}
+
+bool LineInput::lineReady() {
+  if (lf_ == nullptr) {
+    const char* start = buffer_.data() + begin_;
+    lf_ = static_cast<const char*>(std::memchr(start + scanned_, '\n', end_ - begin_ - scanned_));
+    if (lf_ == nullptr) scanned_ = end_ - begin_;
+  }
+  return lf_ != nullptr || atEnd_ || failed();
+}
+
+bool LineInput::next(char** line, size_t* length) {
+  while (!lineReady()) {
+    if (!fill()) break;
+  }
+  char* const start = buffer_.data() + begin_;  // fill may have moved the bytes
+  size_t size;
+  if (lf_ != nullptr) {
+    size = static_cast<size_t>(lf_ - start);
+    begin_ += size + 1;
+  } else {
+    // The end or a failure; at the end, a last line without a newline.
+    if (failed() || end_ == begin_) return false;
+    size = end_ - begin_;
+    begin_ = end_;
+  }
+  start[size] = '\0';
+  lf_ = nullptr;
+  scanned_ = 0;
+  *line = start;
+  *length = size;
+  lines_++;
+  return true;
+}
+
+LineInput* openInput(const char* path) {
+  if (std::strcmp(path, "-") == 0) return &standardInput();
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    fail(kExitFailure, "cannot open %s: %s", printable(path).c_str(), std::strerror(errno));
+    return nullptr;
+  }
+  return new LineInput(fd, printable(path), true);
+}
+
+void closeInput(LineInput* input) {
+  if (input != &standardInput()) delete input;
+}

@@ -1,0 +1,57 @@
+// Whole lines of a file or of standard input, read in large blocks.
+#ifndef MATRIX3D_TOOL_LINE_INPUT_H
+#define MATRIX3D_TOOL_LINE_INPUT_H
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class LineInput {
+ public:
+  // Reads from fd, named `name` in messages; closes fd at the end if owned.
+  LineInput(int fd, std::string name, bool owned);
+  ~LineInput();
+  LineInput(const LineInput&) = delete;
+  LineInput& operator=(const LineInput&) = delete;
+
+  // The next line, of any length up to kMaxLine, without its LF, at *line
+  // with a NUL after it; valid until the next call. False at the end of the
+  // input, and on a read error or a longer line (see failed()).
+  bool next(char** line, size_t* length);
+
+  // Whether next() can answer without reading, so without waiting for more
+  // input: a whole line is buffered, or the input has ended or failed.
+  bool lineReady();
+
+  // After next() returned false: whether it failed rather than ended, and why.
+  bool failed() const { return error_ != 0 || tooLong_; }
+  std::string failure() const;
+  // Lines returned so far.
+  long lineCount() const { return lines_; }
+  const std::string& name() const { return name_; }
+
+  static const size_t kMaxLine = size_t{64} << 20;
+
+ private:
+  bool fill();  // reads one more block; false at the end or on a failure
+
+  int fd_;
+  std::string name_;
+  bool owned_;
+  std::vector<char> buffer_;
+  size_t begin_ = 0, end_ = 0;  // the unread bytes
+  size_t scanned_ = 0;          // unread bytes known to hold no LF
+  const char* lf_ = nullptr;    // the LF ending the next line, once found
+  bool atEnd_ = false;
+  int error_ = 0;
+  bool tooLong_ = false;
+  long lines_ = 0;
+};
+
+// The input a command line names: '-' is standard input (one reader for the
+// whole run, so that a second use reads on where the first stopped), any
+// other argument a path. Null after reporting why it cannot be opened.
+LineInput* openInput(const char* path);
+void closeInput(LineInput* input);
+
+#endif

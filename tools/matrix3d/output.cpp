@@ -1,0 +1,33 @@
+// Standard output: bytes go where the stream stands (never a seek), and the
+// first failure to write is reported once.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "tool.h"
+
+namespace {
+
+bool gOutputFailed = false;
+
+bool outputFailed() {
+  if (!gOutputFailed) {
+    gOutputFailed = true;
+    fail(kExitFailure, "cannot write the output: %s", std::strerror(errno));
+  }
+  return false;
+}
+
+}  // namespace
+
+bool writeOut(const char* bytes, size_t length) {
+  if (gOutputFailed) return false;
+  if (std::fwrite(bytes, 1, length, stdout) != length) return outputFailed();
+  return true;
+}
+
+bool flushOut() {
+  if (gOutputFailed) return false;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return outputFailed();
+  return true;
+}
