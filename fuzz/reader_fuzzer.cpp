@@ -19,12 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool readable = true;
   char s[STRING_LINE_CAPACITY];
   for (int line = 0; line < 4 && readable; line++) {
-    if (stringGetFromFile(s, "", check, stdout, 1) == nullptr) {
-      readable = false;
-      break;
-    }
-    for (long k = 1; k <= 3 && readable; k++)
-      readable = stringParseNthRealData(s, k, " \t,", &values[line][k - 1]) == STRING_FIELD_OK;
+    long failedField = 0;
+    readable = stringGetFromFile(s, "", check, stdout, 1) != nullptr &&
+               stringParseRealFields(s, 3, STRING_SEPARATORS, values[line], &failedField) ==
+                   STRING_FIELD_OK;
   }
   std::fclose(check);
   if (!readable) return 0;

@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"line_of_100000", padded("1 2 3", 100000) + kRest, nullptr, {1, 2, 3}},
         BadInputCase{"number_across_the_limit",
                      padded("1 2", 1021) + "375" + kRest,
-                     "Field 3 is missing: in stringGetNthRealData\n",
+                     "Field 3 is not a number: in stringGetNthRealData\n",
                      {}},
         BadInputCase{"ends_inside_a_number", "1 0 0\n0 1 0\n0 0 1\n1 2 3e+", kField3NaN, {}},
         BadInputCase{"ends_after_a_sign", "1 0 -", kField3NaN, {}},

@@ -188,7 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "8"s,
                                   "Field 3 is not a number: in stringGetNthRealData\n"},
                       BadFileCase{"field_cut_by_line_limit", kCutField,
-                                  "Field 3 is missing: in stringGetNthRealData\n"}),
+                                  "Field 3 is not a number: in stringGetNthRealData\n"}),
     [](const ::testing::TestParamInfo<BadFileCase>& info) { return std::string(info.param.name); });
 
 // The reader rounds to nearest and keeps denormals whatever floating-point

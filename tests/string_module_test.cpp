@@ -44,31 +44,31 @@ TEST_P(GetFromFile, ReadsOneLineAndNeverTheNextOne) {
   std::fclose(stream);
 }
 
-// "12 " repeated: a cut inside "12" drops that field whole.
-const std::string k1023 = repeatTo("12 ", 1022) + "5";  // ends "...12 125"
+// "12 " repeated, 1023 bytes: "...12 125". A line longer than that is cut,
+// its 1023rd byte marked 0x7F, whether the cut falls in a field or not.
+const std::string k1023 = repeatTo("12 ", 1022) + "5";
+const std::string kCut = k1023.substr(0, 1022) + "\x7f";
 const std::string k400Digits = std::string(400, '9') + " 1";
 INSTANTIATE_TEST_SUITE_P(
     Lines, GetFromFile,
-    ::testing::Values(LineCase{"empty", "", ""}, LineCase{"crlf", "1 2 3\r", "1 2 3"},
-                      LineCase{"inner_cr_kept", "1\r2", "1\r2"},
-                      LineCase{"nul_byte",
-                               std::string("1 2\0"
-                                           "3",
-                                           5),
-                               "1 2\x7f"
-                               "3"},
-                      LineCase{"fits_1022", repeatTo("12 ", 1022), repeatTo("12 ", 1022)},
-                      LineCase{"fits_1023", k1023, k1023},
-                      // 1024 bytes, cut before a blank: every kept field is whole.
-                      LineCase{"over_by_one_at_a_break", k1023 + " ", k1023},
-                      // Cut inside a number: back to the last blank, "125" is dropped.
-                      LineCase{"over_by_one_in_a_field", k1023 + "7", repeatTo("12 ", 1020)},
-                      // CR LF after a full buffer is a line end, as LF is.
-                      LineCase{"crlf_after_1023", k1023 + "\r", k1023},
-                      // A CR past the buffer that no LF follows is content: too long.
-                      LineCase{"cr_then_more_after_1023", k1023 + "\r5", repeatTo("12 ", 1020)},
-                      LineCase{"no_break_at_all", std::string(5000, '9'), ""},
-                      LineCase{"100000_bytes", repeatTo("1,", 100000), repeatTo("1,", 1023)}),
+    ::testing::Values(
+        LineCase{"empty", "", ""}, LineCase{"crlf", "1 2 3\r", "1 2 3"},
+        LineCase{"inner_cr_kept", "1\r2", "1\r2"},
+        LineCase{"nul_byte",
+                 std::string("1 2\0"
+                             "3",
+                             5),
+                 "1 2\x7f"
+                 "3"},
+        LineCase{"fits_1022", repeatTo("12 ", 1022), repeatTo("12 ", 1022)},
+        LineCase{"fits_1023", k1023, k1023}, LineCase{"over_by_one_at_a_break", k1023 + " ", kCut},
+        LineCase{"over_by_one_in_a_field", k1023 + "7", kCut},
+        // CR LF after a full buffer is a line end, as LF is.
+        LineCase{"crlf_after_1023", k1023 + "\r", k1023},
+        // A CR past the buffer that no LF follows is content: too long.
+        LineCase{"cr_then_more_after_1023", k1023 + "\r5", kCut},
+        LineCase{"no_break_at_all", std::string(5000, '9'), std::string(1022, '9') + "\x7f"},
+        LineCase{"100000_bytes", repeatTo("1,", 100000), repeatTo("1,", 1022) + "\x7f"}),
     [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST(GetFromFile, LastLineWithoutNewlineIsALineAndAPromptGoesOut) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "StringModule.h"
+#include "describe.h"
 #include "line_input.h"
 #include "tool.h"
 
@@ -73,12 +74,25 @@ int runIdentity(int argc, char** argv) {
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
+// The library transposes the rotation, which inverts a rigid transform only.
+void warnIfNotRigid(const char* path, Matrix3D m) {
+  const std::string name = std::strcmp(path, "-") == 0 ? "standard input" : printable(path);
+  const TransformDescription d = describeTransform(m);
+  if (d.verdict == Verdict::kNotFinite)
+    fail(0, "warning: %s holds an infinite or NaN number: the result is not its inverse",
+         name.c_str());
+  if (d.verdict == Verdict::kNotRigid)
+    fail(0, "warning: %s is not rigid (max |A^T A - I| = %.3g > %g): the result is not its inverse",
+         name.c_str(), d.orthonormalDistance, kOrthonormalTolerance);
+}
+
 int runInvert(int argc, char** argv) {
   std::vector<const char*> files;
   if (!operandsOf("invert", argc, argv, &files)) return kExitUsage;
   if (files.size() != 1) return usage("invert");
   Matrix3D m;
   if (!loadMatrix(files[0], m)) return kExitFailure;
+  warnIfNotRigid(files[0], m);
   matrix3DInverse(m);
   return writeMatrix(m) ? 0 : kExitFailure;
 }
@@ -134,7 +148,8 @@ const Command kCommands[] = {
      "Writes the identity matrix, or the pure translation by (X, Y, Z).\n", runIdentity},
     {"invert", "invert FILE",
      "Writes the inverse of the rigid transform in FILE (rotation transposed,\n"
-     "translation -R^T t). Scale or shear in FILE is not inverted.\n",
+     "translation -R^T t). Scale or shear in FILE is not inverted: a warning on\n"
+     "standard error says so (see 'matrix3d describe').\n",
      runInvert},
     {"compose", "compose FILE1 FILE2 [FILE3 ...]",
      "Writes the transform that applies FILE1 first, then FILE2, and so on.\n", runCompose},
@@ -146,6 +161,7 @@ const Command kCommands[] = {
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
      "files, through the transform in FILE, and writes the images one per line.\n",
      runApply},
+    {"describe", "describe FILE", kDescribeHelp, runDescribe},
     {"demo", "demo",
      "Walks through a typical use on built-in data: read a stored transform,\n"
      "invert it, append a rotation, map points, write the result.\n",

@@ -26,6 +26,13 @@ bool firstLines(const char* path, int lines, std::string* text) {
   size_t length;
   for (int i = 0; ok && i < lines; i++) {
     if (in->next(&line, &length)) {
+      // The library reads a line of a matrix file into a fixed buffer.
+      const size_t content = length > 0 && line[length - 1] == '\r' ? length - 1 : length;
+      if (content >= STRING_LINE_CAPACITY) {
+        ok = false;
+        fail(kExitFailure, "%s: line %d is longer than %d bytes", in->name().c_str(), i + 1,
+             STRING_LINE_CAPACITY - 1);
+      }
       text->append(line, length);
       *text += '\n';
     } else if (in->failed()) {

@@ -63,5 +63,7 @@ bool writeOut(const char* bytes, size_t length);
 bool flushOut();
 
 int runDemo(int argc, char** argv);
+int runDescribe(int argc, char** argv);
+extern const char kDescribeHelp[];
 
 #endif

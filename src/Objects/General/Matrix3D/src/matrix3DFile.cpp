@@ -41,13 +41,40 @@ void readFields(const char* s, double values[3]) {
   for (long k = 1; k <= 3; k++) values[k - 1] = stringGetNthRealData(s, k, STRING_SEPARATORS);
 }
 
-}  // namespace
+// Where the twelve numbers of the file go: position p (line p / 3, field
+// p % 3) holds Matrix[row][column]. The three lines of the linear part are
+// the rows of A (A(i, j) = Matrix[j][i]); the fourth is the translation.
+struct FileElement {
+  unsigned char row, column;
+};
+const FileElement kFileElements[12] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1},
+                                       {0, 2}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2}};
 
 // Writes a whole string literal, without its terminator.
 template <size_t N>
-static void writeLine(FILE* fpt, const char (&line)[N]) {
+void writeLine(FILE* fpt, const char (&line)[N]) {
   std::fwrite(line, 1, N - 1, fpt);
 }
+
+// Reads the four lines; numbers are parsed and rounded to nearest.
+void readLines(FILE* fpt, Matrix3D Matrix) {
+  char s[1024];
+  static_assert(sizeof s >= STRING_LINE_CAPACITY, "line buffer smaller than the string module's");
+  matrix3DInit(Matrix);
+  std::fseek(fpt, 0L, SEEK_SET);
+  std::clearerr(fpt);  // a read error is told by the error indicator: start with it clear
+  for (int line = 0; line < 4; line++) {
+    readLine(s, fpt);
+    double values[3];
+    readFields(s, values);
+    for (int k = 0; k < 3; k++) {
+      const FileElement& e = kFileElements[3 * line + k];
+      Matrix[e.row][e.column] = realFromDouble(values[k]);
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" void matrix3DFileFormat(FILE* fpt) {
   writeLine(fpt, ">>> Matrix3D File Format y = Ax + b<<<\n");
@@ -61,31 +88,13 @@ extern "C" void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix) {
   // Three rotation rows and the translation; no newline after the last.
   char text[12 * M3D_REAL_TEXT_MAX + 3];
   char* out = text;
-  for (int i = 0; i < 3; i++) {
-    for (int k = 0; k < 3; k++) out = m3dAppendReal(out, Matrix[k][i]);
-    *out++ = '\n';
+  for (int p = 0; p < 12; p++) {
+    const FileElement& e = kFileElements[p];
+    out = m3dAppendReal(out, Matrix[e.row][e.column]);
+    if (p % 3 == 2 && p < 11) *out++ = '\n';
   }
-  for (int k = 0; k < 3; k++) out = m3dAppendReal(out, Matrix[3][k]);
   std::fseek(fpt, 0L, SEEK_SET);
   std::fwrite(text, 1, static_cast<size_t>(out - text), fpt);
-}
-
-// Reads the four lines; numbers are parsed and rounded to nearest.
-static void matrix3DFileReadLines(FILE* fpt, Matrix3D Matrix) {
-  char s[1024];
-  static_assert(sizeof s >= STRING_LINE_CAPACITY, "line buffer smaller than the string module's");
-  matrix3DInit(Matrix);
-  std::fseek(fpt, 0L, SEEK_SET);
-  std::clearerr(fpt);  // a read error is told by the error indicator: start with it clear
-  double values[3];
-  for (int i = 0; i < 3; i++) {
-    readLine(s, fpt);
-    readFields(s, values);
-    for (int k = 0; k < 3; k++) Matrix[k][i] = realFromDouble(values[k]);
-  }
-  readLine(s, fpt);
-  readFields(s, values);
-  for (int k = 0; k < 3; k++) Matrix[3][k] = realFromDouble(values[k]);
 }
 
 extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
@@ -93,6 +102,6 @@ extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
   // mode the program has set.
   const int rounding = std::fegetround();
   if (rounding != FE_TONEAREST) std::fesetround(FE_TONEAREST);
-  M3D_DEFAULT_FP(matrix3DFileReadLines(fpt, Matrix));
+  M3D_DEFAULT_FP(readLines(fpt, Matrix));
   if (rounding != FE_TONEAREST) std::fesetround(rounding);
 }

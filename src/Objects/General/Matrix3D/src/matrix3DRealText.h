@@ -18,15 +18,6 @@ namespace m3dRealText {
 
 __extension__ typedef unsigned __int128 u128;
 
-// Writes the decimal digits of v ending just before `end`; returns the start.
-inline char* digitsBackwards(char* end, u128 v) {
-  do {
-    *--end = static_cast<char>('0' + static_cast<int>(v % 10));
-    v /= 10;
-  } while (v != 0);
-  return end;
-}
-
 // "00" to "99", a constant literal: two digits per division.
 inline const char* digitPairs() {
   return "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -34,7 +25,10 @@ inline const char* digitPairs() {
          "8081828384858687888990919293949596979899";
 }
 
-inline char* digitsBackwards(char* end, uint64_t v) {
+// Writes the decimal digits of v (an unsigned integer of any width, up to
+// 128 bits) ending just before `end`; returns the start.
+template <typename Unsigned>
+inline char* digitsBackwards(char* end, Unsigned v) {
   const char* const pairs = digitPairs();
   while (v >= 100) {
     const unsigned pair = static_cast<unsigned>(v % 100);
@@ -42,11 +36,12 @@ inline char* digitsBackwards(char* end, uint64_t v) {
     end -= 2;
     std::memcpy(end, pairs + 2 * pair, 2);
   }
-  if (v >= 10) {
+  const unsigned last = static_cast<unsigned>(v);
+  if (last >= 10) {
     end -= 2;
-    std::memcpy(end, pairs + 2 * v, 2);
+    std::memcpy(end, pairs + 2 * last, 2);
   } else {
-    *--end = static_cast<char>('0' + v);
+    *--end = static_cast<char>('0' + last);
   }
   return end;
 }

@@ -30,9 +30,10 @@ extern "C" {
  * NULL, never part of a line: the stream's error indicator is then set and
  * errno says why (the indicator should be clear on entry).
  *
- * A line too long for s keeps only the fields that fit whole, cut back to
- * the last blank, tab or comma; the rest of the line is skipped, so a long
- * line never reads as two. A NUL byte inside a line is stored as 0x7F, so it
+ * A line too long for s is cut: s holds its first STRING_LINE_CAPACITY - 2
+ * bytes, then 0x7F, and the rest of the line is skipped, so a long line
+ * never reads as two and a field that the cut runs through is never taken
+ * for a shorter one. A NUL byte inside a line is stored as 0x7F too, so it
  * neither ends the string early nor passes for part of a number.
  */
 extern char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* fptOut, long mode);

@@ -7,12 +7,6 @@
 
 #include "StringModule.h"
 
-namespace {
-
-bool isFieldBreak(int c) { return c == ' ' || c == '\t' || c == ','; }
-
-}  // namespace
-
 extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* fptOut,
                                    long /*mode*/) {
   if (message != nullptr && message[0] != '\0' && fptOut != nullptr) {
@@ -62,10 +56,9 @@ extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FI
   if (!readAny) return nullptr;
 
   if (firstDropped != EOF) {
-    // Too long: a field that runs over the cut is dropped whole.
-    if (!isFieldBreak(firstDropped)) {
-      while (length > 0 && !isFieldBreak(static_cast<unsigned char>(s[length - 1]))) length--;
-    }
+    // Too long: the cut is marked with the byte a NUL becomes, so that what
+    // it runs through never passes for a shorter word or number.
+    s[limit - 1] = '\x7f';
   } else if (!crPastBuffer && length > 0 && s[length - 1] == '\r') {
     length--;  // CR LF line end
   }

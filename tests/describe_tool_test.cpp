@@ -1,0 +1,256 @@
+// `matrix3d describe` and the warning of `matrix3d invert`, run as a user runs
+// them, standard input a pipe.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Matrix3D.h"
+#include "streams.h"
+#include "tool_run.h"
+
+namespace {
+
+ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
+  return runThroughPipe(MATRIX3D_TOOL, args, input);
+}
+
+// A quarter turn about z (x to y), then a shift by (2, 0, 1).
+const char kPose[] =
+    "       0.000000       -1.000000        0.000000 \n"
+    "       1.000000        0.000000        0.000000 \n"
+    "       0.000000        0.000000        1.000000 \n"
+    "       2.000000        0.000000        1.000000 ";
+
+// Worked out by hand: the half angle is 45 degrees, cos 45 = sin 45 = 0.70710678.
+const char kPoseDescription[] =
+    "translation:    (2, 0, 1)\n"
+    "rotation:       90 degrees about (0, 0, 1)\n"
+    "quaternion:     w=0.7071068 x=0 y=0 z=0.7071068\n"
+    "determinant:    1\n"
+    "orthonormality: max |A^T A - I| = 0\n"
+    "verdict:        rigid\n";
+
+TEST(Describe, AQuarterTurnAndAShift) {
+  const ToolRun r = run({"describe", temporaryFileWith("pose", kPose)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kPoseDescription);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Describe, ReadsStandardInputFromAPipe) {
+  ToolRun r = run({"describe", "-"}, kPose);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kPoseDescription);
+  // CR LF line ends and lines after the fourth, as from a file.
+  r = run({"describe", "-"}, "0 -1 0\r\n1 0 0\r\n0 0 1\r\n2 0 1\r\nnot read\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kPoseDescription);
+}
+
+TEST(Describe, ReadsAFileThatIsAPipe) {
+  // The file is checked, then read again by the library from its start.
+  const ToolRun r = run({"describe", "/dev/stdin"}, kPose);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, kPoseDescription);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Describe, HelpStatesTheToleranceAndShowsTheOutput) {
+  const ToolRun r = run({"describe", "--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("D <= 1e-05"), std::string::npos) << r.out;
+  // The example in the help is what the tool prints for it, line by line.
+  std::string example;
+  for (const char* line = kPoseDescription; *line != '\0';) {
+    const char* end = std::strchr(line, '\n') + 1;
+    example += "  " + std::string(line, end);
+    line = end;
+  }
+  EXPECT_NE(r.out.find(example), std::string::npos) << r.out;
+  EXPECT_NE(run({"--help"}).out.find("  describe FILE\n"), std::string::npos);
+}
+
+struct Described {
+  const char* name;
+  std::string file;
+  std::string rotation;  // how the rotation line starts, after its label
+  std::string verdict;
+};
+void PrintTo(const Described& d, std::ostream* os) { *os << d.name; }
+
+class DescribeFile : public ::testing::TestWithParam<Described> {};
+
+std::string lineAfter(const std::string& text, const std::string& label) {
+  const size_t at = text.find("\n" + label);
+  if (at == std::string::npos && text.rfind(label, 0) != 0) return "(no " + label + " line)";
+  const size_t start = (at == std::string::npos ? 0 : at + 1) + label.size();
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST_P(DescribeFile, SaysWhatItIs) {
+  const Described& d = GetParam();
+  const ToolRun r = run({"describe", temporaryFileWith(d.name, d.file)});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(lineAfter(r.out, "rotation:       ").substr(0, d.rotation.size()), d.rotation) << r.out;
+  EXPECT_EQ(lineAfter(r.out, "verdict:        "), d.verdict) << r.out;
+}
+
+// 30 degrees about (1, 2, 2)/3, as the writer stores it (six decimals).
+std::string writtenSkewRotation() {
+  const double c = 0.86602540378443865, s = 0.5, n[3] = {1 / 3.0, 2 / 3.0, 2 / 3.0};
+  const double cross[3][3] = {{0, -n[2], n[1]}, {n[2], 0, -n[0]}, {-n[1], n[0], 0}};
+  Matrix3D m;
+  matrix3DInit(m);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      m[j][i] = static_cast<float>((i == j ? c : 0) + s * cross[i][j] + (1 - c) * n[i] * n[j]);
+  return writtenText(m);
+}
+
+const std::string kNotRigid = "not rigid (scale or shear): invert does not give the inverse";
+const std::string kNone = "none (the linear part is not orthonormal with determinant +1)";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DescribeFile,
+    ::testing::Values(
+        Described{"identity", "1 0 0\n0 1 0\n0 0 1\n5 6 7", "no rotation", "rigid"},
+        Described{"half_turn_x", "1 0 0\n0 -1 0\n0 0 -1\n0 0 0", "180 degrees about (1, 0, 0)",
+                  "rigid"},
+        Described{"third_turn", "0 0 1\n1 0 0\n0 1 0\n0 0 0",
+                  "120 degrees about (0.5773503, 0.5773503, 0.5773503)", "rigid"},
+        // Six decimals move the angle by some 3e-5 degrees.
+        Described{"written_skew", writtenSkewRotation(), "29.9999", "rigid"},
+        Described{"mirror", "1 0 0\n0 1 0\n0 0 -1\n0 0 0", kNone, "rigid with reflection"},
+        Described{"scaled", "2 0 0\n0 2 0\n0 0 2\n1 1 1", kNone, kNotRigid},
+        Described{"sheared", "1 0.5 0\n0 1 0\n0 0 1\n0 0 0", kNone, kNotRigid},
+        Described{"infinite", "1e40 0 0\n0 1 0\n0 0 1\n0 0 0", kNone,
+                  "not rigid (infinite or NaN numbers): invert does not give the inverse"}),
+    [](const ::testing::TestParamInfo<Described>& info) { return std::string(info.param.name); });
+
+// What the library's inverse makes of a matrix file.
+std::string libraryInverse(const std::string& file) {
+  FILE* in = streamWith(file);
+  Matrix3D m;
+  matrix3DFileRead(in, m);
+  std::fclose(in);
+  matrix3DInverse(m);
+  return writtenText(m);
+}
+
+struct Inverted {
+  const char* name;
+  std::string file;
+  std::string warning;  // after "matrix3d: warning: FILE "; empty for none
+};
+void PrintTo(const Inverted& i, std::ostream* os) { *os << i.name; }
+
+class InvertWarns : public ::testing::TestWithParam<Inverted> {};
+
+TEST_P(InvertWarns, OnlyWhereTheResultIsNotTheInverse) {
+  const Inverted& i = GetParam();
+  const std::string path = temporaryFileWith(i.name, i.file);
+  ToolRun r = run({"invert", path});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, libraryInverse(i.file));  // written as before
+  EXPECT_EQ(r.err, i.warning.empty() ? "" : "matrix3d: warning: " + path + " " + i.warning + "\n");
+  r = run({"invert", "-"}, i.file);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, libraryInverse(i.file));
+  EXPECT_EQ(r.err,
+            i.warning.empty() ? "" : "matrix3d: warning: standard input " + i.warning + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InvertWarns,
+    ::testing::Values(
+        Inverted{"pose", kPose, ""}, Inverted{"written_skew", writtenSkewRotation(), ""},
+        Inverted{"mirror", "1 0 0\n0 1 0\n0 0 -1\n1 2 3", ""},
+        Inverted{"scaled", "2 0 0\n0 2 0\n0 0 2\n1 1 1",
+                 "is not rigid (max |A^T A - I| = 3 > 1e-05): the result is not its inverse"},
+        Inverted{"sheared", "1 0.5 0\n0 1 0\n0 0 1\n0 0 0",
+                 "is not rigid (max |A^T A - I| = 0.5 > 1e-05): the result is not its inverse"},
+        Inverted{"nan", "1 0 0\n0 1 0\n0 0 1\nnan 0 0",
+                 "holds an infinite or NaN number: the result is not its inverse"}),
+    [](const ::testing::TestParamInfo<Inverted>& info) { return std::string(info.param.name); });
+
+TEST(Apply, TakesTheMatrixAndThenThePointsFromOnePipe) {
+  const ToolRun r = run({"apply", "-"}, std::string(kPose) + "\n0 0 0\n1 1 3\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "       2.000000        0.000000        1.000000 \n"
+            "       1.000000        1.000000        4.000000 \n");
+}
+
+struct Failure {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  int status;
+  std::string err;
+};
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
+
+class DescribeFails : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(DescribeFails, WithOneLineAndItsStatus) {
+  const Failure& f = GetParam();
+  const ToolRun r = run(f.args, f.input);
+  EXPECT_EQ(r.status, f.status);
+  EXPECT_EQ(r.err, f.err);
+  EXPECT_EQ(r.out, "");
+}
+
+// A first line longer than the reader's buffer: its second field is cut off.
+const std::string kLongLine = "1" + std::string(3000, ' ') + "0 0\n0 1 0\n0 0 1\n0 0 0";
+const std::string kMissing = ::testing::TempDir() + "matrix3d_describe_no_such_file";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DescribeFails,
+    ::testing::Values(Failure{"no_file",
+                              {"describe"},
+                              "",
+                              2,
+                              "matrix3d: wrong arguments (see 'matrix3d describe --help')\n"},
+                      Failure{"two_files",
+                              {"describe", "-", "-"},
+                              "",
+                              2,
+                              "matrix3d: wrong arguments (see 'matrix3d describe --help')\n"},
+                      Failure{
+                          "missing_file",
+                          {"describe", kMissing},
+                          "",
+                          1,
+                          "matrix3d: cannot open " + kMissing + ": No such file or directory\n"},
+                      Failure{"empty_input",
+                              {"describe", "-"},
+                              "",
+                              1,
+                              "matrix3d: standard input: has 0 lines, needs 4\n"},
+                      Failure{"short_input",
+                              {"describe", "-"},
+                              "1 0 0\n0 1 0\n0 0 1\n",
+                              1,
+                              "matrix3d: standard input: has 3 lines, needs 4\n"},
+                      Failure{"bad_field",
+                              {"describe", "-"},
+                              "1 0 0\n0 1 x\n0 0 1\n0 0 0",
+                              1,
+                              "matrix3d: standard input: line 2, field 3 is not a number\n"},
+                      Failure{"long_line_from_pipe",
+                              {"describe", "-"},
+                              kLongLine,
+                              1,
+                              "matrix3d: standard input: line 1 is longer than 1023 bytes\n"},
+                      Failure{"long_line_from_file",
+                              {"describe", temporaryFileWith("long", kLongLine)},
+                              "",
+                              1,
+                              "matrix3d: " + temporaryFileWith("long", kLongLine) +
+                                  ": line 1 is longer than 1023 bytes\n"}),
+    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The analysis behind `matrix3d describe`: determinant, distance from
+// orthonormal, and the rotation as a quaternion and as axis and angle.
+#include <cmath>
+
+#include "describe.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// A unit quaternion from a rotation matrix by Shepperd's method: of the four
+// squares 4w^2, 4x^2, 4y^2, 4z^2, which sum to 4, the largest is computed from
+// the diagonal and the other components from the off-diagonal sums and
+// differences divided by it. So no component comes from a square root of a
+// small, cancelled number: exact near 0 degrees, where x, y, z are small, and
+// near 180, where w is.
+void quaternionFromRotation(const double a[3][3], double q[4]) {
+  const double trace = a[0][0] + a[1][1] + a[2][2];
+  double w, x, y, z;
+  if (trace >= a[0][0] && trace >= a[1][1] && trace >= a[2][2]) {
+    w = 0.5 * std::sqrt(1 + trace);
+    const double f = 0.25 / w;
+    x = (a[2][1] - a[1][2]) * f;
+    y = (a[0][2] - a[2][0]) * f;
+    z = (a[1][0] - a[0][1]) * f;
+  } else if (a[0][0] >= a[1][1] && a[0][0] >= a[2][2]) {
+    x = 0.5 * std::sqrt(1 + a[0][0] - a[1][1] - a[2][2]);
+    const double f = 0.25 / x;
+    w = (a[2][1] - a[1][2]) * f;
+    y = (a[0][1] + a[1][0]) * f;
+    z = (a[0][2] + a[2][0]) * f;
+  } else if (a[1][1] >= a[2][2]) {
+    y = 0.5 * std::sqrt(1 - a[0][0] + a[1][1] - a[2][2]);
+    const double f = 0.25 / y;
+    w = (a[0][2] - a[2][0]) * f;
+    x = (a[0][1] + a[1][0]) * f;
+    z = (a[1][2] + a[2][1]) * f;
+  } else {
+    z = 0.5 * std::sqrt(1 - a[0][0] - a[1][1] + a[2][2]);
+    const double f = 0.25 / z;
+    w = (a[1][0] - a[0][1]) * f;
+    x = (a[0][2] + a[2][0]) * f;
+    y = (a[1][2] + a[2][1]) * f;
+  }
+  // A is orthonormal only within the tolerance: make the quaternion unit.
+  const double norm = std::sqrt(w * w + x * x + y * y + z * z);
+  // q and -q are the same rotation; w >= 0 gives the angle in [0, 180].
+  const double sign = w < 0 ? -1.0 : 1.0;
+  q[0] = sign * w / norm;
+  q[1] = sign * x / norm;
+  q[2] = sign * y / norm;
+  q[3] = sign * z / norm;
+  if (q[0] == 0) {
+    // A half turn: axis and its opposite are the same; take the one whose
+    // first non-zero component is positive.
+    const int first = q[1] != 0 ? 1 : q[2] != 0 ? 2 : 3;
+    if (q[first] < 0)
+      for (int k = 1; k < 4; k++) q[k] = -q[k];
+  }
+  for (int k = 0; k < 4; k++) q[k] += 0.0;  // no -0 in the report
+}
+
+bool allFinite(const Matrix3D m) {
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 3; c++)
+      if (!std::isfinite(m[r][c])) return false;
+  return true;
+}
+
+}  // namespace
+
+TransformDescription describeTransform(const Matrix3D m) {
+  TransformDescription d = {};
+  double a[3][3];
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) a[i][j] = m[j][i];
+    d.translation[i] = m[3][i];
+  }
+
+  d.determinant = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                  a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                  a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  d.orthonormalDistance = 0;
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) {
+      const double dot = a[0][i] * a[0][j] + a[1][i] * a[1][j] + a[2][i] * a[2][j];
+      const double off = std::fabs(dot - (i == j ? 1.0 : 0.0));
+      // A NaN, once there, stays: such a matrix is never "rigid".
+      if (!(off <= d.orthonormalDistance) && !std::isnan(d.orthonormalDistance))
+        d.orthonormalDistance = off;
+    }
+  }
+
+  const bool orthonormal = d.orthonormalDistance <= kOrthonormalTolerance;
+  d.isRotation = orthonormal && d.determinant > 0;
+  if (!allFinite(m))
+    d.verdict = Verdict::kNotFinite;
+  else if (!orthonormal)
+    d.verdict = Verdict::kNotRigid;
+  else
+    d.verdict = d.isRotation ? Verdict::kRigid : Verdict::kRigidWithReflection;
+
+  if (d.isRotation) {
+    quaternionFromRotation(a, d.quaternion);
+    const double* v = d.quaternion + 1;
+    const double sine = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);  // sin(angle / 2)
+    // atan2 keeps the precision of both ends, where acos(w) or
+    // acos((trace - 1) / 2) would lose half the digits.
+    d.angleDegrees = 2 * std::atan2(sine, d.quaternion[0]) * (180 / kPi);
+    for (int k = 0; k < 3; k++) d.axis[k] = sine > 0 ? v[k] / sine : 0.0;
+  }
+  return d;
+}
+
+const char* verdictText(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kRigid:
+      return "rigid";
+    case Verdict::kRigidWithReflection:
+      return "rigid with reflection";
+    case Verdict::kNotRigid:
+      return "not rigid (scale or shear): invert does not give the inverse";
+    case Verdict::kNotFinite:
+      break;
+  }
+  return "not rigid (infinite or NaN numbers): invert does not give the inverse";
+}

@@ -1,0 +1,45 @@
+// What a matrix file means: its translation, its rotation (as axis and angle,
+// and as a quaternion) and whether it is the rigid transform that
+// matrix3DInverse assumes. Computed in double precision from the stored
+// floats: a report for people, not part of the library's exact arithmetic.
+#ifndef MATRIX3D_DESCRIBE_H
+#define MATRIX3D_DESCRIBE_H
+
+#include <cstdio>
+
+#include "Matrix3D.h"
+
+// The linear part A counts as orthonormal when max |A^T A - I| is at most
+// this: a rotation written as a matrix file (six decimals) stays within it.
+const double kOrthonormalTolerance = 1e-5;
+
+enum class Verdict {
+  kRigid,                // orthonormal, determinant +1: a rotation and a shift
+  kRigidWithReflection,  // orthonormal, determinant -1
+  kNotRigid,             // scale or shear: the transpose is not the inverse
+  kNotFinite,            // an infinite or NaN number in the file
+};
+
+struct TransformDescription {
+  double translation[3];       // b, the stored floats
+  double determinant;          // det A
+  double orthonormalDistance;  // max |A^T A - I| over the nine entries
+  Verdict verdict;
+  // Set when A is orthonormal with determinant +1 (whatever the translation):
+  bool isRotation;
+  double quaternion[4];  // (w, x, y, z), unit, w >= 0
+  double angleDegrees;   // in [0, 180]; exactly 0 only for no rotation at all
+  double axis[3];        // unit; (0, 0, 0) when the angle is 0. At exactly 180
+                         // degrees, its first non-zero component is positive.
+};
+
+// A(i, j) is m[j][i] and b is m[3][0..2]; the fourth column is not used.
+TransformDescription describeTransform(const Matrix3D m);
+
+// The verdict as the describe command prints it.
+const char* verdictText(Verdict verdict);
+
+// The labelled lines of the describe command.
+void writeDescription(FILE* out, const TransformDescription& d);
+
+#endif

@@ -1,0 +1,76 @@
+// The labelled lines of `matrix3d describe`.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "describe.h"
+
+namespace {
+
+struct Text {
+  char s[64];
+};
+
+// A stored float in the fewest digits that read back as the same float.
+Text shortest(double stored) {
+  Text t;
+  const float f = static_cast<float>(stored);
+  if (std::isnan(f)) {
+    std::snprintf(t.s, sizeof t.s, "nan");  // printf may add a sign, differently per platform
+    return t;
+  }
+  for (int digits = 1; digits <= 9; digits++) {
+    std::snprintf(t.s, sizeof t.s, "%.*g", digits, stored);
+    if (std::strtof(t.s, nullptr) == f) break;
+  }
+  return t;
+}
+
+// A number of magnitude about 1 to seven decimals, without trailing zeros and
+// without the sign of a value that rounds to zero.
+Text decimals(double value) {
+  Text t;
+  std::snprintf(t.s, sizeof t.s, "%.7f", value);
+  char* end = t.s + std::strlen(t.s);
+  while (end[-1] == '0') *--end = '\0';
+  if (end[-1] == '.') *--end = '\0';
+  if (std::strcmp(t.s, "-0") == 0) std::snprintf(t.s, sizeof t.s, "0");
+  return t;
+}
+
+// A computed number to `digits` significant digits, "nan" on every platform.
+Text significant(double value, int digits) {
+  Text t;
+  if (std::isnan(value))
+    std::snprintf(t.s, sizeof t.s, "nan");
+  else
+    std::snprintf(t.s, sizeof t.s, "%.*g", digits, value + 0.0);  // + 0.0: no "-0"
+  return t;
+}
+
+}  // namespace
+
+void writeDescription(FILE* out, const TransformDescription& d) {
+  std::fprintf(out, "translation:    (%s, %s, %s)\n", shortest(d.translation[0]).s,
+               shortest(d.translation[1]).s, shortest(d.translation[2]).s);
+  if (!d.isRotation) {
+    std::fprintf(out,
+                 "rotation:       none (the linear part is not orthonormal with determinant +1)\n");
+    std::fprintf(out, "quaternion:     none\n");
+  } else {
+    if (d.angleDegrees == 0)
+      std::fprintf(out, "rotation:       no rotation\n");
+    else
+      std::fprintf(out, "rotation:       %s degrees about (%s, %s, %s)\n",
+                   significant(d.angleDegrees, 7).s, decimals(d.axis[0]).s, decimals(d.axis[1]).s,
+                   decimals(d.axis[2]).s);
+    std::fprintf(out, "quaternion:     w=%s x=%s y=%s z=%s\n", decimals(d.quaternion[0]).s,
+                 decimals(d.quaternion[1]).s, decimals(d.quaternion[2]).s,
+                 decimals(d.quaternion[3]).s);
+  }
+  std::fprintf(out, "determinant:    %s\n", significant(d.determinant, 7).s);
+  std::fprintf(out, "orthonormality: max |A^T A - I| = %s\n",
+               significant(d.orthonormalDistance, 3).s);
+  std::fprintf(out, "verdict:        %s\n", verdictText(d.verdict));
+}
