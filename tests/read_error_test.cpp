@@ -187,6 +187,9 @@ TEST(FileReadReadError, SlowPipeWithATimerSignalReadsWhole) {
   matrix3DFileRead(stream, m);
 
   setitimer(ITIMER_REAL, &off, nullptr);
+  // A signal still pending (valgrind delivers them late) is dropped here,
+  // before the previous action (by default: end the process) comes back.
+  signal(SIGALRM, SIG_IGN);
   sigaction(SIGALRM, &previous, nullptr);
   std::fclose(stream);
   int status = 0;
