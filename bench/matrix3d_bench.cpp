@@ -19,7 +19,7 @@ void turnAndShift(float* m, float tx, float ty, float tz) {
   std::memcpy(m, values, sizeof values);
 }
 
-struct alignas(16) Mat {
+struct alignas(32) Mat {
   Matrix3D m;
   float* f() { return &m[0][0]; }
 };
@@ -70,10 +70,12 @@ PRODUCT_BENCH(multiply_matrix3D, matrix3DMultiply(a.m, b.m))
 PRODUCT_BENCH(multiply_eigen, eigenMultiply(a.f(), b.f()))
 PRODUCT_BENCH(multiply_glm, glmMultiply(a.f(), b.f()))
 PRODUCT_BENCH(multiply_cglm, cglmMultiply(a.f(), b.f()))
+PRODUCT_BENCH(multiply_cglmInline, cglmInlineMultiply(a.f(), b.f()))
 PRODUCT_BENCH(multiplyInv_matrix3D, matrix3DMultiplyInv(b.m, a.m))
 PRODUCT_BENCH(multiplyInv_eigen, eigenMultiplyInv(b.f(), a.f()))
 PRODUCT_BENCH(multiplyInv_glm, glmMultiplyInv(b.f(), a.f()))
 PRODUCT_BENCH(multiplyInv_cglm, cglmMultiplyInv(b.f(), a.f()))
+PRODUCT_BENCH(multiplyInv_cglmInline, cglmInlineMultiplyInv(b.f(), a.f()))
 
 // ---- vector transform
 
@@ -119,6 +121,7 @@ VECTOR_BENCH(multiplyVector_matrix3D, matrix3DMultiplyVector(v, m.m))
 VECTOR_BENCH(multiplyVector_eigen, eigenMultiplyVector(v->data, m.f()))
 VECTOR_BENCH(multiplyVector_glm, glmMultiplyVector(v->data, m.f()))
 VECTOR_BENCH(multiplyVector_cglm, cglmMultiplyVector(v->data, m.f()))
+VECTOR_BENCH(multiplyVector_cglmInline, cglmInlineMultiplyVector(v->data, m.f()))
 // What one allocation of the temporary costs on its own: a bare malloc/free
 // pair, and the same through the float-vector module.
 VECTOR_BENCH(multiplyVector_mallocFree, mallocFreePair(v->size); benchmark::DoNotOptimize(m))
@@ -158,6 +161,7 @@ void inverseThroughput(benchmark::State& state, Op op) {
 INVERSE_BENCH(inverse_matrix3D, matrix3DInverse(m.m))
 INVERSE_BENCH(inverse_eigen, eigenInverse(m.f()))
 INVERSE_BENCH(inverse_cglm, cglmInverse(m.f()))
+INVERSE_BENCH(inverse_cglmInline, cglmInlineInverse(m.f()))
 
 // ---- matrix files through an in-memory stream
 
@@ -198,19 +202,23 @@ REGISTER_PAIR(multiply, matrix3D);
 REGISTER_PAIR(multiply, eigen);
 REGISTER_PAIR(multiply, glm);
 REGISTER_PAIR(multiply, cglm);
+REGISTER_PAIR(multiply, cglmInline);
 REGISTER_PAIR(multiplyInv, matrix3D);
 REGISTER_PAIR(multiplyInv, eigen);
 REGISTER_PAIR(multiplyInv, glm);
 REGISTER_PAIR(multiplyInv, cglm);
+REGISTER_PAIR(multiplyInv, cglmInline);
 REGISTER_PAIR(multiplyVector, matrix3D);
 REGISTER_PAIR(multiplyVector, eigen);
 REGISTER_PAIR(multiplyVector, glm);
 REGISTER_PAIR(multiplyVector, cglm);
+REGISTER_PAIR(multiplyVector, cglmInline);
 REGISTER_PAIR(multiplyVector, mallocFree);
 REGISTER_PAIR(multiplyVector, floatVector);
 REGISTER_PAIR(inverse, matrix3D);
 REGISTER_PAIR(inverse, eigen);
 REGISTER_PAIR(inverse, cglm);
+REGISTER_PAIR(inverse, cglmInline);
 BENCHMARK(fileWrite_matrix3D)->Name("fileWrite/stream/matrix3D");
 BENCHMARK(fileWrite_stdio)->Name("fileWrite/stream/stdio");
 BENCHMARK(fileRead_matrix3D)->Name("fileRead/stream/matrix3D");

@@ -1,6 +1,7 @@
 #include "peers.h"
 
 #include <cglm/call.h>
+#include <cglm/cglm.h>
 
 #include <Eigen/Dense>
 #include <Eigen/Geometry>
@@ -24,6 +25,10 @@ void cglmMultiply(float* a, float* b) {
   glmc_mat4_mul(reinterpret_cast<vec4*>(a), reinterpret_cast<vec4*>(b), reinterpret_cast<vec4*>(a));
 }
 
+void cglmInlineMultiply(float* a, float* b) {
+  glm_mat4_mul(reinterpret_cast<vec4*>(a), reinterpret_cast<vec4*>(b), reinterpret_cast<vec4*>(a));
+}
+
 void eigenMultiplyInv(const float* a, float* b) {
   Eigen::Matrix4f p = ConstMat(a) * ConstMat(b);
   Mat out(b);
@@ -37,6 +42,10 @@ void cglmMultiplyInv(float* a, float* b) {
   glmc_mat4_mul(reinterpret_cast<vec4*>(a), reinterpret_cast<vec4*>(b), reinterpret_cast<vec4*>(b));
 }
 
+void cglmInlineMultiplyInv(float* a, float* b) {
+  glm_mat4_mul(reinterpret_cast<vec4*>(a), reinterpret_cast<vec4*>(b), reinterpret_cast<vec4*>(b));
+}
+
 void eigenMultiplyVector(float* v, const float* m) {
   Eigen::Vector4f r = ConstMat(m) * Eigen::Map<const Eigen::Vector4f>(v);
   Eigen::Map<Eigen::Vector4f> out(v);
@@ -47,6 +56,9 @@ void glmMultiplyVector(float* v, const float* m) {
   *reinterpret_cast<glm::vec4*>(v) = r;
 }
 void cglmMultiplyVector(float* v, float* m) { glmc_mat4_mulv(reinterpret_cast<vec4*>(m), v, v); }
+void cglmInlineMultiplyVector(float* v, float* m) {
+  glm_mat4_mulv(reinterpret_cast<vec4*>(m), v, v);
+}
 
 void eigenInverse(float* m) {
   Eigen::Isometry3f t;
@@ -55,6 +67,7 @@ void eigenInverse(float* m) {
   out = t.inverse(Eigen::Isometry).matrix();
 }
 void cglmInverse(float* m) { glmc_inv_tr(reinterpret_cast<vec4*>(m)); }
+void cglmInlineInverse(float* m) { glm_inv_tr(reinterpret_cast<vec4*>(m)); }
 
 void mallocFreePair(unsigned long n) {
   void* volatile p = std::malloc(n * sizeof(float));

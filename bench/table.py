@@ -10,12 +10,17 @@ import statistics
 import sys
 from collections import defaultdict
 
-TARGETS = {"multiply": 1.10, "multiplyInv": 1.10, "inverse": 1.15,
-           "multiplyVector": 1.15, "fileWrite": 1.0, "fileRead": 1.0}
+# Ours over the fastest peer built with the same flags, per operation/mode;
+# -march=native runs (second argument "native") compare batches with cglm's
+# AVX + FMA inline kernel, hence their own batch target.
+TARGETS = {"multiply": 1.00, "multiplyInv": 1.00, "inverse": 1.00,
+           "multiplyVector": 0.60, "fileWrite": 0.15, "fileRead": 0.40,
+           ("multiply", "throughput"): 0.65, ("multiplyInv", "throughput"): 0.65}
+NATIVE_TARGETS = {("multiply", "throughput"): 1.00, ("multiplyInv", "throughput"): 1.00}
 NOT_PEERS = {"matrix3D", "mallocFree", "floatVector"}
 
 
-def main(path):
+def main(path, native=False):
     with open(path) as f:
         runs = json.load(f)["benchmarks"]
     times = defaultdict(list)
@@ -33,7 +38,10 @@ def main(path):
 
     print(f"{'operation':<16}{'mode':<12}{'library':<12}{'median ns':>11}{'min':>9}{'max':>9}")
     verdicts = []
-    for (op, mode), libs in groups.items():
+    order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileRead"]
+    # Repetitions run interleaved: print in a fixed order, not the run's.
+    for (op, mode), libs in sorted(groups.items(), key=lambda g: (
+            order.index(g[0][0]) if g[0][0] in order else len(order), g[0])):
         for lib, (med, lo, hi) in sorted(libs.items(), key=lambda kv: kv[1][0]):
             print(f"{op:<16}{mode:<12}{lib:<12}{med:>11.2f}{lo:>9.2f}{hi:>9.2f}")
         peers = {lib: v[0] for lib, v in libs.items() if lib not in NOT_PEERS}
@@ -46,7 +54,9 @@ def main(path):
             reference += libs["mallocFree"][0]
             label = best + "+malloc/free"
         ratio = libs["matrix3D"][0] / reference
-        target = TARGETS.get(op)
+        target = TARGETS.get((op, mode), TARGETS.get(op))
+        if native:
+            target = NATIVE_TARGETS.get((op, mode), target)
         ok = "ok" if target is None or ratio <= target else "OVER"
         verdicts.append(f"{op:<16}{mode:<12}{ratio:>6.3f}  vs {label:<24} target {target}  {ok}")
         if op == "multiplyVector" and "floatVector" in libs:
@@ -60,4 +70,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], len(sys.argv) > 2 and sys.argv[2] == "native")

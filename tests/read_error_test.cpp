@@ -187,8 +187,8 @@ TEST(FileReadReadError, SlowPipeWithATimerSignalReadsWhole) {
   matrix3DFileRead(stream, m);
 
   setitimer(ITIMER_REAL, &off, nullptr);
-  // An alarm may still be pending (valgrind delivers late): ignoring the
-  // signal discards it, where the default action would end the process.
+  // A signal still pending (valgrind delivers them late) is dropped here,
+  // before the previous action (by default: end the process) comes back.
   signal(SIGALRM, SIG_IGN);
   sigaction(SIGALRM, &previous, nullptr);
   std::fclose(stream);

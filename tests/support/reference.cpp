@@ -1,6 +1,7 @@
 #include "reference.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -39,6 +40,65 @@ void referenceInverse(const Matrix3D m, Matrix3D out) {
     const float s01 = p0 + p1;
     const float sum = s01 + p2;
     out[3][i] = -sum;
+  }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+float orderedAdd(float a, float b) {
+  __asm__("addss %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+float orderedMul(float a, float b) {
+  __asm__("mulss %1, %0" : "+x"(a) : "x"(b));
+  return a;
+}
+#else
+namespace {
+float quiet(float x) {
+  uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits |= 0x00400000u;
+  std::memcpy(&x, &bits, sizeof x);
+  return x;
+}
+}  // namespace
+float orderedAdd(float a, float b) {
+  if (std::isnan(a)) return quiet(a);
+  if (std::isnan(b)) return quiet(b);
+  return a + b;
+}
+float orderedMul(float a, float b) {
+  if (std::isnan(a)) return quiet(a);
+  if (std::isnan(b)) return quiet(b);
+  return a * b;
+}
+#endif
+
+void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P) {
+  for (int i = 0; i < 4; i++)
+    for (int j = 0; j < 4; j++) {
+      float sum = 0.0f;
+      for (int k = 0; k < 4; k++) sum = orderedAdd(sum, orderedMul(B[i][k], A[k][j]));
+      P[i][j] = sum;
+    }
+}
+
+void orderedVector(const Matrix3D M, const float v[4], float out[4]) {
+  for (int i = 0; i < 4; i++) {
+    float sum = 0.0f;
+    for (int j = 0; j < 4; j++) sum = orderedAdd(orderedMul(v[j], M[j][i]), sum);
+    out[i] = sum;
+  }
+}
+
+void orderedInverse(const Matrix3D m, Matrix3D out) {
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) out[r][c] = m[r][c];
+  for (int r = 0; r < 3; r++)
+    for (int c = 0; c < 3; c++) out[r][c] = m[c][r];
+  for (int i = 0; i < 3; i++) {
+    const float s01 = orderedAdd(orderedMul(m[3][0], m[i][0]), orderedMul(m[3][1], m[i][1]));
+    out[3][i] = -orderedAdd(s01, orderedMul(m[3][2], m[i][2]));
   }
 }
 

@@ -15,6 +15,17 @@ void referenceVector(const Matrix3D M, const float v[4], float out[4]);
 // Rotation transposed, translation -((m[i][0] t0 + m[i][1] t1) + m[i][2] t2).
 void referenceInverse(const Matrix3D m, Matrix3D out);
 
+// The same formulas with every operation's operand order fixed as the
+// library issues it: each product weight first (B[i][k], v[j], t[k]), each
+// sum as written. Where both operands of a step are NaN the first one's
+// payload (quieted) survives, as on x86 and on Arm for quiet NaNs; on
+// x86-64 the steps are the processor's own scalar instructions.
+float orderedAdd(float a, float b);
+float orderedMul(float a, float b);
+void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P);
+void orderedVector(const Matrix3D M, const float v[4], float out[4]);
+void orderedInverse(const Matrix3D m, Matrix3D out);
+
 // Floats drawn to hit the hard cases often: signed zeros, denormals, values
 // near overflow, infinities and NaNs, besides ordinary magnitudes.
 class HardFloats {

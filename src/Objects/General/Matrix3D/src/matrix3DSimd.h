@@ -29,6 +29,22 @@
 #include "matrix3DSimdPortable.h"
 #endif
 
+#if !defined(M3D_HAS_TRANSPOSE_ROTATION)
+/* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2, from the general primitives. */
+static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
+                                        m3dRow* q2) {
+  m3dRow c0, c1, c2;
+  m3dTranspose3(r0, r1, r2, r2, &c0, &c1, &c2);
+  *q0 = m3dWithLane3(c0, r0), *q1 = m3dWithLane3(c1, r1), *q2 = m3dWithLane3(c2, r2);
+}
+#endif
+
+/*
+ * (-s0, -s1, -s2, y3). Bit masks (and, or, xor) instead of the lane merge
+ * shorten the chain by a cycle but measured slower in batches on Zen 3.
+ */
+static inline m3dRow m3dNegWithLane3(m3dRow s, m3dRow y) { return m3dWithLane3(m3dNeg(s), y); }
+
 /* s[0], ..., s[3] broadcast to four rows. */
 static inline void m3dSplat4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2, m3dRow* s3) {
 #if M3D_SSE && defined(__AVX__)
@@ -45,33 +61,48 @@ static inline void m3dSplat4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2,
 
 /*
  * Lane by lane, sum from +0 over k = 0..3 of s[k] * r_k, each step
- * sum + product: one row of a matrix product. The +0 start turns a -0 sum
- * into +0; the operand order decides which NaN survives.
+ * sum + product: one row of a matrix product.
+ *
+ * (((+0 + p0) + p1) + p2) + p3 is computed as ((p0 + p1) + p2) + (p3 + +0),
+ * which gives the same bits: the two differ only in the sign of a zero
+ * partial sum, which a nonzero term overrides, and a zero result is +0 in
+ * both (the last step adds +0 or a term to a zero). The first NaN in index
+ * order survives in both, since every step keeps its earlier operand first;
+ * the products never are signalling NaNs. The +0 step then runs beside the
+ * other sums instead of at the head of the chain.
  */
+static inline m3dRow m3dSumFirst(m3dRow p0, m3dRow p1, m3dRow p2, m3dRow p3) {
+  /* The first operand is the one overwritten by SSE: the temporaries. */
+  const m3dRow last = m3dAdd(p3, m3dZero()); /* +0 is never NaN: order is free */
+  m3dRow sum = m3dAdd(p0, p1);
+  sum = m3dAdd(sum, p2);
+  return m3dAdd(sum, last);
+}
+
+/*
+ * The same with each step product + sum, as in the image of a vector:
+ * p3 + (p2 + (p1 + (p0 + +0))) computed as (p3 + +0) + (p2 + (p1 + p0)).
+ * The last NaN in index order survives in both.
+ */
+static inline m3dRow m3dProductFirst(m3dRow p0, m3dRow p1, m3dRow p2, m3dRow p3) {
+  const m3dRow last = m3dAdd(p3, m3dZero());
+  m3dRow sum = m3dAdd(p1, p0);
+  sum = m3dAdd(p2, sum);
+  return m3dAdd(last, sum);
+}
+
 static inline m3dRow m3dCombineSumFirst(const float* s, m3dRow r0, m3dRow r1, m3dRow r2,
                                         m3dRow r3) {
   m3dRow s0, s1, s2, s3;
   m3dSplat4(s, &s0, &s1, &s2, &s3);
-  /* The first operand is the one overwritten by SSE: the temporaries. */
-  m3dRow p0 = m3dMul(s0, r0), p1 = m3dMul(s1, r1), p2 = m3dMul(s2, r2), p3 = m3dMul(s3, r3);
-  m3dRow sum = m3dAdd(p0, m3dZero()); /* +0 is never NaN: order is free */
-  sum = m3dAdd(sum, p1);
-  sum = m3dAdd(sum, p2);
-  return m3dAdd(sum, p3);
+  return m3dSumFirst(m3dMul(s0, r0), m3dMul(s1, r1), m3dMul(s2, r2), m3dMul(s3, r3));
 }
 
-/*
- * The same sum with each step product + sum: the image of a vector.
- */
 static inline m3dRow m3dCombineProductFirst(const float* s, m3dRow r0, m3dRow r1, m3dRow r2,
                                             m3dRow r3) {
   m3dRow s0, s1, s2, s3;
   m3dSplat4(s, &s0, &s1, &s2, &s3);
-  m3dRow p0 = m3dMul(s0, r0), p1 = m3dMul(s1, r1), p2 = m3dMul(s2, r2), p3 = m3dMul(s3, r3);
-  m3dRow sum = m3dAdd(p0, m3dZero());
-  sum = m3dAdd(p1, sum);
-  sum = m3dAdd(p2, sum);
-  return m3dAdd(p3, sum);
+  return m3dProductFirst(m3dMul(s0, r0), m3dMul(s1, r1), m3dMul(s2, r2), m3dMul(s3, r3));
 }
 
 #endif /* MATRIX3D_SIMD_H */

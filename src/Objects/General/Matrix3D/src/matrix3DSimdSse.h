@@ -6,6 +6,7 @@
 #define MATRIX3D_SIMD_SSE_H
 
 #include <emmintrin.h>
+
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
 #endif
@@ -75,6 +76,22 @@ static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3d
   *c0 = _mm_movelh_ps(a, c);
   *c1 = _mm_movehl_ps(c, a);
   *c2 = _mm_movelh_ps(b, d);
+}
+
+/*
+ * The rotation block transposed, each group keeping its fourth element:
+ * q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2. Two shuffles deep.
+ */
+#define M3D_HAS_TRANSPOSE_ROTATION 1
+static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
+                                        m3dRow* q2) {
+  const m3dRow lo = _mm_unpacklo_ps(r0, r1);                         /* r00 r10 r01 r11 */
+  const m3dRow hi = _mm_unpackhi_ps(r0, r1);                         /* r02 r12 r03 r13 */
+  const m3dRow t0 = _mm_shuffle_ps(r2, r0, _MM_SHUFFLE(3, 0, 0, 0)); /* r20 .   .   r03 */
+  const m3dRow t1 = _mm_shuffle_ps(r2, r1, _MM_SHUFFLE(3, 1, 1, 1)); /* r21 .   .   r13 */
+  *q0 = _mm_shuffle_ps(lo, t0, _MM_SHUFFLE(3, 0, 1, 0));             /* r00 r10 r20 r03 */
+  *q1 = _mm_shuffle_ps(lo, t1, _MM_SHUFFLE(3, 0, 3, 2));             /* r01 r11 r21 r13 */
+  *q2 = _mm_shuffle_ps(hi, r2, _MM_SHUFFLE(3, 2, 1, 0));             /* r02 r12 r22 r23 */
 }
 
 #endif /* MATRIX3D_SIMD_SSE_H */

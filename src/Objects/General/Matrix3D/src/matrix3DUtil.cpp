@@ -18,18 +18,18 @@ extern "C" void matrix3DInverse(Matrix3D mat) {
   m3dRow r1 = m3dLoad(tmp[1]);
   m3dRow r2 = m3dLoad(tmp[2]);
   m3dRow r3 = m3dLoad(tmp[3]);
-  // Column k of the rotation block is row k of the inverse's rotation.
-  m3dRow c0, c1, c2;
-  m3dTranspose3(r0, r1, r2, r3, &c0, &c1, &c2);
+  // Column k of the rotation block is row k of the inverse's rotation; the
+  // fourth element of every group is kept as it was.
+  m3dRow q0, q1, q2;
+  m3dTransposeRotation(r0, r1, r2, &q0, &q1, &q2);
   // Lane i: -((m[i][0]*t0 + m[i][1]*t1) + m[i][2]*t2), negated after the sum
-  // so that a +0 sum becomes -0.
-  m3dRow sum = m3dAdd(m3dMul(m3dSplat(tmp[3][0]), c0), m3dMul(m3dSplat(tmp[3][1]), c1));
-  sum = m3dAdd(sum, m3dMul(m3dSplat(tmp[3][2]), c2));
-  // The fourth element of every group is kept as it was.
-  m3dStore(mat[0], m3dWithLane3(c0, r0));
-  m3dStore(mat[1], m3dWithLane3(c1, r1));
-  m3dStore(mat[2], m3dWithLane3(c2, r2));
-  m3dStore(mat[3], m3dWithLane3(m3dNeg(sum), r3));
+  // so that a +0 sum becomes -0. Lane 3 is not used.
+  m3dRow sum = m3dAdd(m3dMul(m3dSplat(tmp[3][0]), q0), m3dMul(m3dSplat(tmp[3][1]), q1));
+  sum = m3dAdd(sum, m3dMul(m3dSplat(tmp[3][2]), q2));
+  m3dStore(mat[0], q0);
+  m3dStore(mat[1], q1);
+  m3dStore(mat[2], q2);
+  m3dStore(mat[3], m3dNegWithLane3(sum, r3));
 }
 
 extern "C" void matrix3DFromRotationMatrix(Matrix3D dst, Array a) {
