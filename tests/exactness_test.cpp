@@ -14,7 +14,7 @@ const int kCases = 1000000;
 ::testing::AssertionResult sameMatrix(const Matrix3D actual, const Matrix3D expected) {
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 4; c++)
-      if (!sameFloat(actual[r][c], expected[r][c], true))
+      if (!sameFloat(actual[r][c], expected[r][c], NanPolicy::kAny))
         return ::testing::AssertionFailure()
                << "[" << r << "][" << c << "] is " << describeFloat(actual[r][c]) << ", expected "
                << describeFloat(expected[r][c]);
@@ -50,7 +50,7 @@ TEST(Exactness, VectorTransformMatchesTheScalarFormula) {
     std::memcpy(v.data, in, sizeof in);
     matrix3DMultiplyVector(&v, M);
     for (int i = 0; i < 4; i++)
-      ASSERT_TRUE(sameFloat(v.data[i], expected[i], true))
+      ASSERT_TRUE(sameFloat(v.data[i], expected[i], NanPolicy::kAny))
           << "case " << n << " component " << i << ": " << describeFloat(v.data[i]) << ", expected "
           << describeFloat(expected[i]);
   }

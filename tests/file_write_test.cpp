@@ -1,4 +1,5 @@
 // The matrix file writer and the format description.
+#include <cfenv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -98,6 +99,18 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{0x7f800000u, "            inf "}, FieldCase{0xff800000u, "           -inf "},
         FieldCase{0x7fc00000u, "            nan "}, FieldCase{0xffc00000u, "           -nan "},
         FieldCase{0x7f800001u, "            nan "}));
+
+TEST(FileWrite, BytesDoNotDependOnTheRoundingMode) {
+  Matrix3D m;
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 4; c++) m[r][c] = 1.0f / (3 + 4 * r + c);
+  const std::string nearest = writtenText(m);
+  const int rounding = std::fegetround();
+  std::fesetround(FE_UPWARD);
+  const std::string upward = writtenText(m);
+  std::fesetround(rounding);
+  EXPECT_EQ(upward, nearest);
+}
 
 TEST(FileFormat, WritesTheFiveDescriptionLinesWhereTheStreamIs) {
   FILE* stream = streamWith("keep");

@@ -96,7 +96,7 @@ class MultiplySum : public ::testing::TestWithParam<SumCase> {
     }
   }
   void expectSum(float actual) const {
-    EXPECT_TRUE(sameFloat(actual, GetParam().expected, true))
+    EXPECT_TRUE(sameFloat(actual, GetParam().expected, NanPolicy::kAny))
         << describeFloat(actual) << ", expected " << describeFloat(GetParam().expected);
   }
 };

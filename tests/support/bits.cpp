@@ -17,13 +17,9 @@ float floatFromBits(uint32_t bits) {
   return f;
 }
 
-bool sameFloat(float a, float b, bool nanAsEqual) {
-  if (nanAsEqual && std::isnan(a) && std::isnan(b)) return true;
-  return floatBits(a) == floatBits(b);
-}
-
-bool sameNumber(float a, float b) {
-  if (std::isnan(a) && std::isnan(b)) return std::signbit(a) == std::signbit(b);
+bool sameFloat(float a, float b, NanPolicy nan) {
+  if (nan != NanPolicy::kBits && std::isnan(a) && std::isnan(b))
+    return nan == NanPolicy::kAny || std::signbit(a) == std::signbit(b);
   return floatBits(a) == floatBits(b);
 }
 
@@ -47,17 +43,16 @@ void matrixSequence(Matrix3D m) {
     for (int c = 0; c < 4; c++) m[r][c] = static_cast<float>(4 * r + c + 1);
 }
 
-::testing::AssertionResult matrixBitsEqual(const char* actualExpr, const char* expectedExpr,
-                                           const Matrix3D actual, const Matrix3D expected) {
+::testing::AssertionResult matrixEqual(const Matrix3D actual, const Matrix3D expected,
+                                       NanPolicy nan) {
   std::ostringstream diff;
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 4; c++)
-      if (!sameFloat(actual[r][c], expected[r][c]))
+      if (!sameFloat(actual[r][c], expected[r][c], nan))
         diff << "\n  [" << r << "][" << c << "]: " << describeFloat(actual[r][c]) << ", expected "
              << describeFloat(expected[r][c]);
   if (diff.str().empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure()
-         << actualExpr << " differs from " << expectedExpr << ":" << diff.str();
+  return ::testing::AssertionFailure() << "matrices differ:" << diff.str() << "\n";
 }
 
 ::testing::AssertionResult floatBitsEqual(const char* actualExpr, const char* expectedExpr,

@@ -19,25 +19,35 @@ constexpr float kOnePlus = 1.0f + 0x1p-12f;
 
 uint32_t floatBits(float f);
 float floatFromBits(uint32_t bits);
-// Same bit pattern, or both NaN when nanAsEqual is set: which NaN payload
-// survives a sum of two NaNs is the compiler's choice of operand order.
-bool sameFloat(float a, float b, bool nanAsEqual = false);
-// Same bit pattern, or both NaN of the same sign: what a matrix file can
-// carry of a number (it writes a NaN's sign but not its payload).
-bool sameNumber(float a, float b);
 std::string describeFloat(float f);
+
+// What "the same float" means for NaN:
+//   kBits  the same bit pattern (what the arithmetic promises);
+//   kSign  both NaN of the same sign (what a matrix file carries: it writes
+//          a NaN's sign but not its payload);
+//   kAny   both NaN (a reference that leaves operand order to the compiler).
+enum class NanPolicy { kBits, kSign, kAny };
+bool sameFloat(float a, float b, NanPolicy nan = NanPolicy::kBits);
 
 // Fills m from 16 values in storage order (m[0][0..3], m[1][0..3], ...).
 void matrixFromList(Matrix3D m, std::initializer_list<float> values);
 // m[r][c] = 4r + c + 1: 1, 2, ..., 16 in storage order.
 void matrixSequence(Matrix3D m);
 
-::testing::AssertionResult matrixBitsEqual(const char* actualExpr, const char* expectedExpr,
-                                           const Matrix3D actual, const Matrix3D expected);
+// The one matrix comparison: every element by sameFloat with the policy,
+// listing each that differs.
+::testing::AssertionResult matrixEqual(const Matrix3D actual, const Matrix3D expected,
+                                       NanPolicy nan);
 ::testing::AssertionResult floatBitsEqual(const char* actualExpr, const char* expectedExpr,
                                           float actual, float expected);
 
-#define EXPECT_MATRIX_BITS(actual, expected) EXPECT_PRED_FORMAT2(matrixBitsEqual, actual, expected)
+#define EXPECT_MATRIX_BITS(actual, expected) \
+  EXPECT_TRUE(matrixEqual(actual, expected, NanPolicy::kBits)) << #actual " vs " #expected
+#define ASSERT_MATRIX_BITS(actual, expected) \
+  ASSERT_TRUE(matrixEqual(actual, expected, NanPolicy::kBits)) << #actual " vs " #expected
+// As a matrix file can carry them: NaN compared by sign only.
+#define EXPECT_MATRIX_NUMBERS(actual, expected) \
+  EXPECT_TRUE(matrixEqual(actual, expected, NanPolicy::kSign)) << #actual " vs " #expected
 #define EXPECT_FLOAT_BITS(actual, expected) EXPECT_PRED_FORMAT2(floatBitsEqual, actual, expected)
 
 #endif
