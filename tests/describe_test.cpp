@@ -2,6 +2,7 @@
 // known axis and angle come back as that axis and angle, and the verdict
 // tells rigid transforms from reflections, scale, shear and bad numbers.
 #include "describe.h"
+#include "cases.h"
 
 #include <gtest/gtest.h>
 
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Rotation{"half_z", kZ, 180}, Rotation{"half_skew", kSkew, 180},
                       Rotation{"half_negative_axis", {-1, 2, -3}, 180},
                       Rotation{"beyond_half", kZ, 270}, Rotation{"almost_full", kSkew, 359.9}),
-    [](const ::testing::TestParamInfo<Rotation>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST(Describe, CyclicPermutationIsAThirdTurnAboutTheDiagonal) {
   // x -> y -> z -> x: exact in floats, 120 degrees about (1, 1, 1)/sqrt 3.
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Determinant 1, yet not a rotation: A^T A has 0.5 off the diagonal.
         LinearPart{"shear", {{1, 0.5f, 0}, {0, 1, 0}, {0, 0, 1}}, Verdict::kNotRigid, 1, 0.5},
         LinearPart{"zero", {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, Verdict::kNotRigid, 0, 1}),
-    [](const ::testing::TestParamInfo<LinearPart>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST(Describe, InfiniteOrNaNNumbersAreNeverRigid) {
   const float inf = std::numeric_limits<float>::infinity();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Matrix3D.h"
+#include "cases.h"
 #include "streams.h"
 #include "tool_run.h"
 
@@ -128,7 +129,7 @@ INSTANTIATE_TEST_SUITE_P(
         Described{"sheared", "1 0.5 0\n0 1 0\n0 0 1\n0 0 0", kNone, kNotRigid},
         Described{"infinite", "1e40 0 0\n0 1 0\n0 0 1\n0 0 0", kNone,
                   "not rigid (infinite or NaN numbers): invert does not give the inverse"}),
-    [](const ::testing::TestParamInfo<Described>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 // What the library's inverse makes of a matrix file.
 std::string libraryInverse(const std::string& file) {
@@ -174,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "is not rigid (max |A^T A - I| = 0.5 > 1e-05): the result is not its inverse"},
         Inverted{"nan", "1 0 0\n0 1 0\n0 0 1\nnan 0 0",
                  "holds an infinite or NaN number: the result is not its inverse"}),
-    [](const ::testing::TestParamInfo<Inverted>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST(Apply, TakesTheMatrixAndThenThePointsFromOnePipe) {
   const ToolRun r = run({"apply", "-"}, std::string(kPose) + "\n0 0 0\n1 1 3\n");
@@ -251,6 +252,6 @@ INSTANTIATE_TEST_SUITE_P(
                               1,
                               "matrix3d: " + temporaryFileWith("long", kLongLine) +
                                   ": line 1 is longer than 1023 bytes\n"}),
-    [](const ::testing::TestParamInfo<Failure>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 }  // namespace

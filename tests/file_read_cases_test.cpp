@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bits.h"
+#include "cases.h"
 #include "streams.h"
 
 using namespace std::string_literals;
@@ -229,10 +230,8 @@ TEST_P(FileReadDeathTest, ReportsOneLineAndExits) {
       ::testing::ExitedWithCode(1), ::testing::Eq(std::string(fc.error)));
 }
 
-std::string caseName(const ::testing::TestParamInfo<FileCase>& info) { return info.param.name; }
-
-INSTANTIATE_TEST_SUITE_P(Files, FileRead, ::testing::ValuesIn(casesThatRead(true)), caseName);
+INSTANTIATE_TEST_SUITE_P(Files, FileRead, ::testing::ValuesIn(casesThatRead(true)), ByCaseName());
 INSTANTIATE_TEST_SUITE_P(Files, FileReadDeathTest, ::testing::ValuesIn(casesThatRead(false)),
-                         caseName);
+                         ByCaseName());
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "bits.h"
+#include "cases.h"
 
 namespace {
 
@@ -85,9 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {0.1f, 0.2f, 0.3f},
                      {3, 5, 7},
                      -((0.1f * 3.0f + 0.2f * 5.0f) + 0.3f * 7.0f)}),
-    [](const ::testing::TestParamInfo<GroupingCase>& info) {
-      return std::string(info.param.name);
-    });
+    ByCaseName());
 
 // A rotation by angle about a unit axis (Rodrigues), stored H(i, j) in m[j][i].
 void rigid(Matrix3D m, double angle, const double axis[3], const float t[3]) {

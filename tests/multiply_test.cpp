@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "bits.h"
+#include "cases.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         SumCase{"zero_start", {-0.0f, -0.0f, -0.0f, -0.0f}, {1, 1, 1, 1}, 0.0f},
         // Each product is rounded to float: 1e30 * 1e10 overflows, inf - inf.
         SumCase{"overflow", {1e30f, -1e30f, 0, 0}, {1e10f, 1e10f, 0, 0}, kNaN}),
-    [](const ::testing::TestParamInfo<SumCase>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 // Order in transform terms: R a quarter turn about z, T a translation by t.
 TEST(Multiply, OperandOrderDecidesWhetherTheTranslationIsRotated) {

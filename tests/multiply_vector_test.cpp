@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bits.h"
+#include "cases.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {kOnePlus, 0, 0, 0, kOnePlus, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
                    {kOnePlus, -kOnePlus, 0, 0},
                    {0, 0, 0, 0}}),
-    [](const ::testing::TestParamInfo<VectorCase>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST(MultiplyVector, TranslationSetThenAppliedMovesTheOrigin) {
   Matrix3D m;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bits.h"
+#include "cases.h"
 
 namespace {
 
@@ -48,9 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Stride n[0] = 5: A[0..2], A[5..7], A[10..12] (values one above the index).
         RotationCase{"five_by_four", 5, 4, {1, 6, 11, 0, 2, 7, 12, 0, 3, 8, 13, 0, 0, 0, 0, 1}},
         RotationCase{"three_by_seven", 3, 7, {1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 0, 0, 0, 1}}),
-    [](const ::testing::TestParamInfo<RotationCase>& info) {
-      return std::string(info.param.name);
-    });
+    ByCaseName());
 
 TEST(FromRotationMatrix, GivesTheTransformThatRotates) {
   // A quarter turn about z as an image: R(row y, column x) = element (x, y).

@@ -8,6 +8,7 @@
 
 #include "StringModule.h"
 #include "bits.h"
+#include "cases.h"
 #include "streams.h"
 #include "stringRealNumber.h"
 
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"cr_then_more_after_1023", k1023 + "\r5", kCut},
         LineCase{"no_break_at_all", std::string(5000, '9'), std::string(1022, '9') + "\x7f"},
         LineCase{"100000_bytes", repeatTo("1,", 100000), repeatTo("1,", 1022) + "\x7f"}),
-    [](const ::testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 TEST(GetFromFile, LastLineWithoutNewlineIsALineAndAPromptGoesOut) {
   FILE* in = streamWith("last");
@@ -149,9 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "Field 3 is not a number: in stringGetNthRealData\n"},
         BadFieldCase{"binary", "\x01\xff\x7f", 1,
                      "Field 1 is not a number: in stringGetNthRealData\n"}),
-    [](const ::testing::TestParamInfo<BadFieldCase>& info) {
-      return std::string(info.param.name);
-    });
+    ByCaseName());
 
 struct FieldsCase {
   const char* s;

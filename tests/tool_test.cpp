@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bits.h"
+#include "cases.h"
 #include "streams.h"
 
 namespace {
@@ -592,6 +593,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     1,
                     "matrix3d: cannot open " + kLongMissing + ": No such file or directory\n"}),
-    [](const ::testing::TestParamInfo<ToolFailure>& info) { return std::string(info.param.name); });
+    ByCaseName());
 
 }  // namespace
