@@ -143,7 +143,7 @@ TEST(M3D_PATH, ProductAndSumRoundEachLaneInOperandOrder) {
   }
 }
 
-TEST(M3D_PATH, NegationLaneThreeAndTransposeMoveBits) {
+TEST(M3D_PATH, NegationLaneThreeAndTransposesMoveBits) {
   Operands random(13);
   for (int n = 0; n < kCases / 10; n++) {
     float r[4][4];
@@ -161,6 +161,14 @@ TEST(M3D_PATH, NegationLaneThreeAndTransposeMoveBits) {
       const float column[4] = {r[0][k], r[1][k], r[2][k], r[3][k]};
       ASSERT_TRUE(sameLanes(c[k], column)) << "m3dTranspose3 column " << k << ", case " << n;
     }
+    m3dRow q[3];
+    m3dTransposeRotation(r0, r1, r2, &q[0], &q[1], &q[2]);
+    for (int k = 0; k < 3; k++) {
+      const float row[4] = {r[0][k], r[1][k], r[2][k], r[k][3]};
+      ASSERT_TRUE(sameLanes(q[k], row)) << "m3dTransposeRotation row " << k << ", case " << n;
+    }
+    negated[3] = r[1][3];
+    ASSERT_TRUE(sameLanes(m3dNegWithLane3(r0, r1), negated)) << "m3dNegWithLane3, case " << n;
   }
 }
 

@@ -9,7 +9,16 @@
 
 typedef float32x4_t m3dRow;
 
-static inline m3dRow m3dLoad(const float* p) { return vld1q_f32(p); }
+/*
+ * One ldr q: written as an instruction so that the compiler keeps it one
+ * load and does not split it into lane inserts where it can see the stores
+ * before it (as in the inverse, after its copy of the matrix).
+ */
+static inline m3dRow m3dLoad(const float* p) {
+  m3dRow r;
+  __asm__("ldr %q0, %1" : "=w"(r) : "m"(*reinterpret_cast<const float(*)[4]>(p)));
+  return r;
+}
 static inline void m3dStore(float* p, m3dRow r) { vst1q_f32(p, r); }
 static inline m3dRow m3dZero(void) { return vdupq_n_f32(0.0f); }
 static inline m3dRow m3dSplat(float s) { return vdupq_n_f32(s); }
@@ -56,6 +65,20 @@ static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3d
   *c0 = vreinterpretq_f32_f64(vzip1q_f64(a, c));
   *c1 = vreinterpretq_f32_f64(vzip1q_f64(b, d));
   *c2 = vreinterpretq_f32_f64(vzip2q_f64(a, c));
+}
+
+/* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2: six permutes. */
+#define M3D_HAS_TRANSPOSE_ROTATION 1
+static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
+                                        m3dRow* q2) {
+  const m3dRow a = vtrn1q_f32(r0, r1);             /* r00 r10 r02 r12 */
+  const m3dRow b = vtrn2q_f32(r0, r1);             /* r01 r11 r03 r13 */
+  const m3dRow c = vcopyq_laneq_f32(r2, 1, r0, 3); /* r20 r03 r22 r23 */
+  *q0 = vreinterpretq_f32_f64(
+      vzip1q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(c))); /* r00 r10 r20 r03 */
+  *q1 = vcopyq_laneq_f32(b, 2, r2, 1);                                 /* r01 r11 r21 r13 */
+  *q2 = vreinterpretq_f32_f64(
+      vzip2q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(r2))); /* r02 r12 r22 r23 */
 }
 
 #endif /* MATRIX3D_SIMD_NEON_H */

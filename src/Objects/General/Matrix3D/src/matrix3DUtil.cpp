@@ -12,20 +12,20 @@ extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
 }
 
 extern "C" void matrix3DInverse(Matrix3D mat) {
-  Matrix3D tmp;
-  matrix3DCopy(tmp, mat);
-  m3dRow r0 = m3dLoad(tmp[0]);
-  m3dRow r1 = m3dLoad(tmp[1]);
-  m3dRow r2 = m3dLoad(tmp[2]);
-  m3dRow r3 = m3dLoad(tmp[3]);
+  // The four groups, read whole before anything is stored: the copy that
+  // the result is computed from.
+  const m3dRow r0 = m3dLoad(mat[0]);
+  const m3dRow r1 = m3dLoad(mat[1]);
+  const m3dRow r2 = m3dLoad(mat[2]);
+  const m3dRow r3 = m3dLoad(mat[3]);
   // Column k of the rotation block is row k of the inverse's rotation; the
   // fourth element of every group is kept as it was.
   m3dRow q0, q1, q2;
   m3dTransposeRotation(r0, r1, r2, &q0, &q1, &q2);
   // Lane i: -((m[i][0]*t0 + m[i][1]*t1) + m[i][2]*t2), negated after the sum
   // so that a +0 sum becomes -0. Lane 3 is not used.
-  m3dRow sum = m3dAdd(m3dMul(m3dSplat(tmp[3][0]), q0), m3dMul(m3dSplat(tmp[3][1]), q1));
-  sum = m3dAdd(sum, m3dMul(m3dSplat(tmp[3][2]), q2));
+  m3dRow sum = m3dAdd(m3dMul(m3dSplatLane(r3, 0), q0), m3dMul(m3dSplatLane(r3, 1), q1));
+  sum = m3dAdd(sum, m3dMul(m3dSplatLane(r3, 2), q2));
   m3dStore(mat[0], q0);
   m3dStore(mat[1], q1);
   m3dStore(mat[2], q2);
