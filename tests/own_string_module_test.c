@@ -1,7 +1,7 @@
 /*
  * A program may bring its own string module: the matrix file reader relies
  * on stringGetFromFile and stringGetNthRealData alone. Defining both here,
- * the link must take nothing from libString.a (another call would pull in
+ * the link must take nothing from libMatrix3DString.a (another call would pull in
  * one of its objects and define these twice), and a matrix must read.
  */
 #include <stdio.h>
