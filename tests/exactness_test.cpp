@@ -1,7 +1,9 @@
 // The vectorised operations against plain scalar formulas, on a million
 // random inputs rich in signed zeros, denormals, huge values, infinities and
-// NaNs. Bits must match; of a NaN only its position counts, since which
-// operand's payload survives is the hardware's choice.
+// NaNs. On x86-64 the scalar steps are single instructions in the library's
+// operand order (reference.h), so the bits match to the NaN payload, and the
+// suite runs once per product kernel; elsewhere only the position of a NaN
+// is compared.
 #include <cstring>
 
 #include "bits.h"
@@ -11,15 +13,17 @@ namespace {
 
 const int kCases = 1000000;
 
-::testing::AssertionResult sameMatrix(const Matrix3D actual, const Matrix3D expected) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++)
-      if (!sameFloat(actual[r][c], expected[r][c], NanPolicy::kAny))
-        return ::testing::AssertionFailure()
-               << "[" << r << "][" << c << "] is " << describeFloat(actual[r][c]) << ", expected "
-               << describeFloat(expected[r][c]);
-  return ::testing::AssertionSuccess();
-}
+#if defined(__x86_64__)
+const NanPolicy kNan = NanPolicy::kBits;
+void (*const scalarProduct)(const Matrix3D, const Matrix3D, Matrix3D) = orderedProduct;
+void (*const scalarVector)(const Matrix3D, const float[4], float[4]) = orderedVector;
+void (*const scalarInverse)(const Matrix3D, Matrix3D) = orderedInverse;
+#else
+const NanPolicy kNan = NanPolicy::kAny;
+void (*const scalarProduct)(const Matrix3D, const Matrix3D, Matrix3D) = referenceProduct;
+void (*const scalarVector)(const Matrix3D, const float[4], float[4]) = referenceVector;
+void (*const scalarInverse)(const Matrix3D, Matrix3D) = referenceInverse;
+#endif
 
 TEST(Exactness, ProductsMatchTheScalarFormula) {
   HardFloats random(1);
@@ -27,13 +31,13 @@ TEST(Exactness, ProductsMatchTheScalarFormula) {
     Matrix3D A, B, P, viaA, viaB;
     random.fill(A);
     random.fill(B);
-    referenceProduct(A, B, P);
+    scalarProduct(A, B, P);
     matrix3DCopy(viaA, A);
     matrix3DMultiply(viaA, B);
-    ASSERT_TRUE(sameMatrix(viaA, P)) << "matrix3DMultiply, case " << n;
+    ASSERT_TRUE(matrixEqual(viaA, P, kNan)) << "matrix3DMultiply, case " << n;
     matrix3DCopy(viaB, B);
     matrix3DMultiplyInv(A, viaB);
-    ASSERT_TRUE(sameMatrix(viaB, P)) << "matrix3DMultiplyInv, case " << n;
+    ASSERT_TRUE(matrixEqual(viaB, P, kNan)) << "matrix3DMultiplyInv, case " << n;
   }
 }
 
@@ -46,11 +50,11 @@ TEST(Exactness, VectorTransformMatchesTheScalarFormula) {
     random.fill(M);
     float in[4], expected[4];
     for (float& x : in) x = random.next();
-    referenceVector(M, in, expected);
+    scalarVector(M, in, expected);
     std::memcpy(v.data, in, sizeof in);
     matrix3DMultiplyVector(&v, M);
     for (int i = 0; i < 4; i++)
-      ASSERT_TRUE(sameFloat(v.data[i], expected[i], NanPolicy::kAny))
+      ASSERT_TRUE(sameFloat(v.data[i], expected[i], kNan))
           << "case " << n << " component " << i << ": " << describeFloat(v.data[i]) << ", expected "
           << describeFloat(expected[i]);
   }
@@ -62,9 +66,9 @@ TEST(Exactness, InverseMatchesTheScalarFormula) {
   for (int n = 0; n < kCases; n++) {
     Matrix3D m, expected;
     random.fill(m);
-    referenceInverse(m, expected);
+    scalarInverse(m, expected);
     matrix3DInverse(m);
-    ASSERT_TRUE(sameMatrix(m, expected)) << "case " << n;
+    ASSERT_TRUE(matrixEqual(m, expected, kNan)) << "case " << n;
   }
 }
 

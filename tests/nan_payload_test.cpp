@@ -27,16 +27,6 @@ void onesWeights(Matrix3D B) {
     for (int k = 0; k < 4; k++) B[i][k] = 1.0f;
 }
 
-::testing::AssertionResult sameBits(const Matrix3D actual, const Matrix3D expected) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++)
-      if (floatBits(actual[r][c]) != floatBits(expected[r][c]))
-        return ::testing::AssertionFailure()
-               << "[" << r << "][" << c << "] is " << describeFloat(actual[r][c]) << ", expected "
-               << describeFloat(expected[r][c]);
-  return ::testing::AssertionSuccess();
-}
-
 // Checks sums of the four-term columns of A, as products and as images.
 ::testing::AssertionResult sumsMatch(Matrix3D A) {
   Matrix3D ones, expected, product;
@@ -44,11 +34,11 @@ void onesWeights(Matrix3D B) {
   orderedProduct(A, ones, expected);
   matrix3DCopy(product, A);
   matrix3DMultiply(product, ones);
-  ::testing::AssertionResult same = sameBits(product, expected);
+  ::testing::AssertionResult same = matrixEqual(product, expected, NanPolicy::kBits);
   if (!same) return same << " (matrix3DMultiply)";
   matrix3DCopy(product, ones);
   matrix3DMultiplyInv(A, product);
-  same = sameBits(product, expected);
+  same = matrixEqual(product, expected, NanPolicy::kBits);
   if (!same) return same << " (matrix3DMultiplyInv)";
 
   // Image of (1, 1, 1, 1): v'[i] = sum over j of A[j][i], the same column sums.
@@ -92,58 +82,5 @@ TEST(SumOrder, RandomFourTermSumsHaveTheScalarBits) {
     ASSERT_TRUE(sumsMatch(A)) << "case " << n;
   }
 }
-
-#if defined(__x86_64__)
-// Whole operations on random hard inputs, NaN payloads included: every
-// kernel (the suite runs once per kernel) gives these same bits.
-const int kCases = 1000000;
-
-TEST(NaNPayloads, ProductsHaveTheBitsOfTheOrderedFormula) {
-  HardFloats random(11);
-  for (int n = 0; n < kCases; n++) {
-    Matrix3D A, B, P, viaA, viaB;
-    random.fill(A);
-    random.fill(B);
-    orderedProduct(A, B, P);
-    matrix3DCopy(viaA, A);
-    matrix3DMultiply(viaA, B);
-    ASSERT_TRUE(sameBits(viaA, P)) << "matrix3DMultiply, case " << n;
-    matrix3DCopy(viaB, B);
-    matrix3DMultiplyInv(A, viaB);
-    ASSERT_TRUE(sameBits(viaB, P)) << "matrix3DMultiplyInv, case " << n;
-  }
-}
-
-TEST(NaNPayloads, ImagesHaveTheBitsOfTheOrderedFormula) {
-  HardFloats random(12);
-  floatVector v;
-  floatVectorInit(&v, 4);
-  for (int n = 0; n < kCases; n++) {
-    Matrix3D M;
-    random.fill(M);
-    float in[4], expected[4];
-    for (float& x : in) x = random.next();
-    orderedVector(M, in, expected);
-    std::memcpy(v.data, in, sizeof in);
-    matrix3DMultiplyVector(&v, M);
-    for (int i = 0; i < 4; i++)
-      ASSERT_EQ(floatBits(v.data[i]), floatBits(expected[i]))
-          << "case " << n << " component " << i << ": " << describeFloat(v.data[i]) << ", expected "
-          << describeFloat(expected[i]);
-  }
-  floatVectorFree(&v);
-}
-
-TEST(NaNPayloads, InversesHaveTheBitsOfTheOrderedFormula) {
-  HardFloats random(13);
-  for (int n = 0; n < kCases; n++) {
-    Matrix3D m, expected;
-    random.fill(m);
-    orderedInverse(m, expected);
-    matrix3DInverse(m);
-    ASSERT_TRUE(sameBits(m, expected)) << "case " << n;
-  }
-}
-#endif
 
 }  // namespace
