@@ -17,112 +17,28 @@
 #include "bits.h"
 #include "cases.h"
 #include "streams.h"
+#include "tool_run.h"
 
 namespace {
 
-struct ToolRun {
-  int status;
-  std::string out, err;
-};
-
-// How the tool's streams are set up, beyond the defaults: standard input a
-// file holding `input`, standard output an empty file.
-struct Streams {
-  std::string input;
-  bool inputThroughPipe = false;  // standard input a pipe fed `input`, then closed
-  bool inputClosed = false;       // no standard input at all
-  std::string outputBefore;       // what the output file holds before the run
-  std::string directory;          // the working directory, if not this one
-};
-
-std::vector<char*> argvFor(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(MATRIX3D_TOOL));
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  return argv;
-}
-
-// Writes all of `bytes` to fd (SIGPIPE ignored: a reader that is gone is an
-// error of the write, not the end of the test).
-void writeAll(int fd, const std::string& bytes) {
-  void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
-  for (size_t done = 0; done < bytes.size();) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  signal(SIGPIPE, previous);
-}
-
-ToolRun runTool(const std::vector<std::string>& args, const Streams& streams) {
-  FILE* in = streamWith(streams.input);
-  std::rewind(in);
-  int inputPipe[2] = {-1, -1};
-  if (streams.inputThroughPipe && pipe(inputPipe) != 0) std::abort();
-  FILE* out = streamWith(streams.outputBefore);  // positioned at its end
-  FILE* err = std::tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (streams.inputClosed) {
-      close(0);
-    } else if (streams.inputThroughPipe) {
-      dup2(inputPipe[0], 0);
-      close(inputPipe[0]);
-      close(inputPipe[1]);
-    } else {
-      dup2(fileno(in), 0);
-    }
-    dup2(fileno(out), 1);
-    dup2(fileno(err), 2);
-    if (!streams.directory.empty() && chdir(streams.directory.c_str()) != 0) _exit(126);
-    execv(MATRIX3D_TOOL, argvFor(args).data());
-    _exit(127);
-  }
-  if (streams.inputThroughPipe) {
-    close(inputPipe[0]);
-    writeAll(inputPipe[1], streams.input);
-    close(inputPipe[1]);
-  }
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  ToolRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, streamContent(out),
-              streamContent(err)};
-  std::fclose(in);
-  std::fclose(out);
-  std::fclose(err);
-  return run;
+// The tool run with `args`, its streams set up as `streams` says.
+ToolRun runTool(const std::vector<std::string>& args, const RunStreams& streams) {
+  return runProgram(MATRIX3D_TOOL, args, streams);
 }
 
 // Runs the tool with `args`, `input` on its standard input.
 ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
-  Streams streams;
+  RunStreams streams;
   streams.input = input;
   return runTool(args, streams);
 }
 
-// Files this process made, removed when it exits.
-std::vector<std::string>& madeFiles() {
-  static std::vector<std::string> files;
-  return files;
-}
-void removeMadeFiles() {
-  for (const std::string& path : madeFiles()) std::remove(path.c_str());
+std::vector<char*> argvFor(const std::vector<std::string>& args) {
+  return ::argvFor(MATRIX3D_TOOL, args);
 }
 
-// A file in the temporary directory holding `content`, named for this
-// process: CTest runs the tests of this file in processes side by side.
-std::string fileAt(const std::string& path, const std::string& content) {
-  if (madeFiles().empty()) std::atexit(removeMadeFiles);
-  madeFiles().push_back(path);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  std::fwrite(content.data(), 1, content.size(), f);
-  std::fclose(f);
-  return path;
-}
 std::string fileWith(const std::string& name, const std::string& content) {
-  return fileAt(::testing::TempDir() + "matrix3d_tool_" + std::to_string(getpid()) + "_" + name,
-                content);
+  return temporaryFileWith(name, content);
 }
 
 std::string fileText(Matrix3D m) { return writtenText(m); }
@@ -226,7 +142,7 @@ TEST(ToolStreams, OutputGoesAfterWhatTheOutputHolds) {
   const std::string identity = fileText(m);
   const std::string pose = fileWith("pose", kPose);
   const std::string inverse = runTool({"invert", pose}).out;
-  Streams streams;
+  RunStreams streams;
   for (const std::string& before : {std::string("# header\n"), identity}) {
     streams.outputBefore = before;
     ToolRun run = runTool({"identity"}, streams);
@@ -245,7 +161,7 @@ TEST(ToolStreams, MatrixFromAPipeReadsAsFromAFile) {
   const std::string inverse = runTool({"invert", pose}).out;
   const std::string composed = runTool({"compose", pose, fileWith("shift", shift)}).out;
   ASSERT_EQ(inverse.size(), 195u);
-  Streams streams;
+  RunStreams streams;
   streams.inputThroughPipe = true;
   streams.input = std::string(kPose) + "\n" + shift;
   for (const char* name : {"-", "/dev/stdin"}) {
@@ -440,7 +356,7 @@ TEST(ToolOptions, VersionAndTheEndOfOptions) {
   const std::string suffix = std::to_string(getpid());
   const std::string pose = fileAt(::testing::TempDir() + "-pose" + suffix, kPose);
   fileAt(::testing::TempDir() + "-points" + suffix, "0 0 0\n");
-  Streams inTemp;
+  RunStreams inTemp;
   inTemp.directory = ::testing::TempDir();
   run = runTool({"invert", "--", "-pose" + suffix}, inTemp);
   EXPECT_EQ(run.status, 0) << run.err;
@@ -470,7 +386,7 @@ class ToolFails : public ::testing::TestWithParam<ToolFailure> {};
 
 TEST_P(ToolFails, WithOneLineAndItsStatus) {
   const ToolFailure& f = GetParam();
-  Streams streams;
+  RunStreams streams;
   streams.input = f.input;
   streams.inputClosed = f.inputClosed;
   const ToolRun run = runTool(f.args, streams);
