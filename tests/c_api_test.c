@@ -123,6 +123,41 @@ int main(void) {
     fclose(stream);
   }
 
+  /* Matrices kept in records, as C programs keep them: 4 bytes past the
+   * record's start, so not on a 16-byte boundary, with the vector's data
+   * in a record too. */
+  {
+    struct Pose {
+      float scale;
+      Matrix3D m;
+    };
+    struct Point {
+      float weight;
+      float xyzw[4];
+    };
+    static const float image[4] = {51, 58, 65, 72};
+    struct Pose first, second;
+    struct Point point = {1, {1, 2, 3, 1}};
+    floatVector inRecord;
+    fill(first.m, sequence);
+    fill(second.m, scaleShift);
+    matrix3DMultiply(first.m, second.m);
+    expectMatrix("matrix3DMultiply in a record", first.m, product);
+    fill(first.m, sequence);
+    inRecord.size = 4;
+    inRecord.data = point.xyzw;
+    matrix3DMultiplyVector(&inRecord, first.m);
+    for (i = 0; i < 4; i++) {
+      if (bitsOf(point.xyzw[i]) != bitsOf(image[i])) {
+        printf("matrix3DMultiplyVector in a record: component %d is %.9g\n", i, point.xyzw[i]);
+        failures++;
+      }
+    }
+    fill(first.m, rigid);
+    matrix3DInverse(first.m);
+    expectMatrix("matrix3DInverse in a record", first.m, rigidInverse);
+  }
+
   printf("%s: %d failed checks\n", failures ? "FAIL" : "ok", failures);
   return failures ? EXIT_FAILURE : EXIT_SUCCESS;
 }
