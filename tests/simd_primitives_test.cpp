@@ -148,19 +148,13 @@ TEST(M3D_PATH, NegationLaneThreeAndTransposesMoveBits) {
   for (int n = 0; n < kCases / 10; n++) {
     float r[4][4];
     random.fill(&r[0][0], 16);
-    const m3dRow r0 = m3dLoad(r[0]), r1 = m3dLoad(r[1]), r2 = m3dLoad(r[2]), r3 = m3dLoad(r[3]);
+    const m3dRow r0 = m3dLoad(r[0]), r1 = m3dLoad(r[1]), r2 = m3dLoad(r[2]);
     float negated[4], mixed[4];
     for (int i = 0; i < 4; i++) negated[i] = floatFromBits(floatBits(r[0][i]) ^ 0x80000000u);
     ASSERT_TRUE(sameLanes(m3dNeg(r0), negated)) << "m3dNeg, case " << n;
     std::memcpy(mixed, r[0], sizeof mixed);
     mixed[3] = r[1][3];
     ASSERT_TRUE(sameLanes(m3dWithLane3(r0, r1), mixed)) << "m3dWithLane3, case " << n;
-    m3dRow c[3];
-    m3dTranspose3(r0, r1, r2, r3, &c[0], &c[1], &c[2]);
-    for (int k = 0; k < 3; k++) {
-      const float column[4] = {r[0][k], r[1][k], r[2][k], r[3][k]};
-      ASSERT_TRUE(sameLanes(c[k], column)) << "m3dTranspose3 column " << k << ", case " << n;
-    }
     m3dRow q[3];
     m3dTransposeRotation(r0, r1, r2, &q[0], &q[1], &q[2]);
     for (int k = 0; k < 3; k++) {

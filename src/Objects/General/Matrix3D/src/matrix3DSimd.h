@@ -29,16 +29,6 @@
 #include "matrix3DSimdPortable.h"
 #endif
 
-#if !defined(M3D_HAS_TRANSPOSE_ROTATION)
-/* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2, from the general primitives. */
-static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
-                                        m3dRow* q2) {
-  m3dRow c0, c1, c2;
-  m3dTranspose3(r0, r1, r2, r2, &c0, &c1, &c2);
-  *q0 = m3dWithLane3(c0, r0), *q1 = m3dWithLane3(c1, r1), *q2 = m3dWithLane3(c2, r2);
-}
-#endif
-
 /*
  * (-s0, -s1, -s2, y3). Bit masks (and, or, xor) instead of the lane merge
  * shorten the chain by a cycle but measured slower in batches on Zen 3.

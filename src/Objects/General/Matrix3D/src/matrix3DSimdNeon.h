@@ -55,20 +55,7 @@ static inline m3dRow m3dNeg(m3dRow r) { return vnegq_f32(r); }
 /* (x0, x1, x2, y3) */
 static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) { return vcopyq_laneq_f32(x, 3, y, 3); }
 
-/* Columns 0..2 of the 4x4 block r0..r3: c_k = (r0[k], r1[k], r2[k], r3[k]). */
-static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0, m3dRow* c1,
-                                 m3dRow* c2) {
-  const float64x2_t a = vreinterpretq_f64_f32(vtrn1q_f32(r0, r1)); /* r00 r10 r02 r12 */
-  const float64x2_t b = vreinterpretq_f64_f32(vtrn2q_f32(r0, r1)); /* r01 r11 r03 r13 */
-  const float64x2_t c = vreinterpretq_f64_f32(vtrn1q_f32(r2, r3)); /* r20 r30 r22 r32 */
-  const float64x2_t d = vreinterpretq_f64_f32(vtrn2q_f32(r2, r3)); /* r21 r31 r23 r33 */
-  *c0 = vreinterpretq_f32_f64(vzip1q_f64(a, c));
-  *c1 = vreinterpretq_f32_f64(vzip1q_f64(b, d));
-  *c2 = vreinterpretq_f32_f64(vzip2q_f64(a, c));
-}
-
 /* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2: six permutes. */
-#define M3D_HAS_TRANSPOSE_ROTATION 1
 static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
                                         m3dRow* q2) {
   const m3dRow a = vtrn1q_f32(r0, r1);             /* r00 r10 r02 r12 */

@@ -77,10 +77,12 @@ static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
   x.v[3] = y.v[3];
   return x;
 }
-static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0, m3dRow* c1,
-                                 m3dRow* c2) {
-  m3dRow* out[3] = {c0, c1, c2};
-  for (int k = 0; k < 3; k++) *out[k] = m3dRow{{r0.v[k], r1.v[k], r2.v[k], r3.v[k]}};
+/* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2. */
+static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
+                                        m3dRow* q2) {
+  *q0 = m3dRow{{r0.v[0], r1.v[0], r2.v[0], r0.v[3]}};
+  *q1 = m3dRow{{r0.v[1], r1.v[1], r2.v[1], r1.v[3]}};
+  *q2 = m3dRow{{r0.v[2], r1.v[2], r2.v[2], r2.v[3]}};
 }
 
 #endif /* MATRIX3D_SIMD_PORTABLE_H */

@@ -66,23 +66,10 @@ static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
 #endif
 }
 
-/* Columns 0..2 of the 4x4 block r0..r3: c_k = (r0[k], r1[k], r2[k], r3[k]). */
-static inline void m3dTranspose3(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3, m3dRow* c0, m3dRow* c1,
-                                 m3dRow* c2) {
-  m3dRow a = _mm_unpacklo_ps(r0, r1); /* r00 r10 r01 r11 */
-  m3dRow b = _mm_unpackhi_ps(r0, r1); /* r02 r12 r03 r13 */
-  m3dRow c = _mm_unpacklo_ps(r2, r3); /* r20 r30 r21 r31 */
-  m3dRow d = _mm_unpackhi_ps(r2, r3); /* r22 r32 r23 r33 */
-  *c0 = _mm_movelh_ps(a, c);
-  *c1 = _mm_movehl_ps(c, a);
-  *c2 = _mm_movelh_ps(b, d);
-}
-
 /*
  * The rotation block transposed, each group keeping its fourth element:
  * q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2. Two shuffles deep.
  */
-#define M3D_HAS_TRANSPOSE_ROTATION 1
 static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
                                         m3dRow* q2) {
   const m3dRow lo = _mm_unpacklo_ps(r0, r1);                         /* r00 r10 r01 r11 */
