@@ -82,7 +82,7 @@ bool sameLane(float actual, float expected) {
 #if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
   return floatBits(actual) == floatBits(expected);
 #else
-  return sameFloat(actual, expected, true);
+  return sameFloat(actual, expected, NanPolicy::kAny);
 #endif
 }
 
