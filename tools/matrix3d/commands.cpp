@@ -1,4 +1,5 @@
 // The subcommands other than the demo, and the small helpers they share.
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -16,8 +17,17 @@ bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
 }
 
 matrix3DParaTypeReal toReal(double d) {
-  // Defined for IEEE floats: nearest, beyond the float range +-inf.
-  return static_cast<matrix3DParaTypeReal>(d);
+  // Defined for IEEE floats: nearest, beyond the float range +-inf. A NaN
+  // by its bits, as the library's reader narrows it (sign kept on every
+  // platform, RISC-V and WebAssembly included).
+  if (d == d) return static_cast<matrix3DParaTypeReal>(d);
+  uint64_t wide;
+  std::memcpy(&wide, &d, sizeof wide);
+  const uint32_t narrow = static_cast<uint32_t>((wide >> 32) & 0x80000000u) | 0x7fc00000u |
+                          static_cast<uint32_t>((wide >> 29) & 0x003fffffu);
+  matrix3DParaTypeReal r;
+  std::memcpy(&r, &narrow, sizeof r);
+  return r;
 }
 
 bool operandsOf(const char* command, int argc, char** argv, std::vector<const char*>* operands) {
