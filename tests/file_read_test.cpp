@@ -53,6 +53,28 @@ TEST(FileRead, StartsAtTheBeginningWhereverTheStreamIs) {
   EXPECT_MATRIX_BITS(m, expected);
 }
 
+// The same NaN bits on every platform, though RISC-V and WebAssembly narrow
+// a double NaN to a positive NaN of their own: the sign and quiet bit kept,
+// the top of a payload (nan(0x...) reads one where the C library does).
+TEST(FileRead, NaNIsTheSameBitsEverywhere) {
+  Matrix3D m, expected;
+  const float values[12] = {floatFromBits(0x7fc00000u),
+                            floatFromBits(0xffc00000u),
+                            floatFromBits(0x7fc00000u),
+                            0,
+                            1,
+                            0,
+                            0,
+                            0,
+                            1,
+                            0,
+                            0,
+                            0};
+  matrixOfFile(expected, values);
+  readFrom("nan -nan +nan\n0 1 0\n0 0 1\n0 0 0", m);
+  EXPECT_MATRIX_BITS(m, expected);
+}
+
 TEST(FileRead, OverwrittenLongerFileStillReads) {
   // The writer leaves the old tail on the fourth line; its fourth field on is ignored.
   FILE* stream = streamWith(std::string(300, '7'));

@@ -1,33 +1,19 @@
 // The subcommands other than the demo, and the small helpers they share.
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "StringModule.h"
 #include "describe.h"
 #include "line_input.h"
+#include "matrix3DRealFromDouble.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
   // The whole argument is one field (no separators), read as a file's are.
   double parsed;
   if (stringParseNthRealData(text, 1, "", &parsed) != STRING_FIELD_OK) return false;
-  *value = toReal(parsed);
+  *value = m3dRealFromDouble(parsed);
   return true;
-}
-
-matrix3DParaTypeReal toReal(double d) {
-  // Defined for IEEE floats: nearest, beyond the float range +-inf. A NaN
-  // by its bits, as the library's reader narrows it (sign kept on every
-  // platform, RISC-V and WebAssembly included).
-  if (d == d) return static_cast<matrix3DParaTypeReal>(d);
-  uint64_t wide;
-  std::memcpy(&wide, &d, sizeof wide);
-  const uint32_t narrow = static_cast<uint32_t>((wide >> 32) & 0x80000000u) | 0x7fc00000u |
-                          static_cast<uint32_t>((wide >> 29) & 0x003fffffu);
-  matrix3DParaTypeReal r;
-  std::memcpy(&r, &narrow, sizeof r);
-  return r;
 }
 
 bool operandsOf(const char* command, int argc, char** argv, std::vector<const char*>* operands) {

@@ -12,6 +12,7 @@
 
 #include "StringModule.h"
 #include "line_input.h"
+#include "matrix3DRealFromDouble.h"
 #include "tool.h"
 
 namespace {
@@ -102,7 +103,7 @@ bool loadRotation(const char* path, float rows[3][3]) {
   if (memory == nullptr) return false;
   std::fclose(memory);
   for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) rows[i][j] = toReal(values[i][j]);
+    for (int j = 0; j < 3; j++) rows[i][j] = m3dRealFromDouble(values[i][j]);
   return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "StringModule.h"
 #include "line_input.h"
+#include "matrix3DRealFromDouble.h"
 #include "matrix3DRealText.h"
 #include "tool.h"
 
@@ -54,7 +55,7 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
       ok = false;
       break;
     }
-    for (int k = 0; k < 3; k++) v.data[k] = toReal(xyz[k]);
+    for (int k = 0; k < 3; k++) v.data[k] = m3dRealFromDouble(xyz[k]);
     v.data[3] = 1.0f;  // a point: the translation applies
     matrix3DMultiplyVector(&v, m);
     char* text = out + used;

@@ -34,9 +34,6 @@ std::string printable(const char* text);
 // double, then rounded to float); false if it is not one.
 bool parseNumber(const char* text, matrix3DParaTypeReal* value);
 
-// A parsed number as a float: nearest, beyond the float range +-inf.
-matrix3DParaTypeReal toReal(double d);
-
 // The operands of a command: every argument, an argument after "--" even if
 // it starts with '-'. False after reporting an option the command does not
 // take ("-" alone is an operand: standard input).

@@ -4,7 +4,6 @@
 // (matrix3DRealText.h): the bytes do not depend on the locale or on the C
 // library (glibc and macOS differ on the sign of NaN).
 #include <cerrno>
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,27 +14,10 @@
 #include "matrix3DExact.h"
 #include "matrix3DFailure.h"
 #include "matrix3DFpEnv.h"
+#include "matrix3DRealFromDouble.h"
 #include "matrix3DRealText.h"
 
 namespace {
-
-// Conversion of a read number to float, rounding to nearest. With IEEE
-// floats every double lies between two floats (infinity included), so the
-// conversion is defined: beyond the float range it gives +-inf. A NaN is
-// narrowed by its bits, as x86 and ARM do it (sign kept, quiet, the top of
-// the payload): RISC-V and WebAssembly would give a NaN of their own choice,
-// and "-nan" would read as a positive NaN there.
-static_assert(std::numeric_limits<float>::is_iec559, "IEEE single precision needed");
-matrix3DParaTypeReal realFromDouble(double d) {
-  if (d == d) return static_cast<matrix3DParaTypeReal>(d);
-  uint64_t wide;
-  std::memcpy(&wide, &d, sizeof wide);
-  const uint32_t narrow = static_cast<uint32_t>((wide >> 32) & 0x80000000u) | 0x7fc00000u |
-                          static_cast<uint32_t>((wide >> 29) & 0x003fffffu);
-  matrix3DParaTypeReal r;
-  std::memcpy(&r, &narrow, sizeof r);
-  return r;
-}
 
 // The next line into s, or the end of the process: a file of too few lines
 // is wrong, a read error is reported with the system's reason.
@@ -82,7 +64,7 @@ void readLines(FILE* fpt, Matrix3D Matrix) {
     readFields(s, values);
     for (int k = 0; k < 3; k++) {
       const FileElement& e = kFileElements[3 * line + k];
-      Matrix[e.row][e.column] = realFromDouble(values[k]);
+      Matrix[e.row][e.column] = m3dRealFromDouble(values[k]);
     }
   }
 }
