@@ -57,19 +57,9 @@ TEST(FileRead, StartsAtTheBeginningWhereverTheStreamIs) {
 // a double NaN to a positive NaN of their own: the sign and quiet bit kept,
 // the top of a payload (nan(0x...) reads one where the C library does).
 TEST(FileRead, NaNIsTheSameBitsEverywhere) {
+  const float plus = floatFromBits(0x7fc00000u), minus = floatFromBits(0xffc00000u);
+  const float values[12] = {plus, minus, plus, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   Matrix3D m, expected;
-  const float values[12] = {floatFromBits(0x7fc00000u),
-                            floatFromBits(0xffc00000u),
-                            floatFromBits(0x7fc00000u),
-                            0,
-                            1,
-                            0,
-                            0,
-                            0,
-                            1,
-                            0,
-                            0,
-                            0};
   matrixOfFile(expected, values);
   readFrom("nan -nan +nan\n0 1 0\n0 0 1\n0 0 0", m);
   EXPECT_MATRIX_BITS(m, expected);
