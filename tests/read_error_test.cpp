@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -135,13 +136,22 @@ TEST(FileReadReadError, InterruptedReadsGiveTheWholeMatrix) {
   }
 }
 
+// The stream the dying child leaves open is closed at its exit, so that the
+// leak check of a sanitizer build (which runs after it) finds nothing: the C
+// library's stream record is not memory the checker scans.
+FILE* gStreamAtExit = nullptr;
+void closeStreamAtExit() {
+  if (gStreamAtExit != nullptr) std::fclose(gStreamAtExit);
+}
+
 TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
   for (size_t at : kFailurePositions) {
     EXPECT_EXIT(
         {
-          FILE* stream = streamFailingOnce(kMatrixFile, at, EIO);
+          std::atexit(closeStreamAtExit);
+          gStreamAtExit = streamFailingOnce(kMatrixFile, at, EIO);
           Matrix3D m;
-          matrix3DFileRead(stream, m);
+          matrix3DFileRead(gStreamAtExit, m);
         },
         ::testing::ExitedWithCode(1),
         ::testing::Eq("Matrix File cannot be read: " + std::string(std::strerror(EIO)) + "\n"))
