@@ -26,7 +26,7 @@ const int kKept = 8;  // blocks kept per thread
 
 // A thread's spare blocks. Plain thread-local data (no constructor, no
 // destructor, so C programs need no C++ runtime); the blocks go back to the
-// heap through a pthread key's destructor when the thread ends.
+// heap when the thread ends, through a release registered on its first use.
 enum CacheState : int { kUnused = 0, kActive, kOff };
 struct BlockCache {
   int state;
@@ -35,24 +35,53 @@ struct BlockCache {
 };
 __thread BlockCache tCache;
 
-pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
-pthread_key_t gKey;
-bool gKeyMade = false;
-
 void releaseBlocks(void* cache) {
   BlockCache* c = static_cast<BlockCache*>(cache);
   while (c->count > 0) std::free(c->blocks[--c->count]);
   c->state = kOff;  // a later vector of this thread uses the heap directly
 }
 
+// The release must never run after this code is unmapped (a module loaded
+// with dlopen, then closed while the thread lives), nor may each load keep
+// a per-process resource.
+#if defined(__GLIBC__) && !defined(MATRIX3D_FLOAT_VECTOR_THREAD_KEY)
+// glibc: registered as C++ registers a thread_local's destructor, through
+// the C library alone (no C++ runtime). A module stays mapped until every
+// thread that registered has ended, and nothing per process is used.
+extern "C" int __cxa_thread_atexit_impl(void (*)(void*), void*, void*);
+extern "C" __attribute__((visibility("hidden"))) void* __dso_handle;
+
+bool releaseAtThreadEnd(BlockCache* c) {
+  return __cxa_thread_atexit_impl(releaseBlocks, c, &__dso_handle) == 0;
+}
+#else
+// Other pthreads (winpthreads too): a key whose destructor releases, deleted
+// when the code is unloaded (or the program ends) so that no thread ending
+// later calls into it. Threads alive at the unload keep their few blocks.
+pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
+pthread_key_t gKey;
+bool gKeyMade = false;
+
 void makeKey() { gKeyMade = pthread_key_create(&gKey, releaseBlocks) == 0; }
 
-// The calling thread's cache, or null when blocks cannot be kept (the key
-// could not be made, or the thread is ending).
+bool releaseAtThreadEnd(BlockCache* c) {
+  pthread_once(&gKeyOnce, makeKey);
+  return gKeyMade && pthread_setspecific(gKey, c) == 0;
+}
+
+__attribute__((destructor)) void deleteKey() {
+  if (!gKeyMade) return;
+  gKeyMade = false;  // threads that start later use the heap directly
+  pthread_key_delete(gKey);
+  if (tCache.state == kActive) releaseBlocks(&tCache);
+}
+#endif
+
+// The calling thread's cache, or null when blocks cannot be kept (the
+// release could not be registered, or the thread is ending).
 __attribute__((noinline)) BlockCache* startCache() {
   BlockCache* c = &tCache;
-  pthread_once(&gKeyOnce, makeKey);
-  c->state = gKeyMade && pthread_setspecific(gKey, c) == 0 ? kActive : kOff;
+  c->state = releaseAtThreadEnd(c) ? kActive : kOff;
   return c->state == kActive ? c : nullptr;
 }
 
