@@ -9,6 +9,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Under AddressSanitizer the kept blocks are poisoned: the heap never sees
+// them freed, so a use after free or a second free would go unnoticed.
+#if defined(__SANITIZE_ADDRESS__)
+#define FLOAT_VECTOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FLOAT_VECTOR_ASAN 1
+#endif
+#endif
+#ifdef FLOAT_VECTOR_ASAN
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+// A second free of a kept block is reported in debug and sanitizer builds.
+#if !defined(NDEBUG) || defined(FLOAT_VECTOR_ASAN)
+#define FLOAT_VECTOR_CHECK_DOUBLE_FREE 1
+#endif
+
 namespace {
 
 // Failures stay out of line, so the common path needs no stack frame.
@@ -35,11 +55,44 @@ struct BlockCache {
 };
 __thread BlockCache tCache;
 
+// Blocks go into and out of a cache poisoned (under AddressSanitizer).
+void keep(BlockCache* c, float* block) {
+  ASAN_POISON_MEMORY_REGION(block, kSmall * sizeof(float));
+  c->blocks[c->count++] = block;
+}
+
+float* take(BlockCache* c) {
+  float* block = c->blocks[--c->count];
+  ASAN_UNPOISON_MEMORY_REGION(block, kSmall * sizeof(float));
+  return block;
+}
+
 void releaseBlocks(void* cache) {
   BlockCache* c = static_cast<BlockCache*>(cache);
-  while (c->count > 0) std::free(c->blocks[--c->count]);
+  while (c->count > 0) std::free(take(c));
   c->state = kOff;  // a later vector of this thread uses the heap directly
 }
+
+#ifdef FLOAT_VECTOR_CHECK_DOUBLE_FREE
+// A block that is kept already: poisoned (in any thread's cache), or
+// without the sanitizer, in this thread's cache.
+bool isKept(const BlockCache* c, const float* block) {
+#ifdef FLOAT_VECTOR_ASAN
+  (void)c;
+  return __asan_address_is_poisoned(block) != 0;
+#else
+  for (int i = 0; i < c->count; i++)
+    if (c->blocks[i] == block) return true;
+  return false;
+#endif
+}
+
+[[noreturn]] __attribute__((noinline, cold)) void doubleFree(const float* block) {
+  std::fprintf(stderr, "floatVectorFree: storage %p freed twice (double free)\n",
+               static_cast<const void*>(block));
+  std::abort();  // a fault of the program: where it happened matters
+}
+#endif
 
 // The release must never run after this code is unmapped (a module loaded
 // with dlopen, then closed while the thread lives), nor may each load keep
@@ -103,14 +156,14 @@ extern "C" floatVector* floatVectorInit(floatVector* vector, long size) {
   if (elements == kSmall) {
     BlockCache* c = threadCache();
     if (c != nullptr && c->count > 0) {
-      vector->data = c->blocks[--c->count];
+      vector->data = take(c);
       return vector;
     }
   }
   float* data = static_cast<float*>(std::malloc(elements * sizeof(float)));
   if (data == nullptr) {
-    vectorFailure("Cannot allocate %ld floats in floatVectorInit\n",
-                  static_cast<long>(vector->size));
+    // What could not be had: a vector of 0 floats still takes a block.
+    vectorFailure("Cannot allocate %ld floats in floatVectorInit\n", static_cast<long>(elements));
   }
   vector->data = data;
   return vector;
@@ -123,8 +176,11 @@ extern "C" void floatVectorFree(floatVector* vector) {
   vector->size = 0;
   if (data != nullptr && size <= kSmall) {
     BlockCache* c = threadCache();
+#ifdef FLOAT_VECTOR_CHECK_DOUBLE_FREE
+    if (c != nullptr && isKept(c, data)) doubleFree(data);
+#endif
     if (c != nullptr && c->count < kKept) {
-      c->blocks[c->count++] = data;
+      keep(c, data);
       return;
     }
   }
