@@ -149,6 +149,41 @@ TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
   }
 }
 
+// A read-only stream over `content` whose error indicator is set, by a
+// write that failed.
+FILE* streamWithErrorIndicator(const std::string& content) {
+  FILE* file = streamWith(content);
+  FILE* readOnly = fdopen(dup(fileno(file)), "r");
+  std::fclose(file);
+  if (readOnly != nullptr) std::fputc('x', readOnly);
+  return readOnly;
+}
+
+// The caller's error indicator (of an earlier failed write, say) is left as
+// it is: the reader neither clears it nor takes it for a read error.
+TEST(FileReadReadError, KeepsTheCallersErrorIndicator) {
+  Matrix3D expected;
+  expectedMatrix(expected);
+  FILE* readOnly = streamWithErrorIndicator(kMatrixFile);
+  ASSERT_NE(readOnly, nullptr);
+  ASSERT_TRUE(std::ferror(readOnly));
+  Matrix3D m;
+  matrix3DFileRead(readOnly, m);
+  EXPECT_MATRIX_BITS(m, expected);
+  EXPECT_TRUE(std::ferror(readOnly));
+  std::fclose(readOnly);
+}
+
+TEST(FileReadReadErrorDeathTest, ShortFileWithTheCallersErrorIndicatorIsWrong) {
+  EXPECT_EXIT(
+      {
+        FILE* stream = streamWithErrorIndicator("1 0 0\n0 1 0\n");
+        Matrix3D m;
+        matrix3DFileRead(stream, m);
+      },
+      ::testing::ExitedWithCode(1), ::testing::Eq("Matrix File is Wrong!!\n"));
+}
+
 volatile sig_atomic_t gAlarms = 0;
 void countAlarm(int) { gAlarms = gAlarms + 1; }
 

@@ -38,11 +38,15 @@ matrix3DParaTypeReal realFromDouble(double d) {
 }
 
 // The next line into s, or the end of the process: a file of too few lines
-// is wrong, a read error is reported with the system's reason.
-void readLine(char* s, FILE* fpt) {
+// is wrong, a read error is reported with the system's reason. A read error
+// is told by the stream's error indicator, or, if the caller's stream had it
+// set already, by errno.
+void readLine(char* s, FILE* fpt, bool errorBefore) {
+  errno = 0;
   if (stringGetFromFile(s, "", fpt, stdout, 1) != nullptr) return;
   const int error = errno;
-  if (std::ferror(fpt)) m3dFail("Matrix File cannot be read: %s\n", std::strerror(error));
+  if (errorBefore ? error != 0 : std::ferror(fpt) != 0)
+    m3dFail("Matrix File cannot be read: %s\n", std::strerror(error));
   m3dFail("Matrix File is Wrong!!\n");
 }
 
@@ -75,9 +79,11 @@ void readLines(FILE* fpt, Matrix3D Matrix) {
   static_assert(sizeof s >= STRING_LINE_CAPACITY, "line buffer smaller than the string module's");
   matrix3DInit(Matrix);
   std::fseek(fpt, 0L, SEEK_SET);
-  std::clearerr(fpt);  // a read error is told by the error indicator: start with it clear
+  // The error indicator is the caller's (say, of a write that failed before
+  // on a stream for update): it is left as it is, not cleared.
+  const bool errorBefore = std::ferror(fpt) != 0;
   for (int line = 0; line < 4; line++) {
-    readLine(s, fpt);
+    readLine(s, fpt, errorBefore);
     double values[3];
     readFields(s, values);
     for (int k = 0; k < 3; k++) {
