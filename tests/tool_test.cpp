@@ -222,6 +222,35 @@ TEST(ToolStreams, ApplyReadsLongLinesWhole) {
             "       1.000000        1.000000        4.000000 \n");
 }
 
+// A point line of up to 64 MiB before its line end (LF or CR LF) is read;
+// one byte more is refused.
+TEST(ToolStreams, ApplyReadsLinesOfUpTo64MiB) {
+  const std::string pose = fileWith("pose", kPose);
+  const size_t limit = size_t{64} << 20;
+  struct Case {
+    size_t length;
+    const char* end;
+    bool read;
+  };
+  for (const Case& c : {Case{limit, "\n", true}, Case{limit, "\r\n", true}, Case{limit, "", true},
+                        Case{limit + 1, "\n", false}, Case{limit + 1, "", false}}) {
+    std::string line = "0 0 0";
+    line.resize(c.length, ' ');
+    // "": the last line, without a line end.
+    const ToolRun run = runTool({"apply", pose}, line + c.end + (*c.end ? "1 1 3\n" : ""));
+    const std::string trace = std::to_string(c.length) + " bytes, then \"" + c.end + "\"";
+    if (c.read) {
+      EXPECT_EQ(run.status, 0) << trace << ": " << run.err;
+      EXPECT_EQ(run.out.substr(0, 48), "       2.000000        0.000000        1.000000 ") << trace;
+    } else {
+      EXPECT_EQ(run.status, 1) << trace;
+      EXPECT_EQ(run.err, "matrix3d: standard input: line 1: cannot read: line longer than 64 MiB\n")
+          << trace;
+      EXPECT_EQ(run.out, "") << trace;
+    }
+  }
+}
+
 // A number given as an argument is read as the same text in a file is: as
 // a double, then rounded to float (16777217.000000001 -> 16777216, not the
 // 16777218 that rounding the text straight to float gives).
@@ -366,6 +395,14 @@ TEST(ToolOptions, VersionAndTheEndOfOptions) {
   run = runTool({"apply", "--", "-pose" + suffix, "-points" + suffix}, inTemp);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");
+  // "--" before the numbers of --translate: they may start with '-'.
+  for (const char* x : {"1", "-1"}) {
+    run = runTool({"identity", "--translate", "--", x, "-2", "3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, runTool({"identity", "--translate", x, "-2", "3"}).out);
+  }
+  EXPECT_EQ(runTool({"identity", "--translate", "--", "1", "2"}).status, 2);
+  EXPECT_EQ(runTool({"identity", "--translate", "--", "1", "2", "3", "4"}).status, 2);
   // "--help" after "--" is a file name.
   run = runTool({"invert", "--", "--help"}, inTemp);
   EXPECT_EQ(run.status, 1);

@@ -38,11 +38,13 @@ bool LineInput::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  // No LF in the unread bytes: kMaxLine of them, and a CR of a CR LF, are
+  // still a line.
+  if (end_ > kMaxLine + 1) {
+    tooLong_ = true;
+    return false;
+  }
   if (buffer_.size() - end_ < kBlock + 1) {
-    if (end_ >= kMaxLine) {
-      tooLong_ = true;
-      return false;
-    }
     buffer_.resize(end_ + kBlock + 1);  // one byte more, for the NUL
   }
   for (;;) {
@@ -85,6 +87,10 @@ bool LineInput::next(char** line, size_t* length) {
     if (failed() || end_ == begin_) return false;
     size = end_ - begin_;
     begin_ = end_;
+  }
+  if (size > kMaxLine + (size > 0 && start[size - 1] == '\r')) {
+    tooLong_ = true;
+    return false;
   }
   start[size] = '\0';
   lf_ = nullptr;
