@@ -43,17 +43,26 @@ long readSource(FailingSource* source, char* buffer, size_t size) {
   return static_cast<long>(n);
 }
 
+// The last source made: a process that ends during a read (a death test)
+// leaves it reachable, not leaked.
+FailingSource* gLastSource = nullptr;
+
+FailingSource* newSource(const std::string& content, size_t failAt, int error) {
+  return gLastSource = new FailingSource{content, 0, failAt, error, false};
+}
+
 #if defined(__GLIBC__)
 ssize_t cookieRead(void* cookie, char* buffer, size_t size) {
   return readSource(static_cast<FailingSource*>(cookie), buffer, size);
 }
 int cookieClose(void* cookie) {
+  if (cookie == gLastSource) gLastSource = nullptr;
   delete static_cast<FailingSource*>(cookie);
   return 0;
 }
 FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
   cookie_io_functions_t io = {cookieRead, nullptr, nullptr, cookieClose};
-  return fopencookie(new FailingSource{content, 0, failAt, error, false}, "r", io);
+  return fopencookie(newSource(content, failAt, error), "r", io);
 }
 #else  // the BSDs and macOS
 int cookieRead(void* cookie, char* buffer, int size) {
@@ -61,12 +70,12 @@ int cookieRead(void* cookie, char* buffer, int size) {
       readSource(static_cast<FailingSource*>(cookie), buffer, static_cast<size_t>(size)));
 }
 int cookieClose(void* cookie) {
+  if (cookie == gLastSource) gLastSource = nullptr;
   delete static_cast<FailingSource*>(cookie);
   return 0;
 }
 FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
-  return funopen(new FailingSource{content, 0, failAt, error, false}, cookieRead, nullptr, nullptr,
-                 cookieClose);
+  return funopen(newSource(content, failAt, error), cookieRead, nullptr, nullptr, cookieClose);
 }
 #endif
 
