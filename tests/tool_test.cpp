@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,11 @@
 
 #include "bits.h"
 #include "cases.h"
+#include "file_cases.h"
 #include "streams.h"
 #include "tool_run.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -42,6 +46,8 @@ std::string fileWith(const std::string& name, const std::string& content) {
 }
 
 std::string fileText(Matrix3D m) { return writtenText(m); }
+
+const char kIdentityText[] = "1 0 0\n0 1 0\n0 0 1\n0 0 0";
 
 // A quarter turn about z, then a shift by (2, 0, 1).
 const char kPose[] =
@@ -409,6 +415,49 @@ TEST(ToolOptions, VersionAndTheEndOfOptions) {
   EXPECT_EQ(run.err, "matrix3d: cannot open --help: No such file or directory\n");
 }
 
+// The tool reads every file the library reads, to the same matrix, and
+// refuses with one line (its own, naming the file) every file the library
+// refuses.
+class ToolReadsAsTheLibrary : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ToolReadsAsTheLibrary, EveryFileOfTheReadersTable) {
+  const FileCase& fc = GetParam();
+  const std::string path = fileWith(std::string("case_") + fc.name, fc.content);
+  const ToolRun run = runTool({"describe", path});
+  if (fc.error == nullptr) {
+    Matrix3D m, identity;
+    expectedMatrixOf(fc, m);
+    matrix3DInit(identity);
+    matrix3DMultiplyInv(identity, m);  // what compose computes
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(runTool({"compose", path, fileWith("identity", kIdentityText)}).out, fileText(m));
+  } else {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("matrix3d: " + path + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ToolReadsAsTheLibrary, ::testing::ValuesIn(fileCases()),
+                         ByCaseName());
+
+// A matrix file line of any length: the library reads its first 1023 bytes,
+// and so does the tool, past the 64 MiB it takes of a point line.
+TEST(ToolStreams, MatrixFileLinesOfAnyLength) {
+  const std::string tail(size_t{65} << 20, ' ');
+  const std::string text = std::string(kPose).insert(48, tail + "junk");
+  Matrix3D m, identity;
+  FILE* f = streamWith(text);
+  matrix3DFileRead(f, m);
+  std::fclose(f);
+  matrix3DInit(identity);
+  matrix3DMultiplyInv(identity, m);
+  const ToolRun run = runTool({"compose", "-", fileWith("identity", kIdentityText)}, text);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, fileText(m));
+}
+
 struct ToolFailure {
   const char* name;
   std::vector<std::string> args;
@@ -504,6 +553,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     1,
                     "matrix3d: cannot read " + ::testing::TempDir() + ": Is a directory\n"},
+        ToolFailure{"one_line",
+                    {"invert", "-"},
+                    "1 0 0\n",
+                    1,
+                    "matrix3d: standard input: has 1 line, needs 4\n"},
+        ToolFailure{"old_mac_line_ends",
+                    {"invert", "-"},
+                    "1 0 0\r0 1 0\r0 0 1\r0 0 0",
+                    1,
+                    "matrix3d: standard input: line 1, field 3 is not a number (its lines end in "
+                    "CR alone, as on old Macs: convert the line ends to LF)\n"},
+        ToolFailure{"old_mac_line_ends_short",
+                    {"invert", "-"},
+                    "1 0 0 \r0 1 0 \r0 0 1 \r0 0 0 ",
+                    1,
+                    "matrix3d: standard input: has 1 line, needs 4 (its lines end in CR alone, as "
+                    "on old Macs: convert the line ends to LF)\n"},
+        ToolFailure{"utf16",
+                    {"invert", "-"},
+                    "\xff\xfe\x31\0 \0\x30\0 \0\x30\0\n\0"s,
+                    1,
+                    "matrix3d: standard input: line 1, field 1 is not a number (the file is "
+                    "UTF-16 text, with a byte order mark: save it as UTF-8 or ASCII)\n"},
+        ToolFailure{"field_past_the_line_limit",
+                    {"invert", "-"},
+                    "1" + std::string(3000, ' ') + "0 0\n0 1 0\n0 0 1\n0 0 0",
+                    1,
+                    "matrix3d: standard input: line 1, field 2 is not a number (the line is "
+                    "longer than 1023 bytes: what comes after is not read)\n"},
+        ToolFailure{"nul_after_a_space",
+                    {"apply", kGood},
+                    "1 2 3 \0\n"s,
+                    1,
+                    "matrix3d: standard input: line 1: a NUL byte, not text\n"},
         ToolFailure{"fourth_number_past_a_long_run_of_blanks",
                     {"apply", kGood},
                     "1 2 3" + std::string(2000, ' ') + "4\n",

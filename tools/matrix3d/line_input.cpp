@@ -101,6 +101,25 @@ bool LineInput::next(char** line, size_t* length) {
   return true;
 }
 
+bool LineInput::nextPrefix(char** line, size_t* length, size_t keep, bool* longer) {
+  *longer = false;
+  while (!lineReady()) {
+    if (end_ - begin_ > keep) {
+      end_ = begin_ + keep;  // the bytes past `keep` go, and no LF was among them
+      scanned_ = keep;
+      *longer = true;
+    }
+    if (!fill()) break;
+  }
+  if (!next(line, length)) return false;
+  if (*length > keep) {
+    *length = keep;
+    (*line)[keep] = '\0';
+    *longer = true;
+  }
+  return true;
+}
+
 LineInput* openInput(const char* path) {
   if (std::strcmp(path, "-") == 0) return &standardInput();
   const int fd = open(path, O_RDONLY | O_CLOEXEC);
