@@ -110,6 +110,7 @@ FILE* checkedCopy(const char* path, int lines, std::string* text, double values[
   // (Some C libraries refuse an fmemopen of 0 bytes.)
   FILE* memory = text->empty() ? std::tmpfile() : fmemopen(&(*text)[0], text->size(), "r");
   if (memory == nullptr) {
+    throwIfOutOfMemory();
     fail(kExitFailure, "cannot read %s: %s", name.c_str(), std::strerror(errno));
     return nullptr;
   }
@@ -149,6 +150,7 @@ bool writeMatrix(Matrix3D m) {
   char text[1024];
   FILE* memory = fmemopen(text, sizeof text, "w+");
   if (memory == nullptr) {
+    throwIfOutOfMemory();
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
     return false;
   }

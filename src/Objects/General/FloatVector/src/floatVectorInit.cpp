@@ -94,41 +94,32 @@ bool isKept(const BlockCache* c, const float* block) {
 }
 #endif
 
-// The release must never run after this code is unmapped (a module loaded
-// with dlopen, then closed while the thread lives), nor may each load keep
-// a per-process resource.
-#if defined(__GLIBC__) && !defined(MATRIX3D_FLOAT_VECTOR_THREAD_KEY)
-// glibc: registered as C++ registers a thread_local's destructor, through
-// the C library alone (no C++ runtime). A module stays mapped until every
-// thread that registered has ended, and nothing per process is used.
-extern "C" int __cxa_thread_atexit_impl(void (*)(void*), void*, void*);
-extern "C" __attribute__((visibility("hidden"))) void* __dso_handle;
-
-bool releaseAtThreadEnd(BlockCache* c) {
-  return __cxa_thread_atexit_impl(releaseBlocks, c, &__dso_handle) == 0;
-}
-#else
-// Other pthreads (winpthreads too): a key whose destructor releases, deleted
-// when the code is unloaded (or the program ends) so that no thread ending
-// later calls into it. Threads alive at the unload keep their few blocks.
+// The release is a pthread key's destructor (winpthreads too). The key is
+// deleted when this code is unloaded (a module closed with dlclose) or the
+// program ends, so that no thread ending later calls into unmapped code and
+// no load keeps a key. A thread alive at the unload loses its few spare
+// blocks (kKept small ones at most). C++'s thread_local destructors (glibc's
+// __cxa_thread_atexit_impl) would keep the module mapped instead, but end
+// the process when memory is short at a thread's first vector.
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
 pthread_key_t gKey;
-bool gKeyMade = false;
+bool gKeyMade = false;  // read and written atomically: an unload may race a new thread
 
-void makeKey() { gKeyMade = pthread_key_create(&gKey, releaseBlocks) == 0; }
+void makeKey() {
+  __atomic_store_n(&gKeyMade, pthread_key_create(&gKey, releaseBlocks) == 0, __ATOMIC_RELEASE);
+}
 
 bool releaseAtThreadEnd(BlockCache* c) {
   pthread_once(&gKeyOnce, makeKey);
-  return gKeyMade && pthread_setspecific(gKey, c) == 0;
+  return __atomic_load_n(&gKeyMade, __ATOMIC_ACQUIRE) && pthread_setspecific(gKey, c) == 0;
 }
 
 __attribute__((destructor)) void deleteKey() {
-  if (!gKeyMade) return;
-  gKeyMade = false;  // threads that start later use the heap directly
+  // Threads that start later use the heap directly.
+  if (!__atomic_exchange_n(&gKeyMade, false, __ATOMIC_ACQ_REL)) return;
   pthread_key_delete(gKey);
   if (tCache.state == kActive) releaseBlocks(&tCache);
 }
-#endif
 
 // The calling thread's cache, or null when blocks cannot be kept (the
 // release could not be registered, or the thread is ending).
