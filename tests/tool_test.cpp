@@ -138,6 +138,12 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
   }
+  // apply says how its point lines differ from matrix files, each of which
+  // the cases above and below hold it to.
+  run = runTool({"apply", "--help"});
+  for (const char* rule : {"a fourth field is\nrefused", "blank lines are skipped",
+                           "a NUL byte is refused", "hexadecimal"})
+    EXPECT_NE(run.out.find(rule), std::string::npos) << rule << " in\n" << run.out;
 }
 
 // Output goes where the output stands: after a header, or after the output
@@ -226,6 +232,17 @@ TEST(ToolStreams, ApplyReadsLongLinesWhole) {
   EXPECT_EQ(run.out,
             "       2.000000        0.000000        1.000000 \n"
             "       1.000000        1.000000        4.000000 \n");
+}
+
+// Point lines take numbers as matrix files do: hexadecimal, inf, commas.
+TEST(ToolStreams, ApplyReadsNumbersAsMatrixFilesDo) {
+  Matrix3D identity;
+  matrix3DInit(identity);
+  const std::string file = fileWith("identity", fileText(identity));
+  const ToolRun hex = runTool({"apply", file}, "0x1p3,-0x1.8p1\t1e1\n");
+  const ToolRun decimal = runTool({"apply", file}, "8 -3 10\n");
+  EXPECT_EQ(hex.status, 0) << hex.err;
+  EXPECT_EQ(hex.out, decimal.out);
 }
 
 // A point line of up to 64 MiB before its line end (LF or CR LF) is read;

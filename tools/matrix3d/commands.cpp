@@ -179,7 +179,12 @@ const Command kCommands[] = {
      runRotation},
     {"apply", "apply FILE [POINTS ...]",
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
-     "files, through the transform in FILE, and writes the images one per line.\n",
+     "files, through the transform in FILE, and writes the images one per line.\n"
+     "Point lines are read more strictly than matrix files: a fourth field is\n"
+     "refused (not ignored), blank lines are skipped, a NUL byte is refused, and\n"
+     "a line may be up to 64 MiB long. As in matrix files, numbers are separated\n"
+     "by blanks, tabs or commas and read as C reads them, hexadecimal (0x1p3),\n"
+     "inf and nan included.\n",
      runApply},
     {"describe", "describe FILE", kDescribeHelp, runDescribe},
     {"demo", "demo",
