@@ -1,7 +1,7 @@
 // Fuzzes matrix3DFileRead. The reader ends the process on a bad file, by
-// design; so each input is first checked line by line with the string
-// module's own parser, and only inputs that it accepts reach the reader,
-// whose matrix must then hold exactly the parsed numbers.
+// design; so each input is first checked by the reader's own rules with the
+// string module's reporting parser, and only inputs that pass reach the
+// reader, whose matrix must then hold exactly the parsed numbers.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -11,19 +11,20 @@
 #include "Matrix3D.h"
 #include "StringModule.h"
 #include "fuzz_support.h"
+#include "matrix3DFileLines.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* check = streamOver(data, size);
   if (check == nullptr) return 0;
+  // The rules the reader reads by, with a parser that reports, not exits.
   double values[4][3];
-  bool readable = true;
-  char s[STRING_LINE_CAPACITY];
-  for (int line = 0; line < 4 && readable; line++) {
-    long failedField = 0;
-    readable = stringGetFromFile(s, "", check, stdout, 1) != nullptr &&
-               stringParseRealFields(s, 3, STRING_SEPARATORS, values[line], &failedField) ==
-                   STRING_FIELD_OK;
-  }
+  M3dFileFault fault;
+  const bool readable = m3dReadFileLines(
+                            check, 4, values, false,
+                            [](const char* s, long n, double* value) {
+                              return stringParseNthRealData(s, n, STRING_SEPARATORS, value);
+                            },
+                            &fault) == kM3dFileRead;
   std::fclose(check);
   if (!readable) return 0;
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -268,6 +269,30 @@ TEST(DescribeOutput, NumbersInTheirShortestForm) {
             "determinant:    1\n"
             "orthonormality: max |A^T A - I| = 0\n"
             "verdict:        rigid\n");
+}
+
+// Plain decimals from 1e-4 to below 1e15, an exponent outside; always the
+// fewest digits that read back as the same float.
+TEST(DescribeOutput, TranslationsWithoutAnExponentFrom1em4To1e15) {
+  struct Case {
+    float value;
+    const char* text;
+  };
+  const float below1e15 = std::nextafter(1e15f, 0.0f);  // 1e15f is just below 1e15
+  const float below1em4 = std::nextafter(1e-4f, 0.0f);
+  for (const Case& c :
+       {Case{10, "10"}, Case{1500000, "1500000"}, Case{-2.5f, "-2.5"}, Case{0.1f, "0.1"},
+        Case{1e-4f, "0.0001"}, Case{-1.25e-4f, "-0.000125"}, Case{below1em4, "9.999999e-05"},
+        Case{below1e15, "999999900000000"}, Case{1e15f, "1e+15"}, Case{16777216, "16777216"},
+        Case{16777218, "16777218"}, Case{3.4028235e38f, "3.4028235e+38"}, Case{0.3f, "0.3"},
+        Case{123456.79f, "123456.79"}, Case{1e14f, "100000000000000"}}) {
+    Matrix3D m;
+    matrix3DTranslationSet(m, c.value, 0, 0, 1);
+    const std::string text = printed(m);
+    const std::string first = text.substr(0, text.find('\n'));
+    EXPECT_EQ(first, std::string("translation:    (") + c.text + ", 0, 0)") << c.value;
+    EXPECT_EQ(std::strtof(c.text, nullptr), c.value) << c.text;  // reads back the same
+  }
 }
 
 TEST(DescribeOutput, HalfTurnAboutASkewAxis) {

@@ -245,13 +245,15 @@ INSTANTIATE_TEST_SUITE_P(
                               {"describe", "-"},
                               kLongLine,
                               1,
-                              "matrix3d: standard input: line 1 is longer than 1023 bytes\n"},
+                              "matrix3d: standard input: line 1, field 2 is not a number (the "
+                              "line is longer than 1023 bytes: what comes after is not read)\n"},
                       Failure{"long_line_from_file",
                               {"describe", temporaryFileWith("long", kLongLine)},
                               "",
                               1,
                               "matrix3d: " + temporaryFileWith("long", kLongLine) +
-                                  ": line 1 is longer than 1023 bytes\n"}),
+                                  ": line 1, field 2 is not a number (the line is longer than "
+                                  "1023 bytes: what comes after is not read)\n"}),
     ByCaseName());
 
 }  // namespace

@@ -97,3 +97,48 @@ TEST(Concurrency, VectorTransformsInThreadsThatComeAndGo) {
 }
 
 }  // namespace
+
+// A kept block freed a second time (through a copy of the record) would go
+// to two later vectors; debug and sanitizer builds report it, and under
+// AddressSanitizer a kept block is poisoned, so that using it is reported.
+#if defined(__SANITIZE_ADDRESS__)
+#define TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEST_ASAN 1
+#endif
+#endif
+
+namespace {
+
+void freeTwice() {
+  floatVector v;
+  floatVectorInit(&v, 4);
+  floatVector copy = v;
+  floatVectorFree(&v);
+  floatVectorFree(&copy);
+}
+
+}  // namespace
+
+TEST(FloatVectorDeathTest, SecondFreeOfAKeptBlockIsReported) {
+#if defined(NDEBUG) && !defined(TEST_ASAN)
+  GTEST_SKIP() << "checked in debug and AddressSanitizer builds only";
+#endif
+  EXPECT_DEATH(freeTwice(), "floatVectorFree: storage 0x[0-9a-f]+ freed twice \\(double free\\)");
+}
+
+TEST(FloatVectorDeathTest, UseOfAKeptBlockIsReported) {
+#ifndef TEST_ASAN
+  GTEST_SKIP() << "AddressSanitizer builds only";
+#endif
+  EXPECT_DEATH(
+      {
+        floatVector v;
+        floatVectorInit(&v, 4);
+        volatile float* stale = v.data;
+        floatVectorFree(&v);
+        stale[1] = 1.0f;
+      },
+      "use-after-poison");
+}

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -44,17 +43,26 @@ long readSource(FailingSource* source, char* buffer, size_t size) {
   return static_cast<long>(n);
 }
 
+// The last source made: a process that ends during a read (a death test)
+// leaves it reachable, not leaked.
+FailingSource* gLastSource = nullptr;
+
+FailingSource* newSource(const std::string& content, size_t failAt, int error) {
+  return gLastSource = new FailingSource{content, 0, failAt, error, false};
+}
+
 #if defined(__GLIBC__)
 ssize_t cookieRead(void* cookie, char* buffer, size_t size) {
   return readSource(static_cast<FailingSource*>(cookie), buffer, size);
 }
 int cookieClose(void* cookie) {
+  if (cookie == gLastSource) gLastSource = nullptr;
   delete static_cast<FailingSource*>(cookie);
   return 0;
 }
 FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
   cookie_io_functions_t io = {cookieRead, nullptr, nullptr, cookieClose};
-  return fopencookie(new FailingSource{content, 0, failAt, error, false}, "r", io);
+  return fopencookie(newSource(content, failAt, error), "r", io);
 }
 #else  // the BSDs and macOS
 int cookieRead(void* cookie, char* buffer, int size) {
@@ -62,12 +70,12 @@ int cookieRead(void* cookie, char* buffer, int size) {
       readSource(static_cast<FailingSource*>(cookie), buffer, static_cast<size_t>(size)));
 }
 int cookieClose(void* cookie) {
+  if (cookie == gLastSource) gLastSource = nullptr;
   delete static_cast<FailingSource*>(cookie);
   return 0;
 }
 FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
-  return funopen(new FailingSource{content, 0, failAt, error, false}, cookieRead, nullptr, nullptr,
-                 cookieClose);
+  return funopen(newSource(content, failAt, error), cookieRead, nullptr, nullptr, cookieClose);
 }
 #endif
 
@@ -136,27 +144,53 @@ TEST(FileReadReadError, InterruptedReadsGiveTheWholeMatrix) {
   }
 }
 
-// The stream the dying child leaves open is closed at its exit, so that the
-// leak check of a sanitizer build (which runs after it) finds nothing: the C
-// library's stream record is not memory the checker scans.
-FILE* gStreamAtExit = nullptr;
-void closeStreamAtExit() {
-  if (gStreamAtExit != nullptr) std::fclose(gStreamAtExit);
-}
-
 TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
   for (size_t at : kFailurePositions) {
     EXPECT_EXIT(
         {
-          std::atexit(closeStreamAtExit);
-          gStreamAtExit = streamFailingOnce(kMatrixFile, at, EIO);
+          FILE* stream = streamFailingOnce(kMatrixFile, at, EIO);
           Matrix3D m;
-          matrix3DFileRead(gStreamAtExit, m);
+          matrix3DFileRead(stream, m);
         },
         ::testing::ExitedWithCode(1),
         ::testing::Eq("Matrix File cannot be read: " + std::string(std::strerror(EIO)) + "\n"))
         << "failing at " << at;
   }
+}
+
+// A read-only stream over `content` whose error indicator is set, by a
+// write that failed.
+FILE* streamWithErrorIndicator(const std::string& content) {
+  FILE* file = streamWith(content);
+  FILE* readOnly = fdopen(dup(fileno(file)), "r");
+  std::fclose(file);
+  if (readOnly != nullptr) std::fputc('x', readOnly);
+  return readOnly;
+}
+
+// The caller's error indicator (of an earlier failed write, say) is left as
+// it is: the reader neither clears it nor takes it for a read error.
+TEST(FileReadReadError, KeepsTheCallersErrorIndicator) {
+  Matrix3D expected;
+  expectedMatrix(expected);
+  FILE* readOnly = streamWithErrorIndicator(kMatrixFile);
+  ASSERT_NE(readOnly, nullptr);
+  ASSERT_TRUE(std::ferror(readOnly));
+  Matrix3D m;
+  matrix3DFileRead(readOnly, m);
+  EXPECT_MATRIX_BITS(m, expected);
+  EXPECT_TRUE(std::ferror(readOnly));
+  std::fclose(readOnly);
+}
+
+TEST(FileReadReadErrorDeathTest, ShortFileWithTheCallersErrorIndicatorIsWrong) {
+  EXPECT_EXIT(
+      {
+        FILE* stream = streamWithErrorIndicator("1 0 0\n0 1 0\n");
+        Matrix3D m;
+        matrix3DFileRead(stream, m);
+      },
+      ::testing::ExitedWithCode(1), ::testing::Eq("Matrix File is Wrong!!\n"));
 }
 
 volatile sig_atomic_t gAlarms = 0;

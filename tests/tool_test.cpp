@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -16,8 +17,11 @@
 
 #include "bits.h"
 #include "cases.h"
+#include "file_cases.h"
 #include "streams.h"
 #include "tool_run.h"
+
+using namespace std::string_literals;
 
 namespace {
 
@@ -42,6 +46,8 @@ std::string fileWith(const std::string& name, const std::string& content) {
 }
 
 std::string fileText(Matrix3D m) { return writtenText(m); }
+
+const char kIdentityText[] = "1 0 0\n0 1 0\n0 0 1\n0 0 0";
 
 // A quarter turn about z, then a shift by (2, 0, 1).
 const char kPose[] =
@@ -132,6 +138,12 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
   }
+  // apply says how its point lines differ from matrix files, each of which
+  // the cases above and below hold it to.
+  run = runTool({"apply", "--help"});
+  for (const char* rule : {"a fourth field is\nrefused", "blank lines are skipped",
+                           "a NUL byte is refused", "hexadecimal"})
+    EXPECT_NE(run.out.find(rule), std::string::npos) << rule << " in\n" << run.out;
 }
 
 // Output goes where the output stands: after a header, or after the output
@@ -220,6 +232,46 @@ TEST(ToolStreams, ApplyReadsLongLinesWhole) {
   EXPECT_EQ(run.out,
             "       2.000000        0.000000        1.000000 \n"
             "       1.000000        1.000000        4.000000 \n");
+}
+
+// Point lines take numbers as matrix files do: hexadecimal, inf, commas.
+TEST(ToolStreams, ApplyReadsNumbersAsMatrixFilesDo) {
+  Matrix3D identity;
+  matrix3DInit(identity);
+  const std::string file = fileWith("identity", fileText(identity));
+  const ToolRun hex = runTool({"apply", file}, "0x1p3,-0x1.8p1\t1e1\n");
+  const ToolRun decimal = runTool({"apply", file}, "8 -3 10\n");
+  EXPECT_EQ(hex.status, 0) << hex.err;
+  EXPECT_EQ(hex.out, decimal.out);
+}
+
+// A point line of up to 64 MiB before its line end (LF or CR LF) is read;
+// one byte more is refused.
+TEST(ToolStreams, ApplyReadsLinesOfUpTo64MiB) {
+  const std::string pose = fileWith("pose", kPose);
+  const size_t limit = size_t{64} << 20;
+  struct Case {
+    size_t length;
+    const char* end;
+    bool read;
+  };
+  for (const Case& c : {Case{limit, "\n", true}, Case{limit, "\r\n", true}, Case{limit, "", true},
+                        Case{limit + 1, "\n", false}, Case{limit + 1, "", false}}) {
+    std::string line = "0 0 0";
+    line.resize(c.length, ' ');
+    // "": the last line, without a line end.
+    const ToolRun run = runTool({"apply", pose}, line + c.end + (*c.end ? "1 1 3\n" : ""));
+    const std::string trace = std::to_string(c.length) + " bytes, then \"" + c.end + "\"";
+    if (c.read) {
+      EXPECT_EQ(run.status, 0) << trace << ": " << run.err;
+      EXPECT_EQ(run.out.substr(0, 48), "       2.000000        0.000000        1.000000 ") << trace;
+    } else {
+      EXPECT_EQ(run.status, 1) << trace;
+      EXPECT_EQ(run.err, "matrix3d: standard input: line 1: cannot read: line longer than 64 MiB\n")
+          << trace;
+      EXPECT_EQ(run.out, "") << trace;
+    }
+  }
 }
 
 // A number given as an argument is read as the same text in a file is: as
@@ -366,10 +418,61 @@ TEST(ToolOptions, VersionAndTheEndOfOptions) {
   run = runTool({"apply", "--", "-pose" + suffix, "-points" + suffix}, inTemp);
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");
+  // "--" before the numbers of --translate: they may start with '-'.
+  for (const char* x : {"1", "-1"}) {
+    run = runTool({"identity", "--translate", "--", x, "-2", "3"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, runTool({"identity", "--translate", x, "-2", "3"}).out);
+  }
+  EXPECT_EQ(runTool({"identity", "--translate", "--", "1", "2"}).status, 2);
+  EXPECT_EQ(runTool({"identity", "--translate", "--", "1", "2", "3", "4"}).status, 2);
   // "--help" after "--" is a file name.
   run = runTool({"invert", "--", "--help"}, inTemp);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "matrix3d: cannot open --help: No such file or directory\n");
+}
+
+// The tool reads every file the library reads, to the same matrix, and
+// refuses with one line (its own, naming the file) every file the library
+// refuses.
+class ToolReadsAsTheLibrary : public ::testing::TestWithParam<FileCase> {};
+
+TEST_P(ToolReadsAsTheLibrary, EveryFileOfTheReadersTable) {
+  const FileCase& fc = GetParam();
+  const std::string path = fileWith(std::string("case_") + fc.name, fc.content);
+  const ToolRun run = runTool({"describe", path});
+  if (fc.error == nullptr) {
+    Matrix3D m, identity;
+    expectedMatrixOf(fc, m);
+    matrix3DInit(identity);
+    matrix3DMultiplyInv(identity, m);  // what compose computes
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(runTool({"compose", path, fileWith("identity", kIdentityText)}).out, fileText(m));
+  } else {
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err.rfind("matrix3d: " + path + ": ", 0), 0u) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ToolReadsAsTheLibrary, ::testing::ValuesIn(fileCases()),
+                         ByCaseName());
+
+// A matrix file line of any length: the library reads its first 1023 bytes,
+// and so does the tool, past the 64 MiB it takes of a point line.
+TEST(ToolStreams, MatrixFileLinesOfAnyLength) {
+  const std::string tail(size_t{65} << 20, ' ');
+  const std::string text = std::string(kPose).insert(48, tail + "junk");
+  Matrix3D m, identity;
+  FILE* f = streamWith(text);
+  matrix3DFileRead(f, m);
+  std::fclose(f);
+  matrix3DInit(identity);
+  matrix3DMultiplyInv(identity, m);
+  const ToolRun run = runTool({"compose", "-", fileWith("identity", kIdentityText)}, text);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, fileText(m));
 }
 
 struct ToolFailure {
@@ -467,6 +570,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     1,
                     "matrix3d: cannot read " + ::testing::TempDir() + ": Is a directory\n"},
+        ToolFailure{"one_line",
+                    {"invert", "-"},
+                    "1 0 0\n",
+                    1,
+                    "matrix3d: standard input: has 1 line, needs 4\n"},
+        ToolFailure{"old_mac_line_ends",
+                    {"invert", "-"},
+                    "1 0 0\r0 1 0\r0 0 1\r0 0 0",
+                    1,
+                    "matrix3d: standard input: line 1, field 3 is not a number (its lines end in "
+                    "CR alone, as on old Macs: convert the line ends to LF)\n"},
+        ToolFailure{"old_mac_line_ends_short",
+                    {"invert", "-"},
+                    "1 0 0 \r0 1 0 \r0 0 1 \r0 0 0 ",
+                    1,
+                    "matrix3d: standard input: has 1 line, needs 4 (its lines end in CR alone, as "
+                    "on old Macs: convert the line ends to LF)\n"},
+        ToolFailure{"utf16",
+                    {"invert", "-"},
+                    "\xff\xfe\x31\0 \0\x30\0 \0\x30\0\n\0"s,
+                    1,
+                    "matrix3d: standard input: line 1, field 1 is not a number (the file is "
+                    "UTF-16 text, with a byte order mark: save it as UTF-8 or ASCII)\n"},
+        ToolFailure{"field_past_the_line_limit",
+                    {"invert", "-"},
+                    "1" + std::string(3000, ' ') + "0 0\n0 1 0\n0 0 1\n0 0 0",
+                    1,
+                    "matrix3d: standard input: line 1, field 2 is not a number (the line is "
+                    "longer than 1023 bytes: what comes after is not read)\n"},
+        ToolFailure{"nul_after_a_space",
+                    {"apply", kGood},
+                    "1 2 3 \0\n"s,
+                    1,
+                    "matrix3d: standard input: line 1: a NUL byte, not text\n"},
         ToolFailure{"fourth_number_past_a_long_run_of_blanks",
                     {"apply", kGood},
                     "1 2 3" + std::string(2000, ' ') + "4\n",

@@ -48,23 +48,33 @@ int runFormat(int argc, char** argv) {
 }
 
 int runIdentity(int argc, char** argv) {
-  // "--translate X Y Z": the numbers may start with '-'.
-  bool translate = false;
+  // "--translate X Y Z": the numbers may start with '-', and a "--" may end
+  // the options before them.
+  const char* const* numbers = nullptr;
+  int first = 0;
+  bool optionsEnded = false;
   if (argc >= 1 && std::strcmp(argv[0], "--translate") == 0) {
-    if (argc < 4) return usage("identity");
-    translate = true;
+    first = 1;
+    if (first < argc && std::strcmp(argv[first], "--") == 0) optionsEnded = true, first++;
+    if (argc - first < 3) return usage("identity");
+    numbers = argv + first;
+    first += 3;
   }
-  const int first = translate ? 4 : 0;
   std::vector<const char*> operands;
-  if (!operandsOf("identity", argc - first, argv + first, &operands)) return kExitUsage;
+  if (optionsEnded) {
+    operands.assign(argv + first, argv + argc);
+  } else if (!operandsOf("identity", argc - first, argv + first, &operands)) {
+    return kExitUsage;
+  }
   if (!operands.empty()) return usage("identity");
+  const bool translate = numbers != nullptr;
   Matrix3D m;
   matrix3DInit(m);
   if (translate) {
     matrix3DParaTypeReal t[3];
     for (int k = 0; k < 3; k++)
-      if (!parseNumber(argv[1 + k], &t[k]))
-        return fail(kExitFailure, "'%s' is not a number", printable(argv[1 + k]).c_str());
+      if (!parseNumber(numbers[k], &t[k]))
+        return fail(kExitFailure, "'%s' is not a number", printable(numbers[k]).c_str());
     matrix3DTranslationSet(m, t[0], t[1], t[2], 1);
   }
   return writeMatrix(m) ? 0 : kExitFailure;
@@ -155,7 +165,12 @@ const Command kCommands[] = {
      runRotation},
     {"apply", "apply FILE [POINTS ...]",
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
-     "files, through the transform in FILE, and writes the images one per line.\n",
+     "files, through the transform in FILE, and writes the images one per line.\n"
+     "Point lines are read more strictly than matrix files: a fourth field is\n"
+     "refused (not ignored), blank lines are skipped, a NUL byte is refused, and\n"
+     "a line may be up to 64 MiB long. As in matrix files, numbers are separated\n"
+     "by blanks, tabs or commas and read as C reads them, hexadecimal (0x1p3),\n"
+     "inf and nan included.\n",
      runApply},
     {"describe", "describe FILE", kDescribeHelp, runDescribe},
     {"demo", "demo",

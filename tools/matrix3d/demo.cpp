@@ -39,6 +39,7 @@ int runDemo(int argc, char**) {
   if (argc != 0) return fail(kExitUsage, "wrong arguments (see 'matrix3d demo --help')");
   FILE* stored = std::tmpfile();
   FILE* out = std::tmpfile();
+  if (stored == nullptr || out == nullptr) throwIfOutOfMemory();
   if (stored == nullptr || out == nullptr)
     return fail(kExitFailure, "cannot make a temporary file");
   std::fputs(kStoredTransform, stored);

@@ -12,7 +12,9 @@ struct Text {
   char s[64];
 };
 
-// A stored float in the fewest digits that read back as the same float.
+// A stored float in the fewest significant digits that read back as the
+// same float. Magnitudes from 1e-4 to below 1e15 are written plainly, as a
+// person writes them (10, 1500000, 0.0001), others with an exponent.
 Text shortest(double stored) {
   Text t;
   const float f = static_cast<float>(stored);
@@ -20,10 +22,38 @@ Text shortest(double stored) {
     std::snprintf(t.s, sizeof t.s, "nan");  // printf may add a sign, differently per platform
     return t;
   }
+  char e[32];  // [-]d.ddde[+-]XX
   for (int digits = 1; digits <= 9; digits++) {
-    std::snprintf(t.s, sizeof t.s, "%.*g", digits, stored);
-    if (std::strtof(t.s, nullptr) == f) break;
+    std::snprintf(e, sizeof e, "%.*e", digits - 1, stored);
+    if (std::strtof(e, nullptr) == f) break;
   }
+  const char* exponent = std::strchr(e, 'e');
+  const int power = exponent != nullptr ? std::atoi(exponent + 1) : 0;
+  if (f == 0 || std::isinf(f) || power < -4 || power >= 15) {
+    for (int digits = 1; digits <= 9; digits++) {
+      std::snprintf(t.s, sizeof t.s, "%.*g", digits, stored);
+      if (std::strtof(t.s, nullptr) == f) break;
+    }
+    return t;
+  }
+  // The significant digits, without trailing zeros, put around the point.
+  char digits[16];
+  int count = 0;
+  for (const char* p = e + (e[0] == '-'); p < exponent; p++)
+    if (*p != '.') digits[count++] = *p;
+  while (count > 1 && digits[count - 1] == '0') count--;
+  char* out = t.s;
+  if (e[0] == '-') *out++ = '-';
+  if (power < 0) {
+    *out++ = '0', *out++ = '.';
+    for (int i = -1; i > power; i--) *out++ = '0';
+    for (int i = 0; i < count; i++) *out++ = digits[i];
+  } else {
+    for (int i = 0; i <= power; i++) *out++ = i < count ? digits[i] : '0';
+    if (count > power + 1) *out++ = '.';
+    for (int i = power + 1; i < count; i++) *out++ = digits[i];
+  }
+  *out = '\0';
   return t;
 }
 

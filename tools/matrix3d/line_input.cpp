@@ -38,11 +38,13 @@ bool LineInput::fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  // No LF in the unread bytes: kMaxLine of them, and a CR of a CR LF, are
+  // still a line.
+  if (end_ > kMaxLine + 1) {
+    tooLong_ = true;
+    return false;
+  }
   if (buffer_.size() - end_ < kBlock + 1) {
-    if (end_ >= kMaxLine) {
-      tooLong_ = true;
-      return false;
-    }
     buffer_.resize(end_ + kBlock + 1);  // one byte more, for the NUL
   }
   for (;;) {
@@ -86,12 +88,35 @@ bool LineInput::next(char** line, size_t* length) {
     size = end_ - begin_;
     begin_ = end_;
   }
+  if (size > kMaxLine + (size > 0 && start[size - 1] == '\r')) {
+    tooLong_ = true;
+    return false;
+  }
   start[size] = '\0';
   lf_ = nullptr;
   scanned_ = 0;
   *line = start;
   *length = size;
   lines_++;
+  return true;
+}
+
+bool LineInput::nextPrefix(char** line, size_t* length, size_t keep, bool* longer) {
+  *longer = false;
+  while (!lineReady()) {
+    if (end_ - begin_ > keep) {
+      end_ = begin_ + keep;  // the bytes past `keep` go, and no LF was among them
+      scanned_ = keep;
+      *longer = true;
+    }
+    if (!fill()) break;
+  }
+  if (!next(line, length)) return false;
+  if (*length > keep) {
+    *length = keep;
+    (*line)[keep] = '\0';
+    *longer = true;
+  }
   return true;
 }
 

@@ -19,6 +19,11 @@ class LineInput {
   // input, and on a read error or a longer line (see failed()).
   bool next(char** line, size_t* length);
 
+  // The same for a line of which only the first `keep` bytes matter: the
+  // rest is skipped as it is read, so the line may be of any length, and
+  // *longer tells whether there was more.
+  bool nextPrefix(char** line, size_t* length, size_t keep, bool* longer);
+
   // Whether next() can answer without reading, so without waiting for more
   // input: a whole line is buffered, or the input has ended or failed.
   bool lineReady();

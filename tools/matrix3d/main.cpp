@@ -1,6 +1,7 @@
 // matrix3d: matrix files from the command line.
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "tool.h"
 
@@ -29,7 +30,7 @@ int finished(int status) { return flushOut() ? status : kExitFailure; }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int runCommandLine(int argc, char** argv) {
   if (argc < 2) return fail(kExitUsage, "no command given (see 'matrix3d --help')");
   if (isHelp(argv[1]) || std::strcmp(argv[1], "help") == 0) {
     printUsage();
@@ -50,4 +51,16 @@ int main(int argc, char** argv) {
   }
   return fail(kExitUsage, "unknown command '%s' (see 'matrix3d --help')",
               printable(argv[1]).c_str());
+}
+
+int main(int argc, char** argv) {
+  // Memory that cannot be had, wherever: one line and status 1. Nothing is
+  // written before a result is whole, but for the images of apply, which go
+  // out line by line as they are made.
+  try {
+    return runCommandLine(argc, argv);
+  } catch (const std::bad_alloc&) {
+    std::fputs("matrix3d: out of memory\n", stderr);
+    return kExitFailure;
+  }
 }

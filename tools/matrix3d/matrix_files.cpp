@@ -12,72 +12,110 @@
 
 #include "StringModule.h"
 #include "line_input.h"
+#include "matrix3DFileLines.h"
 #include "matrix3DRealFromDouble.h"
 #include "tool.h"
 
 namespace {
 
-// The first `lines` lines of the input named by path, each ended by LF;
-// false after reporting a short input or a read error.
-bool firstLines(const char* path, int lines, std::string* text) {
+// What the reader sees of a line: a line longer than its buffer is cut by
+// the string module, so the bytes past the buffer and one more are enough
+// (and a line of any length can be read).
+const size_t kKeep = STRING_LINE_CAPACITY;
+
+// The first `lines` lines of the input named by path, each ended by LF (a
+// long one cut to what the reader sees of it); fewer if the input has
+// fewer. False after reporting a read error.
+bool firstLines(const char* path, int lines, std::string* text, std::string* name) {
   LineInput* in = openInput(path);
   if (in == nullptr) return false;
+  *name = in->name();
   bool ok = true;
   char* line;
   size_t length;
-  for (int i = 0; ok && i < lines; i++) {
-    if (in->next(&line, &length)) {
-      // The library reads a line of a matrix file into a fixed buffer.
-      const size_t content = length > 0 && line[length - 1] == '\r' ? length - 1 : length;
-      if (content >= STRING_LINE_CAPACITY) {
-        ok = false;
-        fail(kExitFailure, "%s: line %d is longer than %d bytes", in->name().c_str(), i + 1,
-             STRING_LINE_CAPACITY - 1);
-      }
-      text->append(line, length);
-      *text += '\n';
-    } else if (in->failed()) {
-      ok = false;
-      fail(kExitFailure, "cannot read %s: %s", in->name().c_str(), in->failure().c_str());
-    } else {
-      ok = false;
-      fail(kExitFailure, "%s: has %d lines, needs %d", in->name().c_str(), i, lines);
-    }
+  bool longer;
+  for (int i = 0; i < lines && in->nextPrefix(&line, &length, kKeep, &longer); i++) {
+    if (longer) length = kKeep - 1;
+    text->append(line, length);
+    if (longer) *text += 'x';  // more of the line: the reader cuts it
+    *text += '\n';
+  }
+  if (in->failed()) {
+    ok = false;
+    fail(kExitFailure, "cannot read %s: %s", name->c_str(), in->failure().c_str());
   }
   closeInput(in);
   return ok;
 }
 
-// Checks every line of `memory` as the library's reader takes it (through
-// the same string module): three numbers. On success `values` holds them,
-// line by line.
-bool checkLines(FILE* memory, const char* path, int lines, double values[][3]) {
-  char s[STRING_LINE_CAPACITY];
-  for (int line = 0; line < lines; line++) {
-    long field = 0;
-    int found = STRING_FIELD_MISSING;
-    if (stringGetFromFile(s, "", memory, stdout, 1) != nullptr)
-      found = stringParseRealFields(s, 3, STRING_SEPARATORS, values[line], &field);
-    if (found != STRING_FIELD_OK) {
-      const std::string name = std::strcmp(path, "-") == 0 ? "standard input" : printable(path);
-      fail(kExitFailure, "%s: line %d, field %ld %s", name.c_str(), line + 1, field,
-           found == STRING_FIELD_MISSING ? "is missing" : "is not a number");
-      return false;
-    }
+// Line n (from 1) of text, without its LF.
+std::string lineOf(const std::string& text, int n) {
+  size_t start = 0;
+  for (int i = 1; i < n && start != std::string::npos; i++) {
+    start = text.find('\n', start);
+    if (start != std::string::npos) start++;
   }
-  return true;
+  if (start == std::string::npos || start > text.size()) return "";
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+// What makes a file from another system unreadable, named, with what to do;
+// empty if nothing such is seen.
+std::string foreignText(const std::string& text, const std::string& line) {
+  if (text.compare(0, 2, "\xff\xfe") == 0 || text.compare(0, 2, "\xfe\xff") == 0)
+    return " (the file is UTF-16 text, with a byte order mark: save it as UTF-8 or ASCII)";
+  for (size_t cr = line.find('\r'); cr != std::string::npos; cr = line.find('\r', cr + 1))
+    if (cr + 1 < line.size())
+      return " (its lines end in CR alone, as on old Macs: convert the line ends to LF)";
+  if (line.size() >= kKeep)
+    return " (the line is longer than " + std::to_string(kKeep - 1) +
+           " bytes: what comes after is not read)";
+  return "";
+}
+
+// Checks the lines of `memory` as the library's reader reads them, through
+// the same routine and string module: three numbers each. On success
+// `values` holds them, line by line.
+bool checkLines(FILE* memory, const std::string& name, const std::string& text, int lines,
+                double values[][3]) {
+  M3dFileFault fault;
+  const int status = m3dReadFileLines(
+      memory, lines, values, false,
+      [](const char* s, long n, double* value) {
+        return stringParseNthRealData(s, n, STRING_SEPARATORS, value);
+      },
+      &fault);
+  switch (status) {
+    case kM3dFileRead:
+      return true;
+    case kM3dFileShort:
+      fail(kExitFailure, "%s: has %d line%s, needs %d%s", name.c_str(), fault.line - 1,
+           fault.line - 1 == 1 ? "" : "s", lines, foreignText(text, lineOf(text, 1)).c_str());
+      return false;
+    case kM3dFileReadError:
+      fail(kExitFailure, "cannot read %s: %s", name.c_str(), std::strerror(fault.error));
+      return false;
+    default:
+      fail(kExitFailure, "%s: line %d, field %ld %s%s", name.c_str(), fault.line, fault.field,
+           fault.found == STRING_FIELD_MISSING ? "is missing" : "is not a number",
+           foreignText(text, lineOf(text, fault.line)).c_str());
+      return false;
+  }
 }
 
 // The first `lines` lines of path, in memory and checked; the stream reads
 // them from the start. Null after reporting.
 FILE* checkedCopy(const char* path, int lines, std::string* text, double values[][3]) {
-  if (!firstLines(path, lines, text)) return nullptr;
-  FILE* memory = fmemopen(&(*text)[0], text->size(), "r");
+  std::string name;
+  if (!firstLines(path, lines, text, &name)) return nullptr;
+  // (Some C libraries refuse an fmemopen of 0 bytes.)
+  FILE* memory = text->empty() ? std::tmpfile() : fmemopen(&(*text)[0], text->size(), "r");
   if (memory == nullptr) {
-    fail(kExitFailure, "cannot read %s: %s", printable(path).c_str(), std::strerror(errno));
+    throwIfOutOfMemory();
+    fail(kExitFailure, "cannot read %s: %s", name.c_str(), std::strerror(errno));
     return nullptr;
   }
-  if (!checkLines(memory, path, lines, values)) {
+  if (!checkLines(memory, name, *text, lines, values)) {
     std::fclose(memory);
     return nullptr;
   }
@@ -113,6 +151,7 @@ bool writeMatrix(Matrix3D m) {
   char text[1024];
   FILE* memory = fmemopen(text, sizeof text, "w+");
   if (memory == nullptr) {
+    throwIfOutOfMemory();
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
     return false;
   }

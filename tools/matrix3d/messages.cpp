@@ -1,8 +1,14 @@
 // Messages on standard error, and names made safe to print in them.
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <new>
 
 #include "tool.h"
+
+void throwIfOutOfMemory() {
+  if (errno == ENOMEM) throw std::bad_alloc();
+}
 
 int fail(int status, const char* format, ...) {
   std::fputs("matrix3d: ", stderr);

@@ -15,14 +15,6 @@ namespace {
 const size_t kOutputBlock = size_t{1} << 16;
 const size_t kLineMax = 3 * M3D_REAL_TEXT_MAX + 1;
 
-// A NUL inside a line is a byte that is not a number, not the line's end.
-void maskNulBytes(char* line, size_t length) {
-  char* const end = line + length;
-  for (char* p = line;
-       (p = static_cast<char*>(std::memchr(p, '\0', static_cast<size_t>(end - p)))) != nullptr;)
-    *p++ = '\x7f';
-}
-
 }  // namespace
 
 bool applyToPoints(LineInput& in, Matrix3D m) {
@@ -43,7 +35,12 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
     }
     if (!in.next(&line, &length)) break;
     if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';  // CR LF
-    maskNulBytes(line, length);
+    if (std::memchr(line, '\0', length) != nullptr) {
+      // Never part of a number or a separator: binary data, not points.
+      fail(kExitFailure, "%s: line %ld: a NUL byte, not text", in.name().c_str(), in.lineCount());
+      ok = false;
+      break;
+    }
     double xyz[4];
     long field = 0;
     const int found = stringParseRealFields(line, 4, STRING_SEPARATORS, xyz, &field);

@@ -25,6 +25,10 @@ struct Command {
 extern const Command kCommands[];
 extern const int kCommandCount;
 
+// Throws std::bad_alloc when errno says that a C library call failed for
+// want of memory: the tool reports that once, in main.
+void throwIfOutOfMemory();
+
 // One line on standard error, "matrix3d: ...", and the status to return.
 int fail(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // A file name or other argument made safe to print, whole: control bytes,

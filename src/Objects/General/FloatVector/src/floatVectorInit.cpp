@@ -9,6 +9,26 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Under AddressSanitizer the kept blocks are poisoned: the heap never sees
+// them freed, so a use after free or a second free would go unnoticed.
+#if defined(__SANITIZE_ADDRESS__)
+#define FLOAT_VECTOR_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FLOAT_VECTOR_ASAN 1
+#endif
+#endif
+#ifdef FLOAT_VECTOR_ASAN
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(address, size) ((void)(address), (void)(size))
+#endif
+// A second free of a kept block is reported in debug and sanitizer builds.
+#if !defined(NDEBUG) || defined(FLOAT_VECTOR_ASAN)
+#define FLOAT_VECTOR_CHECK_DOUBLE_FREE 1
+#endif
+
 namespace {
 
 // Failures stay out of line, so the common path needs no stack frame.
@@ -26,7 +46,7 @@ const int kKept = 8;  // blocks kept per thread
 
 // A thread's spare blocks. Plain thread-local data (no constructor, no
 // destructor, so C programs need no C++ runtime); the blocks go back to the
-// heap through a pthread key's destructor when the thread ends.
+// heap when the thread ends, through a release registered on its first use.
 enum CacheState : int { kUnused = 0, kActive, kOff };
 struct BlockCache {
   int state;
@@ -35,24 +55,77 @@ struct BlockCache {
 };
 __thread BlockCache tCache;
 
-pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
-pthread_key_t gKey;
-bool gKeyMade = false;
+// Blocks go into and out of a cache poisoned (under AddressSanitizer).
+void keep(BlockCache* c, float* block) {
+  ASAN_POISON_MEMORY_REGION(block, kSmall * sizeof(float));
+  c->blocks[c->count++] = block;
+}
+
+float* take(BlockCache* c) {
+  float* block = c->blocks[--c->count];
+  ASAN_UNPOISON_MEMORY_REGION(block, kSmall * sizeof(float));
+  return block;
+}
 
 void releaseBlocks(void* cache) {
   BlockCache* c = static_cast<BlockCache*>(cache);
-  while (c->count > 0) std::free(c->blocks[--c->count]);
+  while (c->count > 0) std::free(take(c));
   c->state = kOff;  // a later vector of this thread uses the heap directly
 }
 
-void makeKey() { gKeyMade = pthread_key_create(&gKey, releaseBlocks) == 0; }
+#ifdef FLOAT_VECTOR_CHECK_DOUBLE_FREE
+// A block that is kept already: poisoned (in any thread's cache), or
+// without the sanitizer, in this thread's cache.
+bool isKept(const BlockCache* c, const float* block) {
+#ifdef FLOAT_VECTOR_ASAN
+  (void)c;
+  return __asan_address_is_poisoned(block) != 0;
+#else
+  for (int i = 0; i < c->count; i++)
+    if (c->blocks[i] == block) return true;
+  return false;
+#endif
+}
 
-// The calling thread's cache, or null when blocks cannot be kept (the key
-// could not be made, or the thread is ending).
+[[noreturn]] __attribute__((noinline, cold)) void doubleFree(const float* block) {
+  std::fprintf(stderr, "floatVectorFree: storage %p freed twice (double free)\n",
+               static_cast<const void*>(block));
+  std::abort();  // a fault of the program: where it happened matters
+}
+#endif
+
+// The release is a pthread key's destructor (winpthreads too). The key is
+// deleted when this code is unloaded (a module closed with dlclose) or the
+// program ends, so that no thread ending later calls into unmapped code and
+// no load keeps a key. A thread alive at the unload loses its few spare
+// blocks (kKept small ones at most). C++'s thread_local destructors (glibc's
+// __cxa_thread_atexit_impl) would keep the module mapped instead, but end
+// the process when memory is short at a thread's first vector.
+pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
+pthread_key_t gKey;
+bool gKeyMade = false;  // read and written atomically: an unload may race a new thread
+
+void makeKey() {
+  __atomic_store_n(&gKeyMade, pthread_key_create(&gKey, releaseBlocks) == 0, __ATOMIC_RELEASE);
+}
+
+bool releaseAtThreadEnd(BlockCache* c) {
+  pthread_once(&gKeyOnce, makeKey);
+  return __atomic_load_n(&gKeyMade, __ATOMIC_ACQUIRE) && pthread_setspecific(gKey, c) == 0;
+}
+
+__attribute__((destructor)) void deleteKey() {
+  // Threads that start later use the heap directly.
+  if (!__atomic_exchange_n(&gKeyMade, false, __ATOMIC_ACQ_REL)) return;
+  pthread_key_delete(gKey);
+  if (tCache.state == kActive) releaseBlocks(&tCache);
+}
+
+// The calling thread's cache, or null when blocks cannot be kept (the
+// release could not be registered, or the thread is ending).
 __attribute__((noinline)) BlockCache* startCache() {
   BlockCache* c = &tCache;
-  pthread_once(&gKeyOnce, makeKey);
-  c->state = gKeyMade && pthread_setspecific(gKey, c) == 0 ? kActive : kOff;
+  c->state = releaseAtThreadEnd(c) ? kActive : kOff;
   return c->state == kActive ? c : nullptr;
 }
 
@@ -74,14 +147,14 @@ extern "C" floatVector* floatVectorInit(floatVector* vector, long size) {
   if (elements == kSmall) {
     BlockCache* c = threadCache();
     if (c != nullptr && c->count > 0) {
-      vector->data = c->blocks[--c->count];
+      vector->data = take(c);
       return vector;
     }
   }
   float* data = static_cast<float*>(std::malloc(elements * sizeof(float)));
   if (data == nullptr) {
-    vectorFailure("Cannot allocate %ld floats in floatVectorInit\n",
-                  static_cast<long>(vector->size));
+    // What could not be had: a vector of 0 floats still takes a block.
+    vectorFailure("Cannot allocate %ld floats in floatVectorInit\n", static_cast<long>(elements));
   }
   vector->data = data;
   return vector;
@@ -94,8 +167,11 @@ extern "C" void floatVectorFree(floatVector* vector) {
   vector->size = 0;
   if (data != nullptr && size <= kSmall) {
     BlockCache* c = threadCache();
+#ifdef FLOAT_VECTOR_CHECK_DOUBLE_FREE
+    if (c != nullptr && isKept(c, data)) doubleFree(data);
+#endif
     if (c != nullptr && c->count < kKept) {
-      c->blocks[c->count++] = data;
+      keep(c, data);
       return;
     }
   }

@@ -13,28 +13,12 @@
 #include "StringModule.h"
 #include "matrix3DExact.h"
 #include "matrix3DFailure.h"
+#include "matrix3DFileLines.h"
 #include "matrix3DFpEnv.h"
 #include "matrix3DRealFromDouble.h"
 #include "matrix3DRealText.h"
 
 namespace {
-
-// The next line into s, or the end of the process: a file of too few lines
-// is wrong, a read error is reported with the system's reason.
-void readLine(char* s, FILE* fpt) {
-  if (stringGetFromFile(s, "", fpt, stdout, 1) != nullptr) return;
-  const int error = errno;
-  if (std::ferror(fpt)) m3dFail("Matrix File cannot be read: %s\n", std::strerror(error));
-  m3dFail("Matrix File is Wrong!!\n");
-}
-
-// The first three fields of s, each by stringGetNthRealData: the two calls
-// of the string module that the reader relies on, so that a program may
-// bring a string module of its own. A missing field or one that is not a
-// number ends the process there, with a message that names it.
-void readFields(const char* s, double values[3]) {
-  for (long k = 1; k <= 3; k++) values[k - 1] = stringGetNthRealData(s, k, STRING_SEPARATORS);
-}
 
 // Where the twelve numbers of the file go: position p (line p / 3, field
 // p % 3) holds Matrix[row][column]. The three lines of the linear part are
@@ -51,21 +35,33 @@ void writeLine(FILE* fpt, const char (&line)[N]) {
   std::fwrite(line, 1, N - 1, fpt);
 }
 
-// Reads the four lines; numbers are parsed and rounded to nearest.
+// Reads the four lines; numbers are parsed and rounded to nearest. A file
+// of too few lines is wrong, a read error is reported with the system's
+// reason, and a field that is missing or not a number ends the process in
+// stringGetNthRealData, with a message that names it: the two calls of the
+// string module that the reader relies on, so that a program may bring a
+// string module of its own.
 void readLines(FILE* fpt, Matrix3D Matrix) {
-  char s[1024];
-  static_assert(sizeof s >= STRING_LINE_CAPACITY, "line buffer smaller than the string module's");
   matrix3DInit(Matrix);
   std::fseek(fpt, 0L, SEEK_SET);
-  std::clearerr(fpt);  // a read error is told by the error indicator: start with it clear
-  for (int line = 0; line < 4; line++) {
-    readLine(s, fpt);
-    double values[3];
-    readFields(s, values);
-    for (int k = 0; k < 3; k++) {
-      const FileElement& e = kFileElements[3 * line + k];
-      Matrix[e.row][e.column] = m3dRealFromDouble(values[k]);
-    }
+  // The error indicator is the caller's (say, of a write that failed before
+  // on a stream for update): it is left as it is, not cleared.
+  const bool errorBefore = std::ferror(fpt) != 0;
+  double values[4][3];
+  M3dFileFault fault;
+  const int status = m3dReadFileLines(
+      fpt, 4, values, errorBefore,
+      [](const char* s, long n, double* value) {
+        *value = stringGetNthRealData(s, n, STRING_SEPARATORS);
+        return STRING_FIELD_OK;
+      },
+      &fault);
+  if (status == kM3dFileReadError)
+    m3dFail("Matrix File cannot be read: %s\n", std::strerror(fault.error));
+  if (status != kM3dFileRead) m3dFail("Matrix File is Wrong!!\n");
+  for (int p = 0; p < 12; p++) {
+    const FileElement& e = kFileElements[p];
+    Matrix[e.row][e.column] = m3dRealFromDouble(values[p / 3][p % 3]);
   }
 }
 

@@ -59,7 +59,11 @@ static inline void m3dSplat4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2,
  * both (the last step adds +0 or a term to a zero). The first NaN in index
  * order survives in both, since every step keeps its earlier operand first;
  * the products never are signalling NaNs. The +0 step then runs beside the
- * other sums instead of at the head of the chain.
+ * other sums instead of at the head of the chain. This holds in the default
+ * floating-point environment, which the library assumes: under
+ * flush-to-zero a sum of nonzero terms can flush to -0 (p0 + p1 a negative
+ * denormal, say, with p2 and p3 -0), which the chain keeps and the +0 step
+ * of the other order turns into +0.
  */
 static inline m3dRow m3dSumFirst(m3dRow p0, m3dRow p1, m3dRow p2, m3dRow p3) {
   /* The first operand is the one overwritten by SSE: the temporaries. */

@@ -1,0 +1,99 @@
+// The tool when memory runs out: each allocation from the start of main
+// fails in turn (and every one after it), through a preloaded shim. Each
+// run ends with one line, "matrix3d: out of memory", and status 1, and
+// writes nothing that could pass for a whole result.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cases.h"
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char kPose[] = "0 -1 0\n1 0 0\n0 0 1\n2 0 1\n";
+
+struct OutOfMemoryCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  bool streams;  // writes as it goes: whole lines of the result may come first
+};
+void PrintTo(const OutOfMemoryCase& c, std::ostream* os) { *os << c.name; }
+
+// Runs program with every allocation from the given one on failing (none: 0).
+ToolRun runFailingFrom(const char* program, const std::vector<std::string>& args,
+                       const std::string& input, long allocation) {
+  if (allocation > 0) {
+    setenv("LD_PRELOAD", MATRIX3D_ALLOC_FAIL_SHIM, 1);
+    setenv("MATRIX3D_FAIL_ALLOCATION", std::to_string(allocation).c_str(), 1);
+  }
+  RunStreams streams;
+  streams.input = input;
+  ToolRun run = runProgram(program, args, streams);
+  unsetenv("LD_PRELOAD");
+  unsetenv("MATRIX3D_FAIL_ALLOCATION");
+  return run;
+}
+
+ToolRun runFailingFrom(const OutOfMemoryCase& c, long allocation) {
+  return runFailingFrom(MATRIX3D_TOOL, c.args, c.input, allocation);
+}
+
+// The float-vector module names what it could not have: a vector of 0 or 1
+// floats still takes a block of 4.
+TEST(OutOfMemoryVectors, TheMessageNamesTheFloatsAskedFor) {
+  for (const char* size : {"0", "1", "4", "1000"}) {
+    const ToolRun run = runFailingFrom(MATRIX3D_VECTOR_SIZES, {size}, "", 1);
+    EXPECT_EQ(run.status, 1) << size;
+    const std::string floats = std::atol(size) < 4 ? "4" : size;
+    EXPECT_EQ(run.err, "Cannot allocate " + floats + " floats in floatVectorInit\n") << size;
+  }
+}
+
+class OutOfMemory : public ::testing::TestWithParam<OutOfMemoryCase> {};
+
+TEST_P(OutOfMemory, EveryAllocationFailingInTurn) {
+  const OutOfMemoryCase& c = GetParam();
+  const ToolRun whole = runFailingFrom(c, 0);
+  ASSERT_EQ(whole.status, 0) << whole.err;
+  long allocation = 1;
+  for (; allocation < 1000; allocation++) {
+    const ToolRun run = runFailingFrom(c, allocation);
+    if (run.status == 0) {
+      EXPECT_EQ(run.out, whole.out) << "failing from allocation " << allocation;
+      break;
+    }
+    EXPECT_EQ(run.status, 1) << "failing from allocation " << allocation;
+    EXPECT_EQ(run.err, "matrix3d: out of memory\n") << "failing from allocation " << allocation;
+    if (c.streams) {
+      // Whole lines of the result, never all of them.
+      EXPECT_LT(run.out.size(), whole.out.size()) << "failing from allocation " << allocation;
+      EXPECT_EQ(whole.out.compare(0, run.out.size(), run.out), 0);
+      EXPECT_TRUE(run.out.empty() || run.out.back() == '\n');
+    } else {
+      EXPECT_EQ(run.out, "") << "failing from allocation " << allocation;
+    }
+  }
+  EXPECT_LT(allocation, 1000) << "the run never got through";
+  EXPECT_GT(allocation, 1) << "the run allocates nothing: the shim is not in use";
+}
+
+std::string file(const std::string& name, const std::string& content) {
+  return temporaryFileWith(name, content);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, OutOfMemory,
+    ::testing::Values(
+        OutOfMemoryCase{"invert", {"invert", file("oom_pose", kPose)}, "", false},
+        OutOfMemoryCase{"invert_from_standard_input", {"invert", "-"}, kPose, false},
+        OutOfMemoryCase{
+            "compose", {"compose", file("oom_pose", kPose), file("oom_pose", kPose)}, "", false},
+        OutOfMemoryCase{"apply", {"apply", file("oom_pose", kPose)}, "1 2 3\n4 5 6\n7 8 9\n", true},
+        OutOfMemoryCase{"describe", {"describe", file("oom_pose", kPose)}, "", false}),
+    ByCaseName());
+
+}  // namespace
