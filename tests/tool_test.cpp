@@ -593,6 +593,14 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     "matrix3d: standard input: line 1, field 1 is not a number (the file is "
                     "UTF-16 text, with a byte order mark: save it as UTF-8 or ASCII)\n"},
+        ToolFailure{"byte_order_mark_inside",
+                    {"invert", "-"},
+                    "1 0 0\n\xef\xbb\xbf"
+                    "0 1 0\n0 0 1\n0 0 0",
+                    1,
+                    "matrix3d: standard input: line 2, field 1 is not a number (it holds a UTF-8 "
+                    "byte order mark, which is skipped only at the start of the file: remove "
+                    "it)\n"},
         ToolFailure{"field_past_the_line_limit",
                     {"invert", "-"},
                     "1" + std::string(3000, ' ') + "0 0\n0 1 0\n0 0 1\n0 0 0",

@@ -64,6 +64,9 @@ std::string lineOf(const std::string& text, int n) {
 std::string foreignText(const std::string& text, const std::string& line) {
   if (text.compare(0, 2, "\xff\xfe") == 0 || text.compare(0, 2, "\xfe\xff") == 0)
     return " (the file is UTF-16 text, with a byte order mark: save it as UTF-8 or ASCII)";
+  if (line.find("\xef\xbb\xbf") != std::string::npos)
+    return " (it holds a UTF-8 byte order mark, which is skipped only at the start of the "
+           "file: remove it)";
   for (size_t cr = line.find('\r'); cr != std::string::npos; cr = line.find('\r', cr + 1))
     if (cr + 1 < line.size())
       return " (its lines end in CR alone, as on old Macs: convert the line ends to LF)";

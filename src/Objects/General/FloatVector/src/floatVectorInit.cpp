@@ -5,6 +5,7 @@
 
 #include <pthread.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -100,23 +101,23 @@ bool isKept(const BlockCache* c, const float* block) {
 // no load keeps a key. A thread alive at the unload loses its few spare
 // blocks (kKept small ones at most). C++'s thread_local destructors (glibc's
 // __cxa_thread_atexit_impl) would keep the module mapped instead, but end
-// the process when memory is short at a thread's first vector.
+// the process when memory is short at a thread's first vector. (Without
+// pthreads, as with MSVC, the same shape is FlsAlloc with this destructor,
+// and FlsFree at unload.)
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
 pthread_key_t gKey;
-bool gKeyMade = false;  // read and written atomically: an unload may race a new thread
+std::atomic<bool> gKeyMade{false};  // an unload may race a thread's first vector
 
-void makeKey() {
-  __atomic_store_n(&gKeyMade, pthread_key_create(&gKey, releaseBlocks) == 0, __ATOMIC_RELEASE);
-}
+void makeKey() { gKeyMade.store(pthread_key_create(&gKey, releaseBlocks) == 0); }
 
 bool releaseAtThreadEnd(BlockCache* c) {
   pthread_once(&gKeyOnce, makeKey);
-  return __atomic_load_n(&gKeyMade, __ATOMIC_ACQUIRE) && pthread_setspecific(gKey, c) == 0;
+  return gKeyMade.load() && pthread_setspecific(gKey, c) == 0;
 }
 
 __attribute__((destructor)) void deleteKey() {
   // Threads that start later use the heap directly.
-  if (!__atomic_exchange_n(&gKeyMade, false, __ATOMIC_ACQ_REL)) return;
+  if (!gKeyMade.exchange(false)) return;
   pthread_key_delete(gKey);
   if (tCache.state == kActive) releaseBlocks(&tCache);
 }
