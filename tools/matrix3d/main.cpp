@@ -30,6 +30,7 @@ int finished(int status) { return flushOut() ? status : kExitFailure; }
 }  // namespace
 
 int main(int argc, char** argv) {
+  useBinaryStreams();
   if (argc < 2) return fail(kExitUsage, "no command given (see 'matrix3d --help')");
   if (isHelp(argv[1]) || std::strcmp(argv[1], "help") == 0) {
     printUsage();

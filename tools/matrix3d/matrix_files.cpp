@@ -3,8 +3,6 @@
 // Each input is read once: its first lines are taken into memory, checked
 // there field by field, and the library reads the matrix from that copy. So
 // a pipe, a FIFO or standard input reads as a file does.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 
 #include "StringModule.h"
 #include "line_input.h"
+#include "memory_stream.h"
 #include "tool.h"
 
 namespace {
@@ -71,7 +70,7 @@ bool checkLines(FILE* memory, const char* path, int lines, double values[][3]) {
 // them from the start. Null after reporting.
 FILE* checkedCopy(const char* path, int lines, std::string* text, double values[][3]) {
   if (!firstLines(path, lines, text)) return nullptr;
-  FILE* memory = fmemopen(&(*text)[0], text->size(), "r");
+  FILE* memory = streamReading(&(*text)[0], text->size());
   if (memory == nullptr) {
     fail(kExitFailure, "cannot read %s: %s", printable(path).c_str(), std::strerror(errno));
     return nullptr;
@@ -109,17 +108,21 @@ bool loadRotation(const char* path, float rows[3][3]) {
 bool writeMatrix(Matrix3D m) {
   // The library writes from the start of its stream: give it one of its own,
   // in memory, then put the bytes where standard output stands.
-  char text[1024];
-  FILE* memory = fmemopen(text, sizeof text, "w+");
+  char storage[1024], text[1024];
+  FILE* memory = scratchStream(storage, sizeof storage);
   if (memory == nullptr) {
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
     return false;
   }
   matrix3DFileWrite(memory, m);
   const long length = std::ftell(memory);
+  const bool read = length > 0 && static_cast<size_t>(length) <= sizeof text &&
+                    std::fseek(memory, 0, SEEK_SET) == 0 &&
+                    std::fread(text, 1, static_cast<size_t>(length), memory) ==
+                        static_cast<size_t>(length);
   std::fclose(memory);
-  if (length <= 0 || !writeOut(text, static_cast<size_t>(length))) return false;
+  if (!read || !writeOut(text, static_cast<size_t>(length))) return false;
   // The format ends without a newline; a terminal gets one for the prompt.
-  if (isatty(fileno(stdout))) return writeOut("\n", 1);
+  if (outputIsTerminal()) return writeOut("\n", 1);
   return true;
 }
