@@ -11,6 +11,14 @@
 
 #include "Matrix3D.h"
 
+// Death tests where GoogleTest has them; elsewhere (WebAssembly, where a
+// test cannot start a process) the test is skipped, saying so.
+#if GTEST_HAS_DEATH_TEST
+#define M3D_EXPECT_EXIT(...) EXPECT_EXIT(__VA_ARGS__)
+#else
+#define M3D_EXPECT_EXIT(...) GTEST_SKIP() << "no death tests: this platform cannot start a process"
+#endif
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // (1 + 2^-12)^2 is not a float: a product of it that survives a later sum

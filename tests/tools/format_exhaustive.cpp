@@ -38,9 +38,13 @@ const int kCol[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2};
 
 void checkRange(uint64_t first, uint64_t last) {
   char buffer[1024];
+#if defined(_WIN32)
+  FILE* stream = std::tmpfile();  // no fmemopen: the bytes are read back below
+#else
   FILE* stream = fmemopen(buffer, sizeof buffer, "w");
+#endif
   if (stream == nullptr) {
-    std::perror("fmemopen");
+    std::perror("stream for the writer");
     std::exit(2);
   }
   std::string expected;
@@ -61,6 +65,15 @@ void checkRange(uint64_t first, uint64_t last) {
     matrix3DFileWrite(stream, m);
     std::fflush(stream);
     const long written = std::ftell(stream);
+#if defined(_WIN32)
+    std::fseek(stream, 0, SEEK_SET);
+    if (written < 0 || written > static_cast<long>(sizeof buffer) ||
+        std::fread(buffer, 1, static_cast<size_t>(written), stream) !=
+            static_cast<size_t>(written)) {
+      std::perror("reading back");
+      std::exit(2);
+    }
+#endif
     if (written != static_cast<long>(expected.size()) ||
         std::memcmp(buffer, expected.data(), expected.size()) != 0) {
       if (gMismatches++ < 20) {
