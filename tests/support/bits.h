@@ -19,6 +19,14 @@
 #define M3D_EXPECT_EXIT(...) GTEST_SKIP() << "no death tests: this platform cannot start a process"
 #endif
 
+// Threads, except in WebAssembly built without them (-pthread), where
+// starting one ends the program.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define M3D_SKIP_WITHOUT_THREADS() GTEST_SKIP() << "no threads: built without -pthread"
+#else
+#define M3D_SKIP_WITHOUT_THREADS() (void)0
+#endif
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // (1 + 2^-12)^2 is not a float: a product of it that survives a later sum

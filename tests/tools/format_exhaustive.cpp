@@ -99,11 +99,16 @@ int main(int argc, char** argv) {
   const uint64_t total = last - first + 1;
   // Slices of a multiple of 12 patterns, so every matrix but the last is full.
   const uint64_t slice = ((total / threads) / 12 + 1) * 12;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)slice;
+  checkRange(first, last);  // no threads without -pthread
+#else
   std::vector<std::thread> workers;
   for (uint64_t start = first; start <= last; start += slice) {
     workers.emplace_back(checkRange, start, std::min(last, start + slice - 1));
   }
   for (auto& w : workers) w.join();
+#endif
   std::printf("checked %" PRIu64 " float bit patterns: %" PRIu64 " mismatching matrices\n",
               gChecked.load(), gMismatches.load());
   return gMismatches.load() == 0 ? 0 : 1;

@@ -74,11 +74,11 @@ bool canContinueNumber(char c) {
 
 bool parseInPlace(const char* first, const char* last, double* value) {
   char* end = nullptr;
-#if defined(_WIN32)
-  // msvcrt.dll's strtod stops at hexadecimal, inf and nan, and C runtimes
-  // differ in NaN payloads: those forms are read as glibc reads them.
+  // C libraries differ on these forms (msvcrt.dll stops at them, musl drops
+  // the sign of -nan, NaN payloads vary): they are read as glibc reads them.
   const StringRealForm form = stringRealFromForm(first, last, value);
   if (form != kStringRealDecimal) return form == kStringRealRead;
+#if defined(_WIN32)
   const double parsed = _strtod_l(first, &end, cLocale());
 #else
   const double parsed = strtod_l(first, &end, cLocale());
