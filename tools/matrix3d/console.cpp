@@ -2,6 +2,8 @@
 #if defined(_WIN32)
 #include <fcntl.h>
 #include <io.h>
+#elif defined(__EMSCRIPTEN__)
+#include <emscripten.h>
 #else
 #include <unistd.h>
 #endif
@@ -19,9 +21,16 @@ void useBinaryStreams() {
 #endif
 }
 
+#if defined(__EMSCRIPTEN__)
+// Emscripten's isatty says yes for every standard stream: node knows.
+EM_JS(int, m3dOutputIsTerminal, (), { return require('tty').isatty(1) ? 1 : 0; });
+#endif
+
 bool outputIsTerminal() {
 #if defined(_WIN32)
   return _isatty(_fileno(stdout)) != 0;
+#elif defined(__EMSCRIPTEN__)
+  return m3dOutputIsTerminal() != 0;
 #else
   return isatty(fileno(stdout)) != 0;
 #endif
