@@ -1,6 +1,6 @@
 // Checks matrix3DFileWrite against the C library's fprintf("%15.6f ") in
 // the C locale for every float bit pattern (or a range of them):
-//   format_exhaustive [first_hex last_hex]
+//   format_exhaustive [first_hex last_hex [threads]]
 // Twelve patterns go into each written matrix. CTest runs slices of the
 // range; the whole of it (MATRIX3D_TEST_EXHAUSTIVE, label "exhaustive")
 // takes minutes on many cores. Prints the mismatches (at most 20) and a
@@ -91,11 +91,13 @@ void checkRange(uint64_t first, uint64_t last) {
 
 int main(int argc, char** argv) {
   uint64_t first = 0, last = 0xffffffffu;
-  if (argc == 3) {
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  if (argc >= 3) {
     first = std::strtoull(argv[1], nullptr, 16);
     last = std::strtoull(argv[2], nullptr, 16);
   }
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  // Fewer threads where many crawl (wine's C runtime streams, 15 at once).
+  if (argc == 4) threads = std::max(1u, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
   const uint64_t total = last - first + 1;
   // Slices of a multiple of 12 patterns, so every matrix but the last is full.
   const uint64_t slice = ((total / threads) / 12 + 1) * 12;
