@@ -67,8 +67,8 @@ TEST_P(TranslationSet, ResetsOnlyInModeOneAndStoresTheThreeCoordinates) {
 }
 
 // A mode that is 1 only when cut to 32 bits (to 16 where long has 32).
-constexpr long kOneInTheLowBits =
-    LONG_MAX > 0x7fffffffL ? static_cast<long>(0x100000001LL) : LONG_MIN + 1;
+constexpr long kOneInTheLowBits = LONG_MAX > 0x7fffffffL ? static_cast<long>(0x100000001LL)
+                                                         : LONG_MIN + 1;
 
 INSTANTIATE_TEST_SUITE_P(Modes, TranslationSet,
                          ::testing::Values(TranslationCase{1, true}, TranslationCase{0, false},

@@ -50,20 +50,21 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"+0x.8", kStringRealRead, 0.5}, FormCase{"0x0p0", kStringRealRead, 0.0},
         FormCase{"-0x0", kStringRealRead, -0.0},
         FormCase{"0x1p-1074", kStringRealRead, kMinSubnormal},
-        FormCase{"0x1p-1075", kStringRealRead, 0.0},          // a tie: to even, zero
+        FormCase{"0x1p-1075", kStringRealRead, 0.0},              // a tie: to even, zero
         FormCase{"0x1.8p-1075", kStringRealRead, kMinSubnormal},  // above the tie
         FormCase{"0x1.fffffffffffff8p1023", kStringRealRead, HUGE_VAL},
         FormCase{"0x1.fffffffffffff7ffp1023", kStringRealRead, 0x1.fffffffffffffp1023},
         FormCase{"0x1.00000000000008p0", kStringRealRead, 1.0},  // a tie: to even
         FormCase{"0x1.000000000000080000000000001p0", kStringRealRead, 1.0 + 0x1p-52},
         FormCase{"0x1.000000000000180p0", kStringRealRead, 1.0 + 0x1p-51},
-        FormCase{"inf", kStringRealRead, HUGE_VAL}, FormCase{"-INFINITY", kStringRealRead, -HUGE_VAL},
-        FormCase{"nan", kStringRealRead, NAN}, FormCase{"-nan(123)", kStringRealRead, -NAN},
-        FormCase{"1.5", kStringRealDecimal, 0}, FormCase{"-", kStringRealDecimal, 0},
-        FormCase{"0x", kStringRealDecimal, 0}, FormCase{"0x1p", kStringRealMalformed, 0},
-        FormCase{"0x1g", kStringRealMalformed, 0}, FormCase{"0x.p1", kStringRealMalformed, 0},
-        FormCase{"infinit", kStringRealMalformed, 0}, FormCase{"nan(1", kStringRealMalformed, 0},
-        FormCase{"nan(-1)", kStringRealMalformed, 0}, FormCase{"nano", kStringRealMalformed, 0}));
+        FormCase{"inf", kStringRealRead, HUGE_VAL},
+        FormCase{"-INFINITY", kStringRealRead, -HUGE_VAL}, FormCase{"nan", kStringRealRead, NAN},
+        FormCase{"-nan(123)", kStringRealRead, -NAN}, FormCase{"1.5", kStringRealDecimal, 0},
+        FormCase{"-", kStringRealDecimal, 0}, FormCase{"0x", kStringRealDecimal, 0},
+        FormCase{"0x1p", kStringRealMalformed, 0}, FormCase{"0x1g", kStringRealMalformed, 0},
+        FormCase{"0x.p1", kStringRealMalformed, 0}, FormCase{"infinit", kStringRealMalformed, 0},
+        FormCase{"nan(1", kStringRealMalformed, 0}, FormCase{"nan(-1)", kStringRealMalformed, 0},
+        FormCase{"nano", kStringRealMalformed, 0}));
 
 // Every form against glibc's strtod, bit for bit (NaN payloads included).
 TEST(RealFormsAgainstGlibc, SameBitsAsStrtod) {
@@ -71,9 +72,17 @@ TEST(RealFormsAgainstGlibc, SameBitsAsStrtod) {
   GTEST_SKIP() << "glibc's strtod is the reference; this C library reads these forms its own way";
 #else
   std::mt19937_64 random(17);
-  const char* const fixed[] = {"nan(0x4000000000000)", "nan(0777)", "nan(0x)", "nan(08)",
-                               "nan()", "nan(abc_1)", "-nan(99999999999999999999999)",
-                               "nan(0xfffffffffffffffff)", "inF", "-Inf", "NaN"};
+  const char* const fixed[] = {"nan(0x4000000000000)",
+                               "nan(0777)",
+                               "nan(0x)",
+                               "nan(08)",
+                               "nan()",
+                               "nan(abc_1)",
+                               "-nan(99999999999999999999999)",
+                               "nan(0xfffffffffffffffff)",
+                               "inF",
+                               "-Inf",
+                               "NaN"};
   std::vector<std::string> texts(std::begin(fixed), std::end(fixed));
   const char hex[] = "0123456789abcdef";
   for (int i = 0; i < 20000; i++) {

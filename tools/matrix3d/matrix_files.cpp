@@ -116,10 +116,10 @@ bool writeMatrix(Matrix3D m) {
   }
   matrix3DFileWrite(memory, m);
   const long length = std::ftell(memory);
-  const bool read = length > 0 && static_cast<size_t>(length) <= sizeof text &&
-                    std::fseek(memory, 0, SEEK_SET) == 0 &&
-                    std::fread(text, 1, static_cast<size_t>(length), memory) ==
-                        static_cast<size_t>(length);
+  const bool read =
+      length > 0 && static_cast<size_t>(length) <= sizeof text &&
+      std::fseek(memory, 0, SEEK_SET) == 0 &&
+      std::fread(text, 1, static_cast<size_t>(length), memory) == static_cast<size_t>(length);
   std::fclose(memory);
   if (!read || !writeOut(text, static_cast<size_t>(length))) return false;
   // The format ends without a newline; a terminal gets one for the prompt.

@@ -31,7 +31,7 @@
 #error "Matrix3D must not be compiled with /fp:fast: results would not be exact"
 #endif
 #if defined(_M_FP_CONTRACT) || (_MSC_VER < 1930 && defined(__AVX2__))
-#error "Matrix3D must not be compiled with FMA contraction (/fp:contract, or /arch:AVX2 before VS 2022)"
+#error "Matrix3D must not be compiled with /fp:contract (nor /arch:AVX2 before VS 2022)"
 #endif
 #if defined(_M_IX86) && !(defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #error "Matrix3D needs SSE2 float arithmetic on 32-bit x86 (/arch:SSE2)"

@@ -16,8 +16,7 @@
 #define M3D_FAILURE_ATTRIBUTES __declspec(noreturn) __declspec(noinline)
 #endif
 
-M3D_FAILURE_ATTRIBUTES static void m3dFail(
-    const char* format, ...) {
+M3D_FAILURE_ATTRIBUTES static void m3dFail(const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);

@@ -69,7 +69,7 @@ bool readNan(const char* p, const char* last, bool negative, double* value) {
 // The digits after "0x": hex digits with at most one point, then an
 // optional binary exponent p[+-]digits; rounded to nearest, ties to even.
 bool readHex(const char* p, const char* last, bool negative, double* value) {
-  uint64_t m = 0;      // the first 60 significant bits
+  uint64_t m = 0;       // the first 60 significant bits
   bool sticky = false;  // a nonzero digit past them
   long exponent = 0;    // of the last bit of m
   bool point = false, digits = false;
