@@ -15,9 +15,10 @@
 void useBinaryStreams() {
 #if defined(_WIN32)
   // Text mode would write CR LF for LF and end input at a Ctrl-Z: the bytes
-  // of a matrix file are the same on every system.
+  // of a matrix file, and of the messages, are the same on every system.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
 #endif
 }
 
