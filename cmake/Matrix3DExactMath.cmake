@@ -34,14 +34,26 @@ function(_matrix3d_add_accepted_flags)
 endfunction()
 
 set(MATRIX3D_EXACT_MATH_OPTIONS "")
-_matrix3d_add_accepted_flags(${_matrix3d_exact_candidates})
+if(MSVC AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  # MSVC: /fp:precise after the user's flags undoes /fp:fast; since Visual
+  # Studio 2022 it also makes no contractions (/fp:contract is separate).
+  # matrix3DExact.h stops /fp:fast and /fp:contract that come after it.
+  set(MATRIX3D_EXACT_MATH_OPTIONS /fp:precise)
+  if(MSVC_VERSION LESS 1930)
+    message(WARNING "Matrix3D: before Visual Studio 2022, /fp:precise allows FMA contraction "
+                    "with /arch:AVX2 or later; build the library without /arch:AVX2.")
+  endif()
+else()
+  _matrix3d_add_accepted_flags(${_matrix3d_exact_candidates})
+endif()
 
 # Clang notes that -fno-fast-math overrides a user's -ffp-contract=fast: intended.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   _matrix3d_add_accepted_flags(-Wno-overriding-t-option -Wno-overriding-option)
 endif()
 
-if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
+if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS AND
+   NOT "/fp:precise" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
   message(FATAL_ERROR "Matrix3D: the compiler does not accept -ffp-contract=off; "
                       "results would depend on FMA contraction.")
 endif()

@@ -53,6 +53,7 @@ std::string runEverything(uint32_t seed, int rounds) {
 }
 
 TEST(Concurrency, EveryOperationFromManyThreadsGivesTheResultsComputedAlone) {
+  M3D_SKIP_WITHOUT_THREADS();
   const int threads = 8, rounds = 300;
   std::vector<std::string> alone(threads), together(threads);
   for (int t = 0; t < threads; t++) alone[t] = runEverything(100 + t, rounds);

@@ -1,4 +1,5 @@
 // Identity, copy and translation.
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -65,9 +66,13 @@ TEST_P(TranslationSet, ResetsOnlyInModeOneAndStoresTheThreeCoordinates) {
   EXPECT_MATRIX_BITS(m, expected);
 }
 
+// A mode that is 1 only when cut to 32 bits (to 16 where long has 32).
+constexpr long kOneInTheLowBits = LONG_MAX > 0x7fffffffL ? static_cast<long>(0x100000001LL)
+                                                         : LONG_MIN + 1;
+
 INSTANTIATE_TEST_SUITE_P(Modes, TranslationSet,
                          ::testing::Values(TranslationCase{1, true}, TranslationCase{0, false},
                                            TranslationCase{2, false}, TranslationCase{-1, false},
-                                           TranslationCase{0x100000001L, false}));
+                                           TranslationCase{kOneInTheLowBits, false}));
 
 }  // namespace

@@ -52,6 +52,9 @@ TEST(Describe, ReadsStandardInputFromAPipe) {
 }
 
 TEST(Describe, ReadsAFileThatIsAPipe) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no /dev/stdin on Windows";
+#endif
   // The file is checked, then read again by the library from its start.
   const ToolRun r = run({"describe", "/dev/stdin"}, kPose);
   EXPECT_EQ(r.status, 0) << r.err;

@@ -31,7 +31,7 @@ class FileReadDeathTest : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(FileReadDeathTest, ReportsOneLineAndExits) {
   const FileCase& fc = GetParam();
-  EXPECT_EXIT(
+  M3D_EXPECT_EXIT(
       {
         Matrix3D m;
         read(fc.content, m);

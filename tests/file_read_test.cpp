@@ -110,6 +110,7 @@ TEST(FileRead, RoundsToNearestInAnyFloatingPointMode) {
   const int rounding = std::fegetround();
   for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
     ASSERT_EQ(std::fesetround(mode), 0);
+    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
     readFrom(file, m);
     EXPECT_EQ(std::fegetround(), mode);
     std::fesetround(rounding);

@@ -72,7 +72,7 @@ TEST_P(FileWriteField, PrintsAsFprintfInTheCLocale) {
   // And the same as this C library's fprintf where it prints a sign for NaN.
   char libc[80];
   std::snprintf(libc, sizeof libc, "%15.6f ", static_cast<double>(floatFromBits(fc.bits)));
-  if (!(std::isnan(floatFromBits(fc.bits)) && std::strcmp(libc + 11, "nan ") == 0))
+  if (!(std::isnan(floatFromBits(fc.bits)) && std::strchr(libc, '-') == nullptr))
     EXPECT_STREQ(libc, fc.field);
 }
 

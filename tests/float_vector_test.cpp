@@ -47,6 +47,7 @@ TEST(FloatVector, ReusedStorageServesAnySmallSize) {
 }
 
 TEST(Concurrency, FloatVectorsMadeInOneThreadAndFreedInAnother) {
+  M3D_SKIP_WITHOUT_THREADS();
   const int threads = 8, perThread = 64;
   std::vector<std::vector<floatVector>> made(threads);
   std::vector<std::thread> workers;
@@ -78,6 +79,7 @@ TEST(Concurrency, FloatVectorsMadeInOneThreadAndFreedInAnother) {
 }
 
 TEST(Concurrency, VectorTransformsInThreadsThatComeAndGo) {
+  M3D_SKIP_WITHOUT_THREADS();
   Matrix3D m;
   matrixSequence(m);
   for (int wave = 0; wave < 4; wave++) {

@@ -86,7 +86,7 @@ TEST_P(MultiplyVectorDeathTest, ReportsTheSizeAndExits) {
   const long size = GetParam();
   const std::string line =
       "Vector size is wrong in matrix3DMutliplyVector: " + std::to_string(size) + "\n";
-  EXPECT_EXIT(
+  M3D_EXPECT_EXIT(
       {
         floatVectorInit(&gWrongSize, size);
         for (long i = 0; i < size; i++) gWrongSize.data[i] = gWrongSizeBefore[i] = 1.0f + i;

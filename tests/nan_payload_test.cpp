@@ -56,6 +56,9 @@ void onesWeights(Matrix3D B) {
 }
 
 TEST(SumOrder, EveryFourTermSumOfSpecialValuesHasTheScalarBits) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "WebAssembly leaves the payload of a computed NaN to the engine";
+#endif
   // 16^4 sequences of terms, four per matrix (one per column).
   int sequence = 0;
   const int total = kSpecials * kSpecials * kSpecials * kSpecials;
@@ -71,6 +74,9 @@ TEST(SumOrder, EveryFourTermSumOfSpecialValuesHasTheScalarBits) {
 }
 
 TEST(SumOrder, RandomFourTermSumsHaveTheScalarBits) {
+#if defined(__EMSCRIPTEN__)
+  GTEST_SKIP() << "WebAssembly leaves the payload of a computed NaN to the engine";
+#endif
   HardFloats random(7);
   for (int n = 0; n < 250000; n++) {  // a million sums
     Matrix3D A;

@@ -68,8 +68,9 @@ void transformVectorOfThree() {
 }
 
 TEST(OwnFloatVectorModuleDeathTest, WrongSizeAllocatesNothing) {
-  EXPECT_EXIT(transformVectorOfThree(), ::testing::ExitedWithCode(1),
-              ::testing::Eq(std::string("Vector size is wrong in matrix3DMutliplyVector: 3\n")));
+  M3D_EXPECT_EXIT(
+      transformVectorOfThree(), ::testing::ExitedWithCode(1),
+      ::testing::Eq(std::string("Vector size is wrong in matrix3DMutliplyVector: 3\n")));
 }
 
 }  // namespace

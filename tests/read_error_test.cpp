@@ -1,9 +1,22 @@
 // Read errors and interrupted reads in the middle of a line: an interrupted
 // read is retried, any other error is never taken for the end of a line.
+// Windows' C runtime has no stream over functions of the program's own,
+// and neither it nor WebAssembly has fork: the tests that need them are
+// skipped there.
+#if defined(_WIN32)
+#define M3D_COOKIE_STREAMS 0
+#else
+#define M3D_COOKIE_STREAMS 1
+#endif
+#if defined(_WIN32) || defined(__EMSCRIPTEN__)
+#define M3D_FORK 0
+#else
+#define M3D_FORK 1
 #include <signal.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -43,6 +56,9 @@ long readSource(FailingSource* source, char* buffer, size_t size) {
   return static_cast<long>(n);
 }
 
+#if !M3D_COOKIE_STREAMS
+FILE* streamFailingOnce(const std::string&, size_t, int) { return nullptr; }
+#else
 // The last source made: a process that ends during a read (a death test)
 // leaves it reachable, not leaked.
 FailingSource* gLastSource = nullptr;
@@ -51,7 +67,7 @@ FailingSource* newSource(const std::string& content, size_t failAt, int error) {
   return gLastSource = new FailingSource{content, 0, failAt, error, false};
 }
 
-#if defined(__GLIBC__)
+#if defined(__GLIBC__) || defined(__EMSCRIPTEN__)
 ssize_t cookieRead(void* cookie, char* buffer, size_t size) {
   return readSource(static_cast<FailingSource*>(cookie), buffer, size);
 }
@@ -78,10 +94,12 @@ FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
   return funopen(newSource(content, failAt, error), cookieRead, nullptr, nullptr, cookieClose);
 }
 #endif
+#endif
 
 const std::string kTwoLines = "1 2 3\n-4.5 5 6e1";
 
 TEST(GetFromFileReadError, InterruptedReadsAreRetriedAtEveryPosition) {
+  if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
   for (size_t at = 0; at <= kTwoLines.size(); at++) {
     FILE* stream = streamFailingOnce(kTwoLines, at, EINTR);
     ASSERT_NE(stream, nullptr);
@@ -97,6 +115,7 @@ TEST(GetFromFileReadError, InterruptedReadsAreRetriedAtEveryPosition) {
 }
 
 TEST(GetFromFileReadError, OtherErrorsGiveNoPartOfALine) {
+  if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
   for (size_t at = 0; at <= kTwoLines.size(); at++) {
     FILE* stream = streamFailingOnce(kTwoLines, at, EIO);
     ASSERT_NE(stream, nullptr);
@@ -132,6 +151,7 @@ void expectedMatrix(Matrix3D m) {
 const std::vector<size_t> kFailurePositions = {0, 20, 48, 49, 120, 160, 194, 195};
 
 TEST(FileReadReadError, InterruptedReadsGiveTheWholeMatrix) {
+  if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
   Matrix3D expected;
   expectedMatrix(expected);
   for (size_t at : kFailurePositions) {
@@ -145,8 +165,9 @@ TEST(FileReadReadError, InterruptedReadsGiveTheWholeMatrix) {
 }
 
 TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
+  if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
   for (size_t at : kFailurePositions) {
-    EXPECT_EXIT(
+    M3D_EXPECT_EXIT(
         {
           FILE* stream = streamFailingOnce(kMatrixFile, at, EIO);
           Matrix3D m;
@@ -158,6 +179,7 @@ TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
   }
 }
 
+#if !defined(_WIN32)  // fdopen and dup: POSIX
 // A read-only stream over `content` whose error indicator is set, by a
 // write that failed.
 FILE* streamWithErrorIndicator(const std::string& content) {
@@ -193,12 +215,20 @@ TEST(FileReadReadErrorDeathTest, ShortFileWithTheCallersErrorIndicatorIsWrong) {
       ::testing::ExitedWithCode(1), ::testing::Eq("Matrix File is Wrong!!\n"));
 }
 
+#endif
+
+#if M3D_FORK
 volatile sig_atomic_t gAlarms = 0;
 void countAlarm(int) { gAlarms = gAlarms + 1; }
 
 // A pipe fed a few bytes at a time while a timer signal, whose handler is
 // installed without SA_RESTART, interrupts the blocked reads.
+#endif
+
 TEST(FileReadReadError, SlowPipeWithATimerSignalReadsWhole) {
+#if !M3D_FORK
+  GTEST_SKIP() << "no fork here";
+#else
   Matrix3D expected;
   expectedMatrix(expected);
   int fds[2];
@@ -243,6 +273,7 @@ TEST(FileReadReadError, SlowPipeWithATimerSignalReadsWhole) {
   // merge into one delivery, so only their coming is certain).
   EXPECT_GT(gAlarms, 0);
   EXPECT_MATRIX_BITS(m, expected);
+#endif
 }
 
 // A line whose content fills the buffer (1023 bytes) ends in CR LF as it

@@ -91,7 +91,7 @@ class FromRotationMatrixDeathTest : public ::testing::TestWithParam<BadArrayCase
 
 TEST_P(FromRotationMatrixDeathTest, ReportsAndExitsAfterStoringTheIdentity) {
   const BadArrayCase& bc = GetParam();
-  EXPECT_EXIT(
+  M3D_EXPECT_EXIT(
       {
         std::vector<float> storage(bc.nx * bc.ny + 1, 2.0f);
         Array a{};

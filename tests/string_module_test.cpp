@@ -131,8 +131,8 @@ class NthRealDataDeathTest : public ::testing::TestWithParam<BadFieldCase> {};
 
 TEST_P(NthRealDataDeathTest, NamesTheFieldAndExits) {
   const BadFieldCase& bc = GetParam();
-  EXPECT_EXIT(stringGetNthRealData(bc.s, bc.n, " \t,"), ::testing::ExitedWithCode(1),
-              ::testing::Eq(std::string(bc.line)));
+  M3D_EXPECT_EXIT(stringGetNthRealData(bc.s, bc.n, " \t,"), ::testing::ExitedWithCode(1),
+                  ::testing::Eq(std::string(bc.line)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

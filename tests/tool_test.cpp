@@ -1,11 +1,17 @@
 // The matrix3d tool run as a user runs it: arguments, standard input, and
 // what comes out on standard output, standard error and the exit status.
 #include <fcntl.h>
+#if defined(_WIN32)
+#include <process.h>  // getpid
+// No fork, FIFOs, /dev/stdin or /dev/full: the tests that need them are
+// skipped there.
+#else
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -176,7 +182,11 @@ TEST(ToolStreams, MatrixFromAPipeReadsAsFromAFile) {
   RunStreams streams;
   streams.inputThroughPipe = true;
   streams.input = std::string(kPose) + "\n" + shift;
+#if defined(_WIN32)
+  for (const char* name : {"-"}) {  // no /dev/stdin
+#else
   for (const char* name : {"-", "/dev/stdin"}) {
+#endif
     ToolRun run = runTool({"invert", name}, streams);
     EXPECT_EQ(run.status, 0) << name << ": " << run.err;
     EXPECT_EQ(run.out, inverse) << name;
@@ -194,6 +204,9 @@ TEST(ToolStreams, MatrixFromAPipeReadsAsFromAFile) {
 }
 
 TEST(ToolStreams, MatrixFromAFifo) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no FIFOs on Windows";
+#else
   const std::string fifo = ::testing::TempDir() + "matrix3d_tool_fifo_" + std::to_string(getpid());
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
   const std::string inverse = runTool({"invert", fileWith("pose", kPose)}).out;
@@ -220,6 +233,7 @@ TEST(ToolStreams, MatrixFromAFifo) {
   EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
   EXPECT_EQ(streamContent(out), inverse);
   std::fclose(out);
+#endif
 }
 
 // Lines longer than any buffer are read and checked whole.
@@ -298,6 +312,9 @@ TEST(ToolStreams, ArgumentsAreReadAsFilesAre) {
 // Writing stops at the first failure, with status 1, however much input is
 // still to come: standard input here is a pipe that stays open.
 TEST(ToolStreams, ApplyStopsAtTheFirstFailedWrite) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no fork on Windows";
+#else
   const std::string pose = fileWith("pose", kPose);
   std::string points;
   for (int i = 0; i < 20000; i++) points += "1 2 3\n";
@@ -342,11 +359,15 @@ TEST(ToolStreams, ApplyStopsAtTheFirstFailedWrite) {
                                       std::strerror(closedPipe ? EPIPE : ENOSPC) + "\n");
     std::fclose(err);
   }
+#endif
 }
 
 // Points fed one at a time through a pipe get each image before the input
 // ends: what is pending goes out before the tool waits for more.
 TEST(ToolStreams, ApplyAnswersEachPointBeforeTheNextArrives) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no fork on Windows";
+#else
   int input[2], output[2];
   ASSERT_EQ(pipe(input), 0);
   ASSERT_EQ(pipe(output), 0);
@@ -380,9 +401,13 @@ TEST(ToolStreams, ApplyAnswersEachPointBeforeTheNextArrives) {
   int wstatus = 0;
   waitpid(child, &wstatus, 0);
   EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+#endif
 }
 
 TEST(ToolStreams, HelpIntoAFullDeviceFails) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no fork or /dev/full on Windows";
+#else
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"apply", "--help"}, {"--version"}, {"format"}}) {
     const pid_t child = fork();
@@ -398,6 +423,7 @@ TEST(ToolStreams, HelpIntoAFullDeviceFails) {
     waitpid(child, &wstatus, 0);
     EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1) << args[0];
   }
+#endif
 }
 
 TEST(ToolOptions, VersionAndTheEndOfOptions) {
@@ -509,6 +535,17 @@ std::string longMissingPath() {
   return path;
 }
 const std::string kLongMissing = longMissingPath();
+#if defined(_WIN32)
+// Windows does not open a directory as a file.
+const std::string kDirectoryAsMatrix =
+    "matrix3d: cannot open " + ::testing::TempDir() + ": Permission denied\n";
+const std::string kDirectoryAsPoints = kDirectoryAsMatrix;
+#else
+const std::string kDirectoryAsMatrix =
+    "matrix3d: cannot read " + ::testing::TempDir() + ": Is a directory\n";
+const std::string kDirectoryAsPoints =
+    "matrix3d: " + ::testing::TempDir() + ": line 1: cannot read: Is a directory\n";
+#endif
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolFails,
@@ -565,11 +602,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "\n1 2 3 1\n",
                     1,
                     "matrix3d: standard input: line 2: more than three numbers\n"},
-        ToolFailure{"directory",
-                    {"invert", ::testing::TempDir()},
-                    "",
-                    1,
-                    "matrix3d: cannot read " + ::testing::TempDir() + ": Is a directory\n"},
+        ToolFailure{"directory", {"invert", ::testing::TempDir()}, "", 1, kDirectoryAsMatrix},
         ToolFailure{"one_line",
                     {"invert", "-"},
                     "1 0 0\n",
@@ -617,12 +650,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "1 2 3" + std::string(2000, ' ') + "4\n",
                     1,
                     "matrix3d: standard input: line 1: more than three numbers\n"},
-        ToolFailure{
-            "points_from_a_directory",
-            {"apply", kGood, ::testing::TempDir()},
-            "",
-            1,
-            "matrix3d: " + ::testing::TempDir() + ": line 1: cannot read: Is a directory\n"},
+        ToolFailure{"points_from_a_directory",
+                    {"apply", kGood, ::testing::TempDir()},
+                    "",
+                    1,
+                    kDirectoryAsPoints},
         ToolFailure{"points_from_closed_standard_input",
                     {"apply", kGood},
                     "",

@@ -11,6 +11,22 @@
 
 #include "Matrix3D.h"
 
+// Death tests where GoogleTest has them; elsewhere (WebAssembly, where a
+// test cannot start a process) the test is skipped, saying so.
+#if GTEST_HAS_DEATH_TEST
+#define M3D_EXPECT_EXIT(...) EXPECT_EXIT(__VA_ARGS__)
+#else
+#define M3D_EXPECT_EXIT(...) GTEST_SKIP() << "no death tests: this platform cannot start a process"
+#endif
+
+// Threads, except in WebAssembly built without them (-pthread), where
+// starting one ends the program.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define M3D_SKIP_WITHOUT_THREADS() GTEST_SKIP() << "no threads: built without -pthread"
+#else
+#define M3D_SKIP_WITHOUT_THREADS() (void)0
+#endif
+
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // (1 + 2^-12)^2 is not a float: a product of it that survives a later sum

@@ -1,12 +1,22 @@
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "streams.h"
 
@@ -17,6 +27,103 @@ std::vector<char*> argvFor(const char* program, const std::vector<std::string>& 
   argv.push_back(nullptr);
   return argv;
 }
+
+#if defined(_WIN32)
+
+void writeAll(int fd, const std::string& bytes) {
+  for (size_t done = 0; done < bytes.size();) {
+    const int n = _write(fd, bytes.data() + done, static_cast<unsigned>(bytes.size() - done));
+    if (n <= 0) break;
+    done += static_cast<size_t>(n);
+  }
+}
+
+namespace {
+
+// One argument as the child's C runtime splits its command line back.
+std::string quoted(const std::string& arg) {
+  if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;
+  std::string q = "\"";
+  for (size_t i = 0;; i++) {
+    size_t backslashes = 0;
+    while (i < arg.size() && arg[i] == '\\') i++, backslashes++;
+    if (i == arg.size()) {
+      q.append(backslashes * 2, '\\');
+      break;
+    }
+    q.append(arg[i] == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    q += arg[i];
+  }
+  return q + "\"";
+}
+
+HANDLE inheritable(FILE* stream) {
+  HANDLE copy = nullptr;
+  DuplicateHandle(GetCurrentProcess(), reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))),
+                  GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS);
+  return copy;
+}
+
+}  // namespace
+
+ToolRun runProgram(const char* program, const std::vector<std::string>& args,
+                   const RunStreams& streams) {
+  FILE* in = streamWith(streams.input);
+  std::rewind(in);
+  FILE* out = streamWith(streams.outputBefore);  // positioned at its end
+  FILE* err = std::tmpfile();
+  STARTUPINFOA start{};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  HANDLE pipeWrite = nullptr;
+  if (streams.inputClosed) {
+    start.hStdInput = nullptr;
+  } else if (streams.inputThroughPipe) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (!CreatePipe(&start.hStdInput, &pipeWrite, &inherit, 0)) std::abort();
+    SetHandleInformation(pipeWrite, HANDLE_FLAG_INHERIT, 0);
+  } else {
+    start.hStdInput = inheritable(in);
+  }
+  start.hStdOutput = inheritable(out);
+  start.hStdError = inheritable(err);
+  std::string line = quoted(program);
+  for (const std::string& a : args) line += " " + quoted(a);
+  PROCESS_INFORMATION child{};
+  const bool started =
+      CreateProcessA(program, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                     streams.directory.empty() ? nullptr : streams.directory.c_str(), &start,
+                     &child) != 0;
+  for (HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError})
+    if (h != nullptr) CloseHandle(h);
+  DWORD status = static_cast<DWORD>(-1);
+  if (started) {
+    if (pipeWrite != nullptr) {
+      for (size_t done = 0; done < streams.input.size();) {
+        DWORD n = 0;
+        if (!WriteFile(pipeWrite, streams.input.data() + done,
+                       static_cast<DWORD>(streams.input.size() - done), &n, nullptr) ||
+            n == 0)
+          break;
+        done += n;
+      }
+    }
+    if (pipeWrite != nullptr) CloseHandle(pipeWrite);
+    WaitForSingleObject(child.hProcess, INFINITE);
+    GetExitCodeProcess(child.hProcess, &status);
+    CloseHandle(child.hProcess);
+    CloseHandle(child.hThread);
+  } else if (pipeWrite != nullptr) {
+    CloseHandle(pipeWrite);
+  }
+  ToolRun run{started ? static_cast<int>(status) : -1, streamContent(out), streamContent(err)};
+  std::fclose(in);
+  std::fclose(out);
+  std::fclose(err);
+  return run;
+}
+
+#else
 
 void writeAll(int fd, const std::string& bytes) {
   void (*previous)(int) = signal(SIGPIPE, SIG_IGN);
@@ -67,6 +174,8 @@ ToolRun runProgram(const char* program, const std::vector<std::string>& args,
   std::fclose(err);
   return run;
 }
+
+#endif
 
 ToolRun runThroughPipe(const char* program, const std::vector<std::string>& args,
                        const std::string& input) {

@@ -1,6 +1,6 @@
 // Checks matrix3DFileWrite against the C library's fprintf("%15.6f ") in
 // the C locale for every float bit pattern (or a range of them):
-//   format_exhaustive [first_hex last_hex]
+//   format_exhaustive [first_hex last_hex [threads]]
 // Twelve patterns go into each written matrix. CTest runs slices of the
 // range; the whole of it (MATRIX3D_TEST_EXHAUSTIVE, label "exhaustive")
 // takes minutes on many cores. Prints the mismatches (at most 20) and a
@@ -38,9 +38,13 @@ const int kCol[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2};
 
 void checkRange(uint64_t first, uint64_t last) {
   char buffer[1024];
+#if defined(_WIN32)
+  FILE* stream = std::tmpfile();  // no fmemopen: the bytes are read back below
+#else
   FILE* stream = fmemopen(buffer, sizeof buffer, "w");
+#endif
   if (stream == nullptr) {
-    std::perror("fmemopen");
+    std::perror("stream for the writer");
     std::exit(2);
   }
   std::string expected;
@@ -61,6 +65,15 @@ void checkRange(uint64_t first, uint64_t last) {
     matrix3DFileWrite(stream, m);
     std::fflush(stream);
     const long written = std::ftell(stream);
+#if defined(_WIN32)
+    std::fseek(stream, 0, SEEK_SET);
+    if (written < 0 || written > static_cast<long>(sizeof buffer) ||
+        std::fread(buffer, 1, static_cast<size_t>(written), stream) !=
+            static_cast<size_t>(written)) {
+      std::perror("reading back");
+      std::exit(2);
+    }
+#endif
     if (written != static_cast<long>(expected.size()) ||
         std::memcmp(buffer, expected.data(), expected.size()) != 0) {
       if (gMismatches++ < 20) {
@@ -78,19 +91,26 @@ void checkRange(uint64_t first, uint64_t last) {
 
 int main(int argc, char** argv) {
   uint64_t first = 0, last = 0xffffffffu;
-  if (argc == 3) {
+  unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  if (argc >= 3) {
     first = std::strtoull(argv[1], nullptr, 16);
     last = std::strtoull(argv[2], nullptr, 16);
   }
-  const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  // Fewer threads where many crawl (wine's C runtime streams, 15 at once).
+  if (argc == 4) threads = std::max(1u, static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)));
   const uint64_t total = last - first + 1;
   // Slices of a multiple of 12 patterns, so every matrix but the last is full.
   const uint64_t slice = ((total / threads) / 12 + 1) * 12;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  (void)slice;
+  checkRange(first, last);  // no threads without -pthread
+#else
   std::vector<std::thread> workers;
   for (uint64_t start = first; start <= last; start += slice) {
     workers.emplace_back(checkRange, start, std::min(last, start + slice - 1));
   }
   for (auto& w : workers) w.join();
+#endif
   std::printf("checked %" PRIu64 " float bit patterns: %" PRIu64 " mismatching matrices\n",
               gChecked.load(), gMismatches.load());
   return gMismatches.load() == 0 ? 0 : 1;

@@ -12,6 +12,12 @@ namespace {
 
 const size_t kBlock = size_t{1} << 16;
 
+#if defined(_WIN32)
+const int kOpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+#else
+const int kOpenFlags = O_RDONLY | O_CLOEXEC;
+#endif
+
 LineInput& standardInput() {
   static LineInput input(0, "standard input", false);
   return input;
@@ -122,7 +128,7 @@ bool LineInput::nextPrefix(char** line, size_t* length, size_t keep, bool* longe
 
 LineInput* openInput(const char* path) {
   if (std::strcmp(path, "-") == 0) return &standardInput();
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  const int fd = open(path, kOpenFlags);
   if (fd < 0) {
     fail(kExitFailure, "cannot open %s: %s", printable(path).c_str(), std::strerror(errno));
     return nullptr;

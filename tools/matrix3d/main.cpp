@@ -58,6 +58,7 @@ int main(int argc, char** argv) {
   // written before a result is whole, but for the images of apply, which go
   // out line by line as they are made.
   try {
+    useBinaryStreams();
     return runCommandLine(argc, argv);
   } catch (const std::bad_alloc&) {
     std::fputs("matrix3d: out of memory\n", stderr);

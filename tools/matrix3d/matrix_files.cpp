@@ -3,8 +3,6 @@
 // Each input is read once: its first lines are taken into memory, checked
 // there field by field, and the library reads the matrix from that copy. So
 // a pipe, a FIFO or standard input reads as a file does.
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +12,7 @@
 #include "line_input.h"
 #include "matrix3DFileLines.h"
 #include "matrix3DRealFromDouble.h"
+#include "memory_stream.h"
 #include "tool.h"
 
 namespace {
@@ -111,8 +110,7 @@ bool checkLines(FILE* memory, const std::string& name, const std::string& text, 
 FILE* checkedCopy(const char* path, int lines, std::string* text, double values[][3]) {
   std::string name;
   if (!firstLines(path, lines, text, &name)) return nullptr;
-  // (Some C libraries refuse an fmemopen of 0 bytes.)
-  FILE* memory = text->empty() ? std::tmpfile() : fmemopen(&(*text)[0], text->size(), "r");
+  FILE* memory = streamReading(&(*text)[0], text->size());
   if (memory == nullptr) {
     throwIfOutOfMemory();
     fail(kExitFailure, "cannot read %s: %s", name.c_str(), std::strerror(errno));
@@ -151,8 +149,8 @@ bool loadRotation(const char* path, float rows[3][3]) {
 bool writeMatrix(Matrix3D m) {
   // The library writes from the start of its stream: give it one of its own,
   // in memory, then put the bytes where standard output stands.
-  char text[1024];
-  FILE* memory = fmemopen(text, sizeof text, "w+");
+  char storage[1024], text[1024];
+  FILE* memory = scratchStream(storage, sizeof storage);
   if (memory == nullptr) {
     throwIfOutOfMemory();
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
@@ -160,9 +158,13 @@ bool writeMatrix(Matrix3D m) {
   }
   matrix3DFileWrite(memory, m);
   const long length = std::ftell(memory);
+  const bool read =
+      length > 0 && static_cast<size_t>(length) <= sizeof text &&
+      std::fseek(memory, 0, SEEK_SET) == 0 &&
+      std::fread(text, 1, static_cast<size_t>(length), memory) == static_cast<size_t>(length);
   std::fclose(memory);
-  if (length <= 0 || !writeOut(text, static_cast<size_t>(length))) return false;
+  if (!read || !writeOut(text, static_cast<size_t>(length))) return false;
   // The format ends without a newline; a terminal gets one for the prompt.
-  if (isatty(fileno(stdout))) return writeOut("\n", 1);
+  if (outputIsTerminal()) return writeOut("\n", 1);
   return true;
 }

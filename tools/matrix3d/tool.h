@@ -62,6 +62,10 @@ bool applyToPoints(LineInput& in, Matrix3D m);
 bool writeOut(const char* bytes, size_t length);
 // Flushes standard output; false after reporting a failure (once).
 bool flushOut();
+// Standard input and output pass bytes unchanged (Windows: binary mode).
+void useBinaryStreams();
+// Whether standard output is a terminal.
+bool outputIsTerminal();
 
 int runDemo(int argc, char** argv);
 int runDescribe(int argc, char** argv);

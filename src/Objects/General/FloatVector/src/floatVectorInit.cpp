@@ -131,6 +131,11 @@ __attribute__((noinline)) BlockCache* startCache() {
 }
 
 inline BlockCache* threadCache() {
+#if defined(_WIN32)
+  // mingw's thread-local data is emulated and may be freed before the key's
+  // destructor runs at thread end (heap corruption): no cache there.
+  return nullptr;
+#endif
   BlockCache* c = &tCache;
   if (__builtin_expect(c->state == kActive, 1)) return c;
   return c->state == kUnused ? startCache() : nullptr;

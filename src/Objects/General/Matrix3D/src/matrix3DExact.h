@@ -24,6 +24,22 @@
 #if defined(__NO_SIGNED_ZEROS__)
 #error "Matrix3D must not be compiled with -fno-signed-zeros: +0.0 and -0.0 differ"
 #endif
+#if defined(_MSC_VER) && !defined(__clang__)
+/* MSVC: /fp:fast and /fp:contract (Visual Studio 2022) allow what the
+ * flags above do; SSE2 float arithmetic evaluates in float. */
+#if defined(_M_FP_FAST)
+#error "Matrix3D must not be compiled with /fp:fast: results would not be exact"
+#endif
+#if defined(_M_FP_CONTRACT) || (_MSC_VER < 1930 && defined(__AVX2__))
+#error "Matrix3D must not be compiled with /fp:contract (nor /arch:AVX2 before VS 2022)"
+#endif
+#if defined(_M_IX86) && !(defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#error "Matrix3D needs SSE2 float arithmetic on 32-bit x86 (/arch:SSE2)"
+#endif
+#if !defined(FLT_EVAL_METHOD)
+#define FLT_EVAL_METHOD 0
+#endif
+#endif
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 #error "Matrix3D needs float arithmetic evaluated in float (FLT_EVAL_METHOD 0)"
 #endif

@@ -10,8 +10,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-__attribute__((noreturn, noinline, cold, format(printf, 1, 2))) static void m3dFail(
-    const char* format, ...) {
+#if defined(__GNUC__) || defined(__clang__)
+#define M3D_FAILURE_ATTRIBUTES __attribute__((noreturn, noinline, cold, format(printf, 1, 2)))
+#else
+#define M3D_FAILURE_ATTRIBUTES __declspec(noreturn) __declspec(noinline)
+#endif
+
+M3D_FAILURE_ATTRIBUTES static void m3dFail(const char* format, ...) {
   va_list args;
   va_start(args, format);
   std::vfprintf(stderr, format, args);

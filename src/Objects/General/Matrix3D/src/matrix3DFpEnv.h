@@ -15,8 +15,13 @@
 #include <cfenv>
 #include <cstdint>
 
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE__)
+/* MXCSR on x86 with SSE, for GCC-style compilers and MSVC. */
+#if ((defined(__x86_64__) || defined(__i386__)) && defined(__SSE__)) || defined(_M_X64) || \
+    (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
+#define M3D_FP_ENV_MXCSR 1
 #include <xmmintrin.h>
+#else
+#define M3D_FP_ENV_MXCSR 0
 #endif
 
 class m3dDefaultFpEnv {
@@ -34,7 +39,7 @@ class m3dDefaultFpEnv {
   m3dDefaultFpEnv& operator=(const m3dDefaultFpEnv&) = delete;
 
  private:
-#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE__)
+#if M3D_FP_ENV_MXCSR
   // MXCSR: rounding control (bits 13-14), flush-to-zero (15),
   // denormals-are-zero (6).
   static constexpr uint64_t kNonDefault = 0xE040u;

@@ -15,6 +15,7 @@
 
 #include "matrix3DExact.h"
 
+/* MSVC defines no __SSE2__ and has no GCC-style asm: the portable path. */
 #if defined(__SSE2__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
 #define M3D_SSE 1
 #define M3D_NEON 0

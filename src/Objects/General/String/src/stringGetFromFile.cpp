@@ -3,9 +3,24 @@
 #include <cstdio>
 #include <cstring>
 
-#include <stdio.h>  // flockfile, getc_unlocked (POSIX)
+#include <stdio.h>  // flockfile, getc_unlocked (POSIX); _lock_file, _getc_nolock (Windows)
 
 #include "StringModule.h"
+
+namespace {
+
+#if defined(_WIN32)
+// The C runtime's own forms (mingw-w64 and MSVC alike).
+void lockStream(FILE* f) { _lock_file(f); }
+void unlockStream(FILE* f) { _unlock_file(f); }
+int getUnlocked(FILE* f) { return _getc_nolock(f); }
+#else
+void lockStream(FILE* f) { flockfile(f); }
+void unlockStream(FILE* f) { funlockfile(f); }
+int getUnlocked(FILE* f) { return getc_unlocked(f); }
+#endif
+
+}  // namespace
 
 extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FILE* fptOut,
                                    long /*mode*/) {
@@ -20,9 +35,9 @@ extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FI
   bool crPastBuffer = false;  // a CR right after a full buffer: part of CR LF, or content
   int failure = 0;
   // One lock for the whole line, not one per byte.
-  flockfile(fptIn);
+  lockStream(fptIn);
   for (;;) {
-    const int c = getc_unlocked(fptIn);
+    const int c = getUnlocked(fptIn);
     if (c == EOF) {
       if (!std::ferror(fptIn)) break;  // the end of the stream
       if (errno == EINTR) {
@@ -47,7 +62,7 @@ extern "C" char* stringGetFromFile(char* s, const char* message, FILE* fptIn, FI
         firstDropped = c;
     }
   }
-  funlockfile(fptIn);
+  unlockStream(fptIn);
   if (failure != 0) {
     // Never part of a line: the caller sees the error, not a short line.
     errno = failure;

@@ -1,6 +1,8 @@
 // The text of one field as a double: fast_float first, strtod_l after it.
 #include "stringRealNumber.h"
 
+#include "stringRealForms.h"
+
 #include <cfenv>
 #include <clocale>
 #include <cstdio>
@@ -8,8 +10,15 @@
 #include <cstring>
 
 #include <locale.h>
-#include <pthread.h>
 #include <stdlib.h>
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>  // InitOnceExecuteOnce
+#else
+#include <pthread.h>
+#endif
 #if defined(__APPLE__) || defined(__FreeBSD__)
 #include <xlocale.h>  // strtod_l
 #endif
@@ -22,16 +31,32 @@ namespace {
 
 // The C locale, made once: strtod_l reads with it, so the program's
 // LC_NUMERIC never matters and the process locale is never touched.
-// (pthread_once rather than a C++ static, so that C programs need no C++
-// runtime.)
-locale_t gCLocale = static_cast<locale_t>(0);
+// (pthread_once or InitOnceExecuteOnce rather than a C++ static, so that C
+// programs need no C++ runtime.)
+#if defined(_WIN32)
+typedef _locale_t CLocale;
+CLocale gCLocale = nullptr;
+INIT_ONCE gCLocaleOnce = INIT_ONCE_STATIC_INIT;
+
+BOOL CALLBACK makeCLocale(PINIT_ONCE, PVOID, PVOID*) {
+  gCLocale = _create_locale(LC_ALL, "C");
+  return TRUE;
+}
+
+CLocale cLocale() {
+  InitOnceExecuteOnce(&gCLocaleOnce, makeCLocale, nullptr, nullptr);
+  if (gCLocale == nullptr) {
+#else
+typedef locale_t CLocale;
+CLocale gCLocale = static_cast<locale_t>(0);
 pthread_once_t gCLocaleOnce = PTHREAD_ONCE_INIT;
 
 void makeCLocale() { gCLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)); }
 
-locale_t cLocale() {
+CLocale cLocale() {
   pthread_once(&gCLocaleOnce, makeCLocale);
   if (gCLocale == static_cast<locale_t>(0)) {
+#endif
     std::fprintf(stderr, "Cannot make the C locale: in stringGetNthRealData\n");
     std::exit(1);
   }
@@ -49,7 +74,15 @@ bool canContinueNumber(char c) {
 
 bool parseInPlace(const char* first, const char* last, double* value) {
   char* end = nullptr;
+  // C libraries differ on these forms (msvcrt.dll stops at them, musl drops
+  // the sign of -nan, NaN payloads vary): they are read as glibc reads them.
+  const StringRealForm form = stringRealFromForm(first, last, value);
+  if (form != kStringRealDecimal) return form == kStringRealRead;
+#if defined(_WIN32)
+  const double parsed = _strtod_l(first, &end, cLocale());
+#else
   const double parsed = strtod_l(first, &end, cLocale());
+#endif
   if (end != last) return false;
   *value = parsed;
   return true;
