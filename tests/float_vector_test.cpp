@@ -126,15 +126,18 @@ void freeTwice() {
 TEST(FloatVectorDeathTest, SecondFreeOfAKeptBlockIsReported) {
 #if defined(NDEBUG) && !defined(TEST_ASAN)
   GTEST_SKIP() << "checked in debug and AddressSanitizer builds only";
+#elif defined(_WIN32)
+  GTEST_SKIP() << "no blocks are kept on Windows";
 #endif
-  EXPECT_DEATH(freeTwice(), "floatVectorFree: storage 0x[0-9a-f]+ freed twice \\(double free\\)");
+  M3D_EXPECT_DEATH(freeTwice(),
+                   "floatVectorFree: storage 0x[0-9a-f]+ freed twice \\(double free\\)");
 }
 
 TEST(FloatVectorDeathTest, UseOfAKeptBlockIsReported) {
 #ifndef TEST_ASAN
   GTEST_SKIP() << "AddressSanitizer builds only";
 #endif
-  EXPECT_DEATH(
+  M3D_EXPECT_DEATH(
       {
         floatVector v;
         floatVectorInit(&v, 4);

@@ -206,7 +206,7 @@ TEST(FileReadReadError, KeepsTheCallersErrorIndicator) {
 }
 
 TEST(FileReadReadErrorDeathTest, ShortFileWithTheCallersErrorIndicatorIsWrong) {
-  EXPECT_EXIT(
+  M3D_EXPECT_EXIT(
       {
         FILE* stream = streamWithErrorIndicator("1 0 0\n0 1 0\n");
         Matrix3D m;

@@ -15,8 +15,10 @@
 // test cannot start a process) the test is skipped, saying so.
 #if GTEST_HAS_DEATH_TEST
 #define M3D_EXPECT_EXIT(...) EXPECT_EXIT(__VA_ARGS__)
+#define M3D_EXPECT_DEATH(...) EXPECT_DEATH(__VA_ARGS__)
 #else
 #define M3D_EXPECT_EXIT(...) GTEST_SKIP() << "no death tests: this platform cannot start a process"
+#define M3D_EXPECT_DEATH(...) M3D_EXPECT_EXIT(__VA_ARGS__)
 #endif
 
 // Threads, except in WebAssembly built without them (-pthread), where
