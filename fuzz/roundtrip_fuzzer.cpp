@@ -1,5 +1,6 @@
 // Fuzzes the writer and the reader together: any 16 floats are written as
 // the C library's "%15.6f " writes them and read back rounded to six decimals.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +19,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 4; i++) {
     for (int k = 0; k < 3; k++) {
       const float value = i < 3 ? m[k][i] : m[3][k];
-      std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
+      // C libraries differ on the sign of a NaN (msvcrt drops it); the
+      // writer always prints it, as glibc does.
+      if (std::isnan(value))
+        std::snprintf(field, sizeof field, "%15s ", std::signbit(value) ? "-nan" : "nan");
+      else
+        std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
       expected += field;
     }
     if (i < 3) expected += '\n';
@@ -30,14 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string written(static_cast<size_t>(std::ftell(stream)), '\0');
   std::rewind(stream);
   require(std::fread(&written[0], 1, written.size(), stream) == written.size(), "short read");
-  // glibc prints the sign of a NaN; the writer always does.
   require(written == expected, "writer differs from fprintf");
   matrix3DFileRead(stream, back);
   std::fclose(stream);
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 3; c++) {
       std::snprintf(field, sizeof field, "%.6f", static_cast<double>(m[r][c]));
-      requireSameFloat(back[r][c], toFloat(std::strtod(field, nullptr)), "read back");
+      // musl's strtod reads -nan as a positive NaN: the sign is the value's.
+      const float expected =
+          std::isnan(m[r][c]) ? std::copysign(NAN, m[r][c]) : toFloat(std::strtod(field, nullptr));
+      requireSameFloat(back[r][c], expected, "read back");
     }
   return 0;
 }
