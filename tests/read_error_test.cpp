@@ -179,7 +179,10 @@ TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
   }
 }
 
-#if !defined(_WIN32)  // fdopen and dup: POSIX
+// (fdopen and dup are POSIX. WebAssembly's C library, musl, reads nothing
+// from a stream whose error indicator is set, so that there a caller's
+// stream in that state reads as a short file.)
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 // A read-only stream over `content` whose error indicator is set, by a
 // write that failed.
 FILE* streamWithErrorIndicator(const std::string& content) {
