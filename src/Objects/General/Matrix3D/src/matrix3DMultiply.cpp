@@ -18,22 +18,22 @@
 #define M3D_USE_AVX() 0
 #endif
 
-// Row i of P is the combination of the rows of A weighted by B[i][0..3].
-// All of A and B is read before the caller stores P, so A may be B.
-static inline void matrix3DProduct(Matrix3D A, Matrix3D B, m3dRow P[4]) {
-  m3dRow a0 = m3dLoad(A[0]);
-  m3dRow a1 = m3dLoad(A[1]);
-  m3dRow a2 = m3dLoad(A[2]);
-  m3dRow a3 = m3dLoad(A[3]);
-  for (int i = 0; i < 4; i++) {
-    P[i] = m3dCombineSumFirst(B[i], a0, a1, a2, a3);
-  }
-}
-
-static inline void matrix3DStore(Matrix3D dst, const m3dRow P[4]) {
-  for (int i = 0; i < 4; i++) {
-    m3dStore(dst[i], P[i]);
-  }
+// dst := P. Row i of P is the combination of the rows of A weighted by
+// B[i][0..3]. All of A and B is read before the first store, so dst may be
+// A or B; the results go from registers to dst, with no temporary in memory.
+static inline void matrix3DProduct(Matrix3D A, Matrix3D B, Matrix3D dst) {
+  const m3dRow a0 = m3dLoad(A[0]);
+  const m3dRow a1 = m3dLoad(A[1]);
+  const m3dRow a2 = m3dLoad(A[2]);
+  const m3dRow a3 = m3dLoad(A[3]);
+  const m3dRow p0 = m3dCombineSumFirst(B[0], a0, a1, a2, a3);
+  const m3dRow p1 = m3dCombineSumFirst(B[1], a0, a1, a2, a3);
+  const m3dRow p2 = m3dCombineSumFirst(B[2], a0, a1, a2, a3);
+  const m3dRow p3 = m3dCombineSumFirst(B[3], a0, a1, a2, a3);
+  m3dStore(dst[0], p0);
+  m3dStore(dst[1], p1);
+  m3dStore(dst[2], p2);
+  m3dStore(dst[3], p3);
 }
 
 #if M3D_SSE && !defined(MATRIX3D_KERNEL_SSE2)
@@ -51,9 +51,7 @@ extern "C" void matrix3DMultiply(Matrix3D A, Matrix3D B) {
     matrix3DProductAvx(A, B, A);
     return;
   }
-  m3dRow P[4];
-  matrix3DProduct(A, B, P);
-  matrix3DStore(A, P);
+  matrix3DProduct(A, B, A);
 }
 
 extern "C" void matrix3DMultiplyInv(Matrix3D A, Matrix3D B) {
@@ -61,7 +59,5 @@ extern "C" void matrix3DMultiplyInv(Matrix3D A, Matrix3D B) {
     matrix3DProductAvx(A, B, B);
     return;
   }
-  m3dRow P[4];
-  matrix3DProduct(A, B, P);
-  matrix3DStore(B, P);
+  matrix3DProduct(A, B, B);
 }

@@ -30,12 +30,13 @@ M3D_AVX static inline __m256 m3dAdd8(__m256 a, __m256 b) {
 }
 
 /* Groups i and i+1 of the product: lanes of group i from B[i], of group
- * i+1 from B[i+1], each sum ((p0 + p1) + p2) + (p3 + +0) as m3dSumFirst. */
+ * i+1 from B[i+1], each product row first as m3dProducts, each sum
+ * ((p0 + p1) + p2) + (p3 + +0) as m3dSumFirst. */
 M3D_AVX static inline __m256 m3dProductPair(__m256 b, __m256 a0, __m256 a1, __m256 a2, __m256 a3) {
-  const __m256 p0 = m3dMul8(_mm256_permute_ps(b, 0x00), a0);
-  const __m256 p1 = m3dMul8(_mm256_permute_ps(b, 0x55), a1);
-  const __m256 p2 = m3dMul8(_mm256_permute_ps(b, 0xaa), a2);
-  const __m256 p3 = m3dMul8(_mm256_permute_ps(b, 0xff), a3);
+  const __m256 p0 = m3dMul8(a0, _mm256_permute_ps(b, 0x00));
+  const __m256 p1 = m3dMul8(a1, _mm256_permute_ps(b, 0x55));
+  const __m256 p2 = m3dMul8(a2, _mm256_permute_ps(b, 0xaa));
+  const __m256 p3 = m3dMul8(a3, _mm256_permute_ps(b, 0xff));
   const __m256 last = m3dAdd8(p3, _mm256_setzero_ps());
   return m3dAdd8(m3dAdd8(m3dAdd8(p0, p1), p2), last);
 }

@@ -20,7 +20,6 @@ static inline m3dRow m3dLoad(const float* p) {
   return r;
 }
 static inline void m3dStore(float* p, m3dRow r) { vst1q_f32(p, r); }
-static inline m3dRow m3dZero(void) { return vdupq_n_f32(0.0f); }
 static inline m3dRow m3dSplat(float s) { return vdupq_n_f32(s); }
 
 /*
@@ -39,11 +38,28 @@ static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
   return r;
 }
 
-/* (s[0], s[0], s[0], s[0]), ..., (s[3], s[3], s[3], s[3]): one ld4r, which
- * broadcasts in the load unit and leaves the vector unit free. */
-static inline void m3dSplatLoad4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2, m3dRow* s3) {
-  const float32x4x4_t w = vld4q_dup_f32(s);
-  *s0 = w.val[0], *s1 = w.val[1], *s2 = w.val[2], *s3 = w.val[3];
+/*
+ * r * w[k] lane by lane, r first: one by-element fmul, so that no broadcast
+ * is needed. A template, so that k is an immediate at every optimisation
+ * level.
+ */
+template <int k>
+static inline m3dRow m3dMulLane(m3dRow r, m3dRow w) {
+  static_assert(k >= 0 && k < 4, "lane 0 to 3");
+  m3dRow p;
+  __asm__("fmul %0.4s, %1.4s, %2.s[%3]" : "=w"(p) : "w"(r), "w"(w), "i"(k));
+  return p;
+}
+
+/*
+ * +0 in every lane, loaded from memory rather than made by movi: the load
+ * unit is idle in the kernels, while the vector pipes that a movi would
+ * take are their bottleneck. Asm, so that the compiler does not turn the
+ * load back into a movi.
+ */
+static inline m3dRow m3dZero(void) {
+  static const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  return m3dLoad(zeros);
 }
 
 /* (r[k], r[k], r[k], r[k]) */

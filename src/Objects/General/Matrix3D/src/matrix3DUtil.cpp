@@ -24,8 +24,9 @@ extern "C" void matrix3DInverse(Matrix3D mat) {
   m3dTransposeRotation(r0, r1, r2, &q0, &q1, &q2);
   // Lane i: -((m[i][0]*t0 + m[i][1]*t1) + m[i][2]*t2), negated after the sum
   // so that a +0 sum becomes -0. Lane 3 is not used.
-  m3dRow sum = m3dAdd(m3dMul(m3dSplatLane(r3, 0), q0), m3dMul(m3dSplatLane(r3, 1), q1));
-  sum = m3dAdd(sum, m3dMul(m3dSplatLane(r3, 2), q2));
+  // Each product element first, as in m3dProducts.
+  m3dRow sum = m3dAdd(m3dMulLane<0>(q0, r3), m3dMulLane<1>(q1, r3));
+  sum = m3dAdd(sum, m3dMulLane<2>(q2, r3));
   m3dStore(mat[0], q0);
   m3dStore(mat[1], q1);
   m3dStore(mat[2], q2);
