@@ -1,22 +1,6 @@
 // Composition of two transforms: P[i][j] = sum over k of A[k][j] * B[i][k].
 #include "Matrix3D.h"
-#include "matrix3DSimd.h"
-
-// The kernel: the four-lane one, or on x86-64 the AVX one where the
-// processor has AVX. MATRIX3D_KERNEL_SSE2 / MATRIX3D_KERNEL_AVX (the CMake
-// option MATRIX3D_KERNEL) force one, for testing each.
-#if M3D_SSE && !defined(MATRIX3D_KERNEL_SSE2)
-#include "matrix3DSimdAvx.h"
-#if defined(__AVX__) || defined(MATRIX3D_KERNEL_AVX)
-#define M3D_USE_AVX() 1
-#else
-// Reads the compiler runtime's processor model (set up before main; until
-// then it reports no AVX, and the four-lane kernel gives the same bits).
-#define M3D_USE_AVX() __builtin_cpu_supports("avx")
-#endif
-#else
-#define M3D_USE_AVX() 0
-#endif
+#include "matrix3DKernel.h"
 
 // dst := P. Row i of P is the combination of the rows of A weighted by
 // B[i][0..3]. All of A and B is read before the first store, so dst may be
@@ -36,28 +20,25 @@ static inline void matrix3DProduct(Matrix3D A, Matrix3D B, Matrix3D dst) {
   m3dStore(dst[3], p3);
 }
 
-#if M3D_SSE && !defined(MATRIX3D_KERNEL_SSE2)
+#if M3D_HAVE_AVX
 // Out of line: a function of another target cannot be inlined here.
 M3D_AVX __attribute__((noinline)) static void matrix3DProductAvx(Matrix3D A, Matrix3D B,
                                                                  Matrix3D dst) {
   m3dProductAvx(A, B, dst);
 }
+static inline void matrix3DProductBest(Matrix3D A, Matrix3D B, Matrix3D dst) {
+  if (M3D_USE_AVX()) {
+    matrix3DProductAvx(A, B, dst);
+  } else {
+    matrix3DProduct(A, B, dst);
+  }
+}
 #else
-static inline void matrix3DProductAvx(Matrix3D, Matrix3D, Matrix3D) {}
+static inline void matrix3DProductBest(Matrix3D A, Matrix3D B, Matrix3D dst) {
+  matrix3DProduct(A, B, dst);
+}
 #endif
 
-extern "C" void matrix3DMultiply(Matrix3D A, Matrix3D B) {
-  if (M3D_USE_AVX()) {
-    matrix3DProductAvx(A, B, A);
-    return;
-  }
-  matrix3DProduct(A, B, A);
-}
+extern "C" void matrix3DMultiply(Matrix3D A, Matrix3D B) { matrix3DProductBest(A, B, A); }
 
-extern "C" void matrix3DMultiplyInv(Matrix3D A, Matrix3D B) {
-  if (M3D_USE_AVX()) {
-    matrix3DProductAvx(A, B, B);
-    return;
-  }
-  matrix3DProduct(A, B, B);
-}
+extern "C" void matrix3DMultiplyInv(Matrix3D A, Matrix3D B) { matrix3DProductBest(A, B, B); }

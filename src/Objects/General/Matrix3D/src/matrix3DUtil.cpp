@@ -1,7 +1,7 @@
 // Copy, rigid inverse and rotation import.
 #include "Matrix3D.h"
 #include "matrix3DFailure.h"
-#include "matrix3DSimd.h"
+#include "matrix3DKernel.h"
 
 extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
   for (int r = 0; r < 4; r++) {
@@ -11,7 +11,23 @@ extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
   }
 }
 
+#if M3D_HAVE_AVX && !defined(__AVX__)
+// Out of line: a function of another target cannot be inlined here.
+M3D_AVX __attribute__((noinline)) static void matrix3DInverseAvx(Matrix3D mat) {
+  m3dInverseAvx(mat);
+}
+#endif
+
 extern "C" void matrix3DInverse(Matrix3D mat) {
+#if M3D_HAVE_AVX && defined(__AVX__)
+  m3dInverseAvx(mat);
+  return;
+#elif M3D_HAVE_AVX
+  if (M3D_USE_AVX()) {
+    matrix3DInverseAvx(mat);
+    return;
+  }
+#endif
   // The four groups, read whole before anything is stored: the copy that
   // the result is computed from.
   const m3dRow r0 = m3dLoad(mat[0]);
