@@ -74,12 +74,12 @@ static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) { return vcopyq_laneq_f32(
 /* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2: six permutes. */
 static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
                                         m3dRow* q2) {
-  const m3dRow a = vtrn1q_f32(r0, r1);             /* r00 r10 r02 r12 */
-  const m3dRow b = vtrn2q_f32(r0, r1);             /* r01 r11 r03 r13 */
-  const m3dRow c = vcopyq_laneq_f32(r2, 1, r0, 3); /* r20 r03 r22 r23 */
-  *q0 = vreinterpretq_f32_f64(
-      vzip1q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(c))); /* r00 r10 r20 r03 */
-  *q1 = vcopyq_laneq_f32(b, 2, r2, 1);                                 /* r01 r11 r21 r13 */
+  const m3dRow a = vtrn1q_f32(r0, r1); /* r00 r10 r02 r12 */
+  const m3dRow b = vtrn2q_f32(r0, r1); /* r01 r11 r03 r13 */
+  const m3dRow c = vreinterpretq_f32_f64(
+      vzip1q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(r2))); /* r00 r10 r20 r21 */
+  *q0 = vcopyq_laneq_f32(c, 3, r0, 3);                                  /* r00 r10 r20 r03 */
+  *q1 = vcopyq_laneq_f32(b, 2, r2, 1);                                  /* r01 r11 r21 r13 */
   *q2 = vreinterpretq_f32_f64(
       vzip2q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(r2))); /* r02 r12 r22 r23 */
 }
