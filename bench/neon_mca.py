@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Static cost of the aarch64 kernels next to cglm's NEON ones, where no
 timings can be taken: both compiled by the same cross compiler, then
-llvm-mca for -mcpu=apple-m1. Needs clang (or aarch64-linux-gnu-g++),
+llvm-mca for one processor (Neoverse N1 unless --mcpu says otherwise;
+LLVM 14 knows apple-m1 too). Needs clang (or aarch64-linux-gnu-g++),
 llvm-mca and libcglm-dev.
 
-  bench/neon_mca.py [clang|gcc ...]
+  bench/neon_mca.py [--mcpu=CPU] [clang|gcc ...]
 
 Per kernel: instructions, arithmetic instructions (fmul, fadd, fmla, ...),
 cycles per call in a long run of calls (throughput) and for one call alone
@@ -23,10 +24,8 @@ SRC = os.path.join(ROOT, "src/Objects/General")
 EXACT = ["-fno-fast-math", "-fno-associative-math", "-fno-reciprocal-math",
          "-fno-finite-math-only", "-fsigned-zeros", "-ffp-contract=off"]
 COMPILERS = {
-    "clang": (["clang++", "--target=aarch64-linux-gnu", "-mcpu=apple-m1"],
-              ["clang", "--target=aarch64-linux-gnu", "-mcpu=apple-m1"], []),
-    "gcc": (["aarch64-linux-gnu-g++", "-mcpu=neoverse-n1"],
-            ["aarch64-linux-gnu-gcc", "-mcpu=neoverse-n1"], ["-fno-unsafe-math-optimizations"]),
+    "clang": (["clang++", "--target=aarch64-linux-gnu"], ["clang", "--target=aarch64-linux-gnu"], []),
+    "gcc": (["aarch64-linux-gnu-g++"], ["aarch64-linux-gnu-gcc"], ["-fno-unsafe-math-optimizations"]),
 }
 # (name, our source, our function, cglm's function, vector registers only)
 KERNELS = [("product", "matrix3DMultiply.cpp", "matrix3DMultiply", "cglmProduct", False),
@@ -62,47 +61,54 @@ def body(lines, function, vector_only):
     return code
 
 
-def cycles(code, iterations):
+def cycles(code, iterations, mcpu):
     with tempfile.NamedTemporaryFile("w", suffix=".s", delete=False) as f:
         f.write("\n".join(code) + "\n")
-    out = subprocess.run(["llvm-mca", "-mtriple=aarch64", "-mcpu=apple-m1",
+    out = subprocess.run(["llvm-mca", "-mtriple=aarch64", "-mcpu=" + mcpu,
                           "-iterations=%d" % iterations, f.name],
                          check=True, capture_output=True, text=True).stdout
     os.unlink(f.name)
-    return int(re.search(r"Total Cycles:\s+(\d+)", out).group(1)) / iterations
+    return (int(re.search(r"Total Cycles:\s+(\d+)", out).group(1)) / iterations,
+            float(re.search(r"Block RThroughput:\s+(\S+)", out).group(1)))
 
 
-def measure(code):
-    return (len(code), sum(1 for c in code if ARITHMETIC.match(c)), cycles(code, 1000),
-            cycles(code, 1))
+def measure(code, mcpu):
+    run, block = cycles(code, 1000, mcpu)
+    return (len(code), sum(1 for c in code if ARITHMETIC.match(c)), block, run,
+            cycles(code, 1, mcpu)[0])
 
 
 def main():
-    names = sys.argv[1:] or ["clang", "gcc"]
+    args = sys.argv[1:]
+    mcpu = "neoverse-n1"
+    if args and args[0].startswith("--mcpu="):
+        mcpu = args.pop(0).split("=", 1)[1]
+    names = args or ["clang", "gcc"]
     work = tempfile.mkdtemp()
     version = open(os.path.join(SRC, "Matrix3D/inc/Matrix3DVersion.h.in")).read()
     with open(os.path.join(work, "Matrix3DVersion.h"), "w") as f:
         f.write(re.sub(r"@PROJECT_VERSION[A-Z_]*@", "0", version))
     for name in names:
         cxx, cc, extra = COMPILERS[name]
+        cxx, cc = cxx + ["-mcpu=" + mcpu], cc + ["-mcpu=" + mcpu]
         includes = ["-I" + os.path.join(SRC, d) for d in
                     ("Matrix3D/inc", "Matrix3D/src", "Array/inc", "FloatVector/inc")]
         includes.append("-I" + work)  # the version header the build would write
         cglm = assemble(cc, os.path.join(ROOT, "bench/cglm_neon_kernels.c"),
                         os.path.join(work, "cglm.s"))
-        print("%s (%s), llvm-mca -mcpu=apple-m1" % (name, " ".join(cxx)))
-        print("%-17s %-8s %6s %6s %10s %9s" % ("kernel", "", "instr", "arith", "cycles/run",
-                                               "one call"))
+        print("%s (%s), llvm-mca -mcpu=%s" % (name, " ".join(cxx), mcpu))
+        print("%-17s %-8s %6s %6s %9s %10s %9s" % ("kernel", "", "instr", "arith", "block",
+                                                    "cycles/run", "one call"))
         for kernel, source, ours, theirs, vector_only in KERNELS:
             mine = assemble(cxx + ["-std=c++17", "-fno-exceptions", "-fno-rtti"] + EXACT + extra
                             + includes, os.path.join(SRC, "Matrix3D/src", source),
                             os.path.join(work, "ours.s"))
-            a = measure(body(mine, ours, vector_only))
-            b = measure(body(cglm, theirs, vector_only))
+            a = measure(body(mine, ours, vector_only), mcpu)
+            b = measure(body(cglm, theirs, vector_only), mcpu)
             for who, m in (("Matrix3D", a), ("cglm", b)):
-                print("%-17s %-8s %6d %6d %10.2f %9.0f" % (kernel, who, *m))
-            print("%-17s %-8s %6s %6s %9.2fx %8.2fx" % ("", "ratio", "", "", a[2] / b[2],
-                                                       a[3] / b[3]))
+                print("%-17s %-8s %6d %6d %9.2f %10.2f %9.0f" % (kernel, who, *m))
+            print("%-17s %-8s %6s %6s %8.2fx %9.2fx %8.2fx" % ("", "ratio", "", "", a[2] / b[2],
+                                                              a[3] / b[3], a[4] / b[4]))
         print()
 
 

@@ -1,9 +1,10 @@
 // The vectorised operations against plain scalar formulas, on a million
 // random inputs rich in signed zeros, denormals, huge values, infinities and
-// NaNs. On x86-64 the scalar steps are single instructions in the library's
-// operand order (reference.h), so the bits match to the NaN payload, and the
-// suite runs once per product kernel; elsewhere only the position of a NaN
-// is compared.
+// NaNs. On x86-64 and aarch64 the scalar steps are single instructions in
+// the library's operand order (reference.h), so the bits match to the NaN
+// payload (a path that swapped the factors of a product fails here), and on
+// x86-64 the suite runs once per product kernel; elsewhere only the position
+// of a NaN is compared.
 #include <cstring>
 
 #include "bits.h"
@@ -13,7 +14,7 @@ namespace {
 
 const int kCases = 1000000;
 
-#if defined(__x86_64__)
+#if defined(__x86_64__) || defined(__aarch64__)
 const NanPolicy kNan = NanPolicy::kBits;
 void (*const scalarProduct)(const Matrix3D, const Matrix3D, Matrix3D) = orderedProduct;
 void (*const scalarVector)(const Matrix3D, const float[4], float[4]) = orderedVector;

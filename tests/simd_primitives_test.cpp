@@ -166,8 +166,30 @@ TEST(M3D_PATH, NegationLaneThreeAndTransposesMoveBits) {
   }
 }
 
-// Lane i of both combinations: the sum from +0 over k of s[k] * r_k[i],
-// products with the weight first; sum + product, or product + sum.
+// r * w[k], the row first, for each k.
+TEST(M3D_PATH, ProductByLaneKeepsTheRowFirst) {
+  Operands random(15);
+  for (int n = 0; n < kCases / 4; n++) {
+    float r[4], w[4];
+    random.fill(r, 4);
+    random.fill(w, 4);
+    if (n % 4 == 0) {  // two quiet NaNs, told apart by sign and payload
+      r[n / 4 % 4] = floatFromBits(0x7fc00001u);
+      w[n / 16 % 4] = floatFromBits(0xffc00002u);
+    }
+    const m3dRow rr = m3dLoad(r), ww = m3dLoad(w);
+    const m3dRow byLane[4] = {m3dMulLane<0>(rr, ww), m3dMulLane<1>(rr, ww), m3dMulLane<2>(rr, ww),
+                              m3dMulLane<3>(rr, ww)};
+    for (int k = 0; k < 4; k++) {
+      float expected[4];
+      for (int i = 0; i < 4; i++) expected[i] = laneMul(r[i], w[k]);
+      ASSERT_TRUE(sameLanes(byLane[k], expected)) << "m3dMulLane " << k << ", case " << n;
+    }
+  }
+}
+
+// Lane i of both combinations: the sum from +0 over k of r_k[i] * s[k],
+// products with the row first; sum + product, or product + sum.
 TEST(M3D_PATH, CombinationsSumInTheirOrder) {
   Operands random(14);
   for (int n = 0; n < kCases / 4; n++) {
@@ -175,10 +197,10 @@ TEST(M3D_PATH, CombinationsSumInTheirOrder) {
     random.fill(s, 4);
     random.fill(&r[0][0], 16);
     for (int i = 0; i < 4; i++) {
-      float a = laneAdd(laneMul(s[0], r[0][i]), 0.0f), b = a;
+      float a = laneAdd(laneMul(r[0][i], s[0]), 0.0f), b = a;
       for (int k = 1; k < 4; k++) {
-        a = laneAdd(a, laneMul(s[k], r[k][i]));
-        b = laneAdd(laneMul(s[k], r[k][i]), b);
+        a = laneAdd(a, laneMul(r[k][i], s[k]));
+        b = laneAdd(laneMul(r[k][i], s[k]), b);
       }
       sumFirst[i] = a, productFirst[i] = b;
     }

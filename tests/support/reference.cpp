@@ -52,6 +52,17 @@ float orderedMul(float a, float b) {
   __asm__("mulss %1, %0" : "+x"(a) : "x"(b));
   return a;
 }
+#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
+float orderedAdd(float a, float b) {
+  float r;
+  __asm__("fadd %s0, %s1, %s2" : "=w"(r) : "w"(a), "w"(b));
+  return r;
+}
+float orderedMul(float a, float b) {
+  float r;
+  __asm__("fmul %s0, %s1, %s2" : "=w"(r) : "w"(a), "w"(b));
+  return r;
+}
 #else
 namespace {
 float quiet(float x) {
@@ -78,7 +89,7 @@ void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P) {
   for (int i = 0; i < 4; i++)
     for (int j = 0; j < 4; j++) {
       float sum = 0.0f;
-      for (int k = 0; k < 4; k++) sum = orderedAdd(sum, orderedMul(B[i][k], A[k][j]));
+      for (int k = 0; k < 4; k++) sum = orderedAdd(sum, orderedMul(A[k][j], B[i][k]));
       P[i][j] = sum;
     }
 }
@@ -86,7 +97,7 @@ void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P) {
 void orderedVector(const Matrix3D M, const float v[4], float out[4]) {
   for (int i = 0; i < 4; i++) {
     float sum = 0.0f;
-    for (int j = 0; j < 4; j++) sum = orderedAdd(orderedMul(v[j], M[j][i]), sum);
+    for (int j = 0; j < 4; j++) sum = orderedAdd(orderedMul(M[j][i], v[j]), sum);
     out[i] = sum;
   }
 }
@@ -97,8 +108,8 @@ void orderedInverse(const Matrix3D m, Matrix3D out) {
   for (int r = 0; r < 3; r++)
     for (int c = 0; c < 3; c++) out[r][c] = m[c][r];
   for (int i = 0; i < 3; i++) {
-    const float s01 = orderedAdd(orderedMul(m[3][0], m[i][0]), orderedMul(m[3][1], m[i][1]));
-    out[3][i] = -orderedAdd(s01, orderedMul(m[3][2], m[i][2]));
+    const float s01 = orderedAdd(orderedMul(m[i][0], m[3][0]), orderedMul(m[i][1], m[3][1]));
+    out[3][i] = -orderedAdd(s01, orderedMul(m[i][2], m[3][2]));
   }
 }
 

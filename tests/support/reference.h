@@ -16,10 +16,11 @@ void referenceVector(const Matrix3D M, const float v[4], float out[4]);
 void referenceInverse(const Matrix3D m, Matrix3D out);
 
 // The same formulas with every operation's operand order fixed as the
-// library issues it: each product weight first (B[i][k], v[j], t[k]), each
-// sum as written. Where both operands of a step are NaN the first one's
-// payload (quieted) survives, as on x86 and on Arm for quiet NaNs; on
-// x86-64 the steps are the processor's own scalar instructions.
+// library issues it: each product matrix element first (A[k][j], M[j][i],
+// m[i][k]), each sum as written. On x86-64 and aarch64 the steps are the
+// processor's own scalar instructions, so a NaN has the bits the vector
+// paths must give; elsewhere the first NaN operand's payload (quieted)
+// survives, as on x86.
 float orderedAdd(float a, float b);
 float orderedMul(float a, float b);
 void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P);

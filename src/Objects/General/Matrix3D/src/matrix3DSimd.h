@@ -41,8 +41,6 @@ static inline void m3dSplat4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2,
 #if M3D_SSE && defined(__AVX__)
   /* Broadcasts straight from memory cost no shuffle. */
   *s0 = m3dSplat(s[0]), *s1 = m3dSplat(s[1]), *s2 = m3dSplat(s[2]), *s3 = m3dSplat(s[3]);
-#elif M3D_NEON
-  m3dSplatLoad4(s, s0, s1, s2, s3);
 #else
   m3dRow w = m3dLoad(s);
   *s0 = m3dSplatLane(w, 0), *s1 = m3dSplatLane(w, 1);
@@ -50,8 +48,34 @@ static inline void m3dSplat4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2,
 #endif
 }
 
+#if !M3D_NEON
+/* r * w[k] lane by lane, r first (NEON has it as one instruction). */
+template <int k>
+static inline m3dRow m3dMulLane(m3dRow r, m3dRow w) {
+  return m3dMul(r, m3dSplatLane(w, k));
+}
+#endif
+
 /*
- * Lane by lane, sum from +0 over k = 0..3 of s[k] * r_k, each step
+ * p_k = r_k * s[k] lane by lane, the row first: the operand order of every
+ * product in the formulas (matrix element times weight), which is also the
+ * only one NEON's by-element multiply has. With two NaNs the row's survives.
+ */
+static inline void m3dProducts(const float* s, m3dRow r0, m3dRow r1, m3dRow r2, m3dRow r3,
+                               m3dRow p[4]) {
+#if M3D_NEON
+  const m3dRow w = m3dLoad(s);
+  p[0] = m3dMulLane<0>(r0, w), p[1] = m3dMulLane<1>(r1, w);
+  p[2] = m3dMulLane<2>(r2, w), p[3] = m3dMulLane<3>(r3, w);
+#else
+  m3dRow s0, s1, s2, s3;
+  m3dSplat4(s, &s0, &s1, &s2, &s3);
+  p[0] = m3dMul(r0, s0), p[1] = m3dMul(r1, s1), p[2] = m3dMul(r2, s2), p[3] = m3dMul(r3, s3);
+#endif
+}
+
+/*
+ * Lane by lane, sum from +0 over k = 0..3 of r_k * s[k], each step
  * sum + product: one row of a matrix product.
  *
  * (((+0 + p0) + p1) + p2) + p3 is computed as ((p0 + p1) + p2) + (p3 + +0),
@@ -88,16 +112,16 @@ static inline m3dRow m3dProductFirst(m3dRow p0, m3dRow p1, m3dRow p2, m3dRow p3)
 
 static inline m3dRow m3dCombineSumFirst(const float* s, m3dRow r0, m3dRow r1, m3dRow r2,
                                         m3dRow r3) {
-  m3dRow s0, s1, s2, s3;
-  m3dSplat4(s, &s0, &s1, &s2, &s3);
-  return m3dSumFirst(m3dMul(s0, r0), m3dMul(s1, r1), m3dMul(s2, r2), m3dMul(s3, r3));
+  m3dRow p[4];
+  m3dProducts(s, r0, r1, r2, r3, p);
+  return m3dSumFirst(p[0], p[1], p[2], p[3]);
 }
 
 static inline m3dRow m3dCombineProductFirst(const float* s, m3dRow r0, m3dRow r1, m3dRow r2,
                                             m3dRow r3) {
-  m3dRow s0, s1, s2, s3;
-  m3dSplat4(s, &s0, &s1, &s2, &s3);
-  return m3dProductFirst(m3dMul(s0, r0), m3dMul(s1, r1), m3dMul(s2, r2), m3dMul(s3, r3));
+  m3dRow p[4];
+  m3dProducts(s, r0, r1, r2, r3, p);
+  return m3dProductFirst(p[0], p[1], p[2], p[3]);
 }
 
 #endif /* MATRIX3D_SIMD_H */

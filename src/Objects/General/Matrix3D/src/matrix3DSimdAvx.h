@@ -1,7 +1,8 @@
 /*
- * matrix3DSimdAvx.h - the matrix product on 256-bit AVX: two result groups
- * per operation, with the same rounding and the same NaN bits as the
- * four-lane path. Included by matrix3DMultiply.cpp only, on x86-64.
+ * matrix3DSimdAvx.h - the AVX kernels: the matrix product on 256 bits (two
+ * result groups per operation) and the rigid inverse in three-operand
+ * instructions, with the same rounding and the same NaN bits as the
+ * four-lane path. Included through matrix3DKernel.h only, on x86-64.
  *
  * The functions carry target("avx"), so that a default (SSE2) build holds
  * them beside the SSE2 kernel and the caller picks one at run time; with
@@ -30,12 +31,13 @@ M3D_AVX static inline __m256 m3dAdd8(__m256 a, __m256 b) {
 }
 
 /* Groups i and i+1 of the product: lanes of group i from B[i], of group
- * i+1 from B[i+1], each sum ((p0 + p1) + p2) + (p3 + +0) as m3dSumFirst. */
+ * i+1 from B[i+1], each product row first as m3dProducts, each sum
+ * ((p0 + p1) + p2) + (p3 + +0) as m3dSumFirst. */
 M3D_AVX static inline __m256 m3dProductPair(__m256 b, __m256 a0, __m256 a1, __m256 a2, __m256 a3) {
-  const __m256 p0 = m3dMul8(_mm256_permute_ps(b, 0x00), a0);
-  const __m256 p1 = m3dMul8(_mm256_permute_ps(b, 0x55), a1);
-  const __m256 p2 = m3dMul8(_mm256_permute_ps(b, 0xaa), a2);
-  const __m256 p3 = m3dMul8(_mm256_permute_ps(b, 0xff), a3);
+  const __m256 p0 = m3dMul8(a0, _mm256_permute_ps(b, 0x00));
+  const __m256 p1 = m3dMul8(a1, _mm256_permute_ps(b, 0x55));
+  const __m256 p2 = m3dMul8(a2, _mm256_permute_ps(b, 0xaa));
+  const __m256 p3 = m3dMul8(a3, _mm256_permute_ps(b, 0xff));
   const __m256 last = m3dAdd8(p3, _mm256_setzero_ps());
   return m3dAdd8(m3dAdd8(m3dAdd8(p0, p1), p2), last);
 }
@@ -60,6 +62,44 @@ M3D_AVX static inline void m3dProductAvx(Matrix3D A, Matrix3D B, Matrix3D dst) {
   const __m256 p23 = m3dProductPair(b23, a0, a1, a2, a3);
   _mm256_storeu_ps(dst[0], p01);
   _mm256_storeu_ps(dst[2], p23);
+}
+
+/* Lane by lane a*b and a+b on four lanes, VEX-encoded (see m3dMul). */
+M3D_AVX static inline __m128 m3dMul4Vex(__m128 a, __m128 b) {
+  __m128 r;
+  __asm__("vmulps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+M3D_AVX static inline __m128 m3dAdd4Vex(__m128 a, __m128 b) {
+  __m128 r;
+  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+
+/*
+ * matrix3DInverse: as the four-lane path (m3dTransposeRotation, each
+ * product element first, the sum negated, lane 3 kept), without its
+ * register copies: three-operand instructions, the translation broadcast
+ * straight from memory, lane 3 put back by blends. Every element is read
+ * before the first store.
+ */
+M3D_AVX static inline void m3dInverseAvx(Matrix3D mat) {
+  const __m128 r0 = _mm_loadu_ps(mat[0]), r1 = _mm_loadu_ps(mat[1]);
+  const __m128 r2 = _mm_loadu_ps(mat[2]), r3 = _mm_loadu_ps(mat[3]);
+  const __m128 t0 = _mm_broadcast_ss(&mat[3][0]), t1 = _mm_broadcast_ss(&mat[3][1]);
+  const __m128 t2 = _mm_broadcast_ss(&mat[3][2]);
+  const __m128 lo = _mm_unpacklo_ps(r0, r1);                      /* r00 r10 r01 r11 */
+  const __m128 hi = _mm_unpackhi_ps(r0, r1);                      /* r02 r12 r03 r13 */
+  const __m128 q0 = _mm_blend_ps(_mm_movelh_ps(lo, r2), r0, 0x8); /* r00 r10 r20 r03 */
+  const __m128 q1 =
+      _mm_blend_ps(_mm_shuffle_ps(lo, r2, _MM_SHUFFLE(3, 1, 3, 2)), r1, 0x8); /* r01 r11 r21 r13 */
+  const __m128 q2 = _mm_shuffle_ps(hi, r2, _MM_SHUFFLE(3, 2, 1, 0));          /* r02 r12 r22 r23 */
+  __m128 sum = m3dAdd4Vex(m3dMul4Vex(q0, t0), m3dMul4Vex(q1, t1));
+  sum = m3dAdd4Vex(sum, m3dMul4Vex(q2, t2));
+  _mm_storeu_ps(mat[0], q0);
+  _mm_storeu_ps(mat[1], q1);
+  _mm_storeu_ps(mat[2], q2);
+  _mm_storeu_ps(mat[3], _mm_blend_ps(_mm_xor_ps(sum, _mm_set1_ps(-0.0f)), r3, 0x8));
 }
 
 #endif /* MATRIX3D_SIMD_AVX_H */

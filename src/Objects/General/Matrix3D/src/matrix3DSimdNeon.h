@@ -20,7 +20,6 @@ static inline m3dRow m3dLoad(const float* p) {
   return r;
 }
 static inline void m3dStore(float* p, m3dRow r) { vst1q_f32(p, r); }
-static inline m3dRow m3dZero(void) { return vdupq_n_f32(0.0f); }
 static inline m3dRow m3dSplat(float s) { return vdupq_n_f32(s); }
 
 /*
@@ -39,11 +38,28 @@ static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
   return r;
 }
 
-/* (s[0], s[0], s[0], s[0]), ..., (s[3], s[3], s[3], s[3]): one ld4r, which
- * broadcasts in the load unit and leaves the vector unit free. */
-static inline void m3dSplatLoad4(const float* s, m3dRow* s0, m3dRow* s1, m3dRow* s2, m3dRow* s3) {
-  const float32x4x4_t w = vld4q_dup_f32(s);
-  *s0 = w.val[0], *s1 = w.val[1], *s2 = w.val[2], *s3 = w.val[3];
+/*
+ * r * w[k] lane by lane, r first: one by-element fmul, so that no broadcast
+ * is needed. A template, so that k is an immediate at every optimisation
+ * level.
+ */
+template <int k>
+static inline m3dRow m3dMulLane(m3dRow r, m3dRow w) {
+  static_assert(k >= 0 && k < 4, "lane 0 to 3");
+  m3dRow p;
+  __asm__("fmul %0.4s, %1.4s, %2.s[%3]" : "=w"(p) : "w"(r), "w"(w), "i"(k));
+  return p;
+}
+
+/*
+ * +0 in every lane, loaded from memory rather than made by movi: the load
+ * unit is idle in the kernels, while the vector pipes that a movi would
+ * take are their bottleneck. Asm, so that the compiler does not turn the
+ * load back into a movi.
+ */
+static inline m3dRow m3dZero(void) {
+  static const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+  return m3dLoad(zeros);
 }
 
 /* (r[k], r[k], r[k], r[k]) */
@@ -58,12 +74,12 @@ static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) { return vcopyq_laneq_f32(
 /* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2: six permutes. */
 static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
                                         m3dRow* q2) {
-  const m3dRow a = vtrn1q_f32(r0, r1);             /* r00 r10 r02 r12 */
-  const m3dRow b = vtrn2q_f32(r0, r1);             /* r01 r11 r03 r13 */
-  const m3dRow c = vcopyq_laneq_f32(r2, 1, r0, 3); /* r20 r03 r22 r23 */
-  *q0 = vreinterpretq_f32_f64(
-      vzip1q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(c))); /* r00 r10 r20 r03 */
-  *q1 = vcopyq_laneq_f32(b, 2, r2, 1);                                 /* r01 r11 r21 r13 */
+  const m3dRow a = vtrn1q_f32(r0, r1); /* r00 r10 r02 r12 */
+  const m3dRow b = vtrn2q_f32(r0, r1); /* r01 r11 r03 r13 */
+  const m3dRow c = vreinterpretq_f32_f64(
+      vzip1q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(r2))); /* r00 r10 r20 r21 */
+  *q0 = vcopyq_laneq_f32(c, 3, r0, 3);                                  /* r00 r10 r20 r03 */
+  *q1 = vcopyq_laneq_f32(b, 2, r2, 1);                                  /* r01 r11 r21 r13 */
   *q2 = vreinterpretq_f32_f64(
       vzip2q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(r2))); /* r02 r12 r22 r23 */
 }

@@ -1,0 +1,28 @@
+/*
+ * matrix3DKernel.h - which kernel the product and the inverse run on
+ * x86-64: the four-lane SSE2 one, or the AVX one where the processor has
+ * AVX (tested per call in a default build, fixed in an -mavx build).
+ * MATRIX3D_KERNEL_SSE2 / MATRIX3D_KERNEL_AVX (the CMake option
+ * MATRIX3D_KERNEL) force one, for testing each: all give the same bits.
+ */
+#ifndef MATRIX3D_KERNEL_H
+#define MATRIX3D_KERNEL_H
+
+#include "matrix3DSimd.h"
+
+#if M3D_SSE && !defined(MATRIX3D_KERNEL_SSE2)
+#include "matrix3DSimdAvx.h"
+#define M3D_HAVE_AVX 1
+#if defined(__AVX__) || defined(MATRIX3D_KERNEL_AVX)
+#define M3D_USE_AVX() 1
+#else
+/* Reads the compiler runtime's processor model (set up before main; until
+ * then it reports no AVX, and the four-lane kernel gives the same bits). */
+#define M3D_USE_AVX() __builtin_cpu_supports("avx")
+#endif
+#else
+#define M3D_HAVE_AVX 0
+#define M3D_USE_AVX() 0
+#endif
+
+#endif /* MATRIX3D_KERNEL_H */
