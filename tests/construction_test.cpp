@@ -1,4 +1,5 @@
 // Identity, copy and translation.
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -67,7 +68,11 @@ TEST_P(TranslationSet, ResetsOnlyInModeOneAndStoresTheThreeCoordinates) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, TranslationSet,
                          ::testing::Values(TranslationCase{1, true}, TranslationCase{0, false},
-                                           TranslationCase{2, false}, TranslationCase{-1, false},
-                                           TranslationCase{0x100000001L, false}));
+                                           TranslationCase{2, false}, TranslationCase{-1, false}));
+#if LONG_MAX > 0x7fffffffL
+// 2^32 + 1, where long is wider than int: the mode is not cut to an int.
+INSTANTIATE_TEST_SUITE_P(WideModes, TranslationSet,
+                         ::testing::Values(TranslationCase{0x100000001L, false}));
+#endif
 
 }  // namespace
