@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int i = 0; i < 4; i++) {
     for (int k = 0; k < 3; k++) {
       const float value = i < 3 ? m[k][i] : m[3][k];
-      std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
+      std::snprintf(field, sizeof field, "%15.6f ", toDouble(value));
       expected += field;
     }
     if (i < 3) expected += '\n';
@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(stream);
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 3; c++) {
-      std::snprintf(field, sizeof field, "%.6f", static_cast<double>(m[r][c]));
+      std::snprintf(field, sizeof field, "%.6f", toDouble(m[r][c]));
       requireSameFloat(back[r][c], toFloat(std::strtod(field, nullptr)), "read back");
     }
   return 0;
