@@ -52,6 +52,42 @@ if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   _matrix3d_add_accepted_flags(-Wno-overriding-t-option -Wno-overriding-option)
 endif()
 
+# 32-bit x86 with GCC or Clang: the compiler's default x87 arithmetic keeps
+# excess precision (FLT_EVAL_METHOD 2), so the library's own targets compute
+# with SSE2 (Pentium 4 and later). Programs that use the library keep their
+# own flags: the public header does no arithmetic. (32-bit MSVC is stopped
+# by matrix3DExact.h unless /arch:SSE2 is given.)
+include(CheckCXXSourceCompiles)
+set(_matrix3d_float_in_float "
+#include <cfloat>
+#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
+#error excess precision
+#endif
+#if (defined(__i386__) || defined(__x86_64__)) && !defined(__SSE_MATH__)
+#error x87 arithmetic
+#endif
+int main() { return 0; }")
+check_cxx_source_compiles("
+#if !defined(__i386__)
+#error not 32-bit x86
+#endif
+int main() { return 0; }" MATRIX3D_TARGET_X86_32)
+if(MATRIX3D_TARGET_X86_32 AND NOT MSVC)
+  set(CMAKE_REQUIRED_FLAGS "-Werror -msse2 -mfpmath=sse")
+  check_cxx_source_compiles("${_matrix3d_float_in_float}" MATRIX3D_X86_32_SSE2_MATH)
+  unset(CMAKE_REQUIRED_FLAGS)
+  if(NOT MATRIX3D_X86_32_SSE2_MATH)
+    message(FATAL_ERROR "Matrix3D: on 32-bit x86 the library computes with SSE2 "
+                        "(-msse2 -mfpmath=sse, a Pentium 4 or later), but ${CMAKE_CXX_COMPILER} "
+                        "with CMAKE_CXX_FLAGS \"${CMAKE_CXX_FLAGS}\" and those options still "
+                        "evaluates float arithmetic with excess precision. Pass a processor with "
+                        "SSE2 (-DCMAKE_CXX_FLAGS=-march=pentium4), use GCC or Clang, "
+                        "or build for x86-64.")
+  endif()
+  list(REMOVE_ITEM MATRIX3D_EXACT_MATH_OPTIONS -mfpmath=sse)
+  list(APPEND MATRIX3D_EXACT_MATH_OPTIONS -msse2 -mfpmath=sse)
+endif()
+
 if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS AND
    NOT "/fp:precise" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
   message(FATAL_ERROR "Matrix3D: the compiler does not accept -ffp-contract=off; "

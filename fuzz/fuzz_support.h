@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 
 // A read-only stream over a copy of the bytes (tmpfile: fmemopen would stop
 // at a NUL byte in some C libraries).
@@ -30,8 +31,19 @@ inline void require(bool ok, const char* what) {
 }
 
 // Double to float, rounding to nearest and overflowing to infinity (the
-// conversion of IEEE types is defined for every value).
-inline float toFloat(double d) { return static_cast<float>(d); }
+// conversion of IEEE types is defined for every value). A NaN keeps its
+// sign, as the reader keeps it: RISC-V's conversion gives the positive
+// default NaN for every NaN.
+inline float toFloat(double d) {
+  if (!std::isnan(d)) return static_cast<float>(d);
+  return std::copysign(std::numeric_limits<float>::quiet_NaN(), std::signbit(d) ? -1.0f : 1.0f);
+}
+
+// Float to double, exact; a NaN keeps its sign there too (for fprintf).
+inline double toDouble(float f) {
+  if (!std::isnan(f)) return static_cast<double>(f);
+  return std::copysign(std::numeric_limits<double>::quiet_NaN(), std::signbit(f) ? -1.0 : 1.0);
+}
 
 // Same bits, or both NaN with the same sign.
 inline void requireSameFloat(float a, float b, const char* what) {

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (std::isnan(value))
         std::snprintf(field, sizeof field, "%15s ", std::signbit(value) ? "-nan" : "nan");
       else
-        std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
+        std::snprintf(field, sizeof field, "%15.6f ", toDouble(value));
       expected += field;
     }
     if (i < 3) expected += '\n';
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::fclose(stream);
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 3; c++) {
-      std::snprintf(field, sizeof field, "%.6f", static_cast<double>(m[r][c]));
+      std::snprintf(field, sizeof field, "%.6f", toDouble(m[r][c]));
       // musl's strtod reads -nan as a positive NaN: the sign is the value's.
       const float expected =
           std::isnan(m[r][c]) ? std::copysign(NAN, m[r][c]) : toFloat(std::strtod(field, nullptr));

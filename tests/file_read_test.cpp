@@ -21,12 +21,24 @@ using namespace std::string_literals;
 namespace {
 
 #if defined(__aarch64__)
+#define M3D_ARM_CONTROL 1
 uint64_t readFpcr() {
   uint64_t fpcr;
   __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
   return fpcr;
 }
 void writeFpcr(uint64_t fpcr) { __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr) : "memory"); }
+#elif defined(__arm__) && defined(__ARM_FP)
+// 32-bit ARM's FPSCR has the same flush-to-zero and default-NaN bits.
+#define M3D_ARM_CONTROL 1
+uint64_t readFpcr() {
+  uint32_t fpscr;
+  __asm__ __volatile__("vmrs %0, fpscr" : "=r"(fpscr));
+  return fpscr;
+}
+void writeFpcr(uint64_t fpscr) {
+  __asm__ __volatile__("vmsr fpscr, %0" : : "r"(static_cast<uint32_t>(fpscr)) : "memory");
+}
 #endif
 
 // Reads `content` from a stream left at `position`.
@@ -124,7 +136,7 @@ TEST(FileRead, RoundsToNearestInAnyFloatingPointMode) {
   _mm_setcsr(csr);
   EXPECT_EQ(after, csr | 0x8040u);
   EXPECT_MATRIX_BITS(m, expected);
-#elif defined(__aarch64__)
+#elif defined(M3D_ARM_CONTROL)
   // Flush-to-zero, as -ffast-math sets, and default-NaN mode, which would
   // lose the sign of a NaN read.
   const uint64_t fz = uint64_t{1} << 24, dn = uint64_t{1} << 25;

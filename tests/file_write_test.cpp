@@ -69,7 +69,8 @@ TEST_P(FileWriteField, PrintsAsFprintfInTheCLocale) {
   const std::string text = writtenText(m);
   const std::string expected = std::string("       1.000000 ") + fc.field + "       0.000000 \n";
   EXPECT_EQ(text.substr(0, expected.size()), expected) << std::hex << fc.bits;
-  // And the same as this C library's fprintf where it prints a sign for NaN.
+  // And the same as this C library's fprintf where it prints a NaN's sign
+  // (msvcrt does not; RISC-V widens every NaN to the positive default).
   char libc[80];
   std::snprintf(libc, sizeof libc, "%15.6f ", static_cast<double>(floatFromBits(fc.bits)));
   if (!(std::isnan(floatFromBits(fc.bits)) && std::strchr(libc, '-') == nullptr))

@@ -5,12 +5,22 @@
 // (quieted if a NaN), so P[i][j] = sum over k of A[k][j] tests the sum
 // order itself: from +0, term by term, the earlier partial sum first. The
 // vector transform with v = (1, 1, 1, 1) does the same with each term first.
+//
+// On other instruction sets the one-lane path leaves the operand order of a
+// sum to the compiler, and RISC-V returns its default NaN whatever the
+// operands: there a NaN is only checked to be where a NaN belongs.
 #include <cstring>
 
 #include "bits.h"
 #include "reference.h"
 
 namespace {
+
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+const NanPolicy kNan = NanPolicy::kBits;
+#else
+const NanPolicy kNan = NanPolicy::kAny;
+#endif
 
 // Terms that decide the bits of a sum: signed zeros, denormals, infinities,
 // NaNs with payloads (quiet and signalling, both signs), values that cancel
@@ -34,11 +44,11 @@ void onesWeights(Matrix3D B) {
   orderedProduct(A, ones, expected);
   matrix3DCopy(product, A);
   matrix3DMultiply(product, ones);
-  ::testing::AssertionResult same = matrixEqual(product, expected, NanPolicy::kBits);
+  ::testing::AssertionResult same = matrixEqual(product, expected, kNan);
   if (!same) return same << " (matrix3DMultiply)";
   matrix3DCopy(product, ones);
   matrix3DMultiplyInv(A, product);
-  same = matrixEqual(product, expected, NanPolicy::kBits);
+  same = matrixEqual(product, expected, kNan);
   if (!same) return same << " (matrix3DMultiplyInv)";
 
   // Image of (1, 1, 1, 1): v'[i] = sum over j of A[j][i], the same column sums.
@@ -48,7 +58,7 @@ void onesWeights(Matrix3D B) {
   orderedVector(A, in, image);
   matrix3DMultiplyVector(&v, A);
   for (int i = 0; i < 4; i++)
-    if (floatBits(data[i]) != floatBits(image[i]))
+    if (!sameFloat(data[i], image[i], kNan))
       return ::testing::AssertionFailure()
              << "image component " << i << " is " << describeFloat(data[i]) << ", expected "
              << describeFloat(image[i]);

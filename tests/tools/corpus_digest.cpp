@@ -1,9 +1,9 @@
 // Runs every operation over a fixed corpus and prints two digests of the
 // result bits per operation: the raw bits, and the bits with every NaN
 // counted as one NaN (0x7fc00000). Two builds for one instruction set (other
-// flags, another compiler) must print the same lines; builds for x86-64 and
-// aarch64 the same second digest, since the two define NaN payloads and
-// signs differently. .ci/run compares them.
+// flags, another compiler) must print the same lines; builds for other
+// instruction sets the same second digest as x86-64, since each defines the
+// payloads and signs of computed NaNs in its own way. .ci/run compares them.
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -27,11 +27,18 @@ struct Fnv {
 
 struct Digest {
   Fnv raw, nanCounted;
+  // Each float's bits as four bytes, least significant first on every
+  // machine, big-endian ones included.
+  static void addBits(Fnv& fnv, uint32_t bits) {
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+    fnv.add(bytes, sizeof bytes);
+  }
   void add(const float* values, size_t count) {
-    raw.add(values, count * sizeof(float));
     for (size_t i = 0; i < count; i++) {
-      const float f = std::isnan(values[i]) ? floatFromBits(0x7fc00000u) : values[i];
-      nanCounted.add(&f, sizeof f);
+      addBits(raw, floatBits(values[i]));
+      addBits(nanCounted, std::isnan(values[i]) ? 0x7fc00000u : floatBits(values[i]));
     }
   }
   void add(const Matrix3D m) { add(&m[0][0], 16); }

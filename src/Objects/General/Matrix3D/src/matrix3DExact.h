@@ -92,6 +92,10 @@ static __attribute__((used)) void m3dCheckFloatingPointOptions(float x) {
 #define M3D_ROUNDED(x) __asm__("" : "+x"(x))
 #elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
 #define M3D_ROUNDED(x) __asm__("" : "+w"(x))
+#elif defined(__arm__) && defined(__ARM_FP) && ((__ARM_FP)&4) && \
+    (defined(__GNUC__) || defined(__clang__))
+/* "t": a single-precision VFP register, where ARMv7 float arithmetic runs. */
+#define M3D_ROUNDED(x) __asm__("" : "+t"(x))
 #else
 #define M3D_ROUNDED(x) ((void)0) /* relies on -ffp-contract=off */
 #endif

@@ -6,7 +6,7 @@
  *
  * A program may run otherwise: one linked with -ffast-math by GCC (or by
  * clang on Linux, which uses GCC's crtfastmath.o) starts with flush-to-zero
- * on, on x86-64 and on aarch64, and any program may change the rounding
+ * on, on x86-64, aarch64 and 32-bit ARM, and any program may change the rounding
  * mode. The common case costs one read of the control register(s).
  */
 #ifndef MATRIX3D_FP_ENV_H
@@ -56,6 +56,19 @@ class m3dDefaultFpEnv {
   }
   static void writeControl(uint64_t fpcr) {
     __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr) : "memory");
+  }
+#elif defined(__arm__) && defined(__ARM_FP) && (defined(__GNUC__) || defined(__clang__))
+  // FPSCR of 32-bit ARM (VFP): default NaN (bit 25), flush-to-zero (24),
+  // rounding mode (22-23). The library's arithmetic there is scalar VFP,
+  // which honours them (NEON on ARMv7 always flushes, so it is not used).
+  static constexpr uint64_t kNonDefault = (1u << 25) | (1u << 24) | (3u << 22);
+  static uint64_t readControl() {
+    uint32_t fpscr;
+    __asm__ __volatile__("vmrs %0, fpscr" : "=r"(fpscr));
+    return fpscr;
+  }
+  static void writeControl(uint64_t fpscr) {
+    __asm__ __volatile__("vmsr fpscr, %0" : : "r"(static_cast<uint32_t>(fpscr)) : "memory");
   }
 #else
   // Elsewhere only the rounding mode is known to the language.
