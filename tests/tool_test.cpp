@@ -126,6 +126,10 @@ TEST(Tool, DemoWalksThroughTheSteps) {
         "4. matrix3DMultiplyInv", "5. matrix3DMultiplyVector", "6. matrix3DFileWrite",
         "(2, 0, 1) -> (0, 0, 0)"})
     EXPECT_NE(run.out.find(step), std::string::npos) << step;
+  // "--" ends its (no) options, as for every command.
+  const ToolRun ended = runTool({"demo", "--"});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.out, run.out);
 }
 
 TEST(Tool, HelpForTheToolAndEachCommand) {
@@ -626,6 +630,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     2,
                     "matrix3d: unknown option '-x' (see 'matrix3d invert --help')\n"},
+        ToolFailure{"demo_unknown_option",
+                    {"demo", "-x"},
+                    "",
+                    2,
+                    "matrix3d: unknown option '-x' (see 'matrix3d demo --help')\n"},
+        ToolFailure{"demo_operand",
+                    {"demo", "--", "-x"},
+                    "",
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d demo --help')\n"},
         ToolFailure{"c1_controls_and_bidi_not_echoed",
                     {"a\x9b"
                      "b\xc2\x9b"

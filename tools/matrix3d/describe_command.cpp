@@ -31,8 +31,7 @@ const char kDescribeHelp[] =
 int runDescribe(int argc, char** argv) {
   std::vector<const char*> files;
   if (!operandsOf("describe", argc, argv, &files)) return kExitUsage;
-  if (files.size() != 1)
-    return fail(kExitUsage, "wrong arguments (see 'matrix3d describe --help')");
+  if (files.size() != 1) return wrongArguments("describe");
   Matrix3D m;
   if (!loadMatrix(files[0], m)) return kExitFailure;
   writeDescription(stdout, describeTransform(m));
