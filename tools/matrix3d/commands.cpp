@@ -33,6 +33,14 @@ bool operandsOf(const char* command, int argc, char** argv, std::vector<const ch
   return true;
 }
 
+int loadOperandMatrix(const char* command, int argc, char** argv, Matrix3D m, const char** path) {
+  std::vector<const char*> files;
+  if (!operandsOf(command, argc, argv, &files)) return kExitUsage;
+  if (files.size() != 1) return wrongArguments(command);
+  *path = files[0];
+  return loadMatrix(*path, m) ? 0 : kExitFailure;
+}
+
 namespace {
 
 int runFormat(int argc, char** argv) {
@@ -89,12 +97,10 @@ void warnIfNotRigid(const char* path, Matrix3D m) {
 }
 
 int runInvert(int argc, char** argv) {
-  std::vector<const char*> files;
-  if (!operandsOf("invert", argc, argv, &files)) return kExitUsage;
-  if (files.size() != 1) return wrongArguments("invert");
   Matrix3D m;
-  if (!loadMatrix(files[0], m)) return kExitFailure;
-  warnIfNotRigid(files[0], m);
+  const char* path = nullptr;
+  if (const int status = loadOperandMatrix("invert", argc, argv, m, &path)) return status;
+  warnIfNotRigid(path, m);
   matrix3DInverse(m);
   return writeMatrix(m) ? 0 : kExitFailure;
 }

@@ -54,6 +54,9 @@ bool operandsOf(const char* command, int argc, char** argv, std::vector<const ch
 // so that a bad file is reported with its name, line and field; returns
 // false after reporting.
 bool loadMatrix(const char* path, Matrix3D m);
+// The one FILE operand of a command, read into m: 0, or the status to
+// return after reporting.
+int loadOperandMatrix(const char* command, int argc, char** argv, Matrix3D m, const char** path);
 // Reads three lines of three numbers (rows of a 3x3 rotation).
 bool loadRotation(const char* path, float rows[3][3]);
 // Writes m to standard output in the matrix file format, after whatever
