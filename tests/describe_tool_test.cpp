@@ -9,6 +9,7 @@
 
 #include "Matrix3D.h"
 #include "cases.h"
+#include "pose.h"
 #include "streams.h"
 #include "tool_run.h"
 
@@ -17,13 +18,6 @@ namespace {
 ToolRun run(const std::vector<std::string>& args, const std::string& input = "") {
   return runThroughPipe(MATRIX3D_TOOL, args, input);
 }
-
-// A quarter turn about z (x to y), then a shift by (2, 0, 1).
-const char kPose[] =
-    "       0.000000       -1.000000        0.000000 \n"
-    "       1.000000        0.000000        0.000000 \n"
-    "       0.000000        0.000000        1.000000 \n"
-    "       2.000000        0.000000        1.000000 ";
 
 // Worked out by hand: the half angle is 45 degrees, cos 45 = sin 45 = 0.70710678.
 const char kPoseDescription[] =
@@ -180,27 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "holds an infinite or NaN number: the result is not its inverse"}),
     ByCaseName());
 
-TEST(Apply, TakesTheMatrixAndThenThePointsFromOnePipe) {
-  const ToolRun r = run({"apply", "-"}, std::string(kPose) + "\n0 0 0\n1 1 3\n");
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "       2.000000        0.000000        1.000000 \n"
-            "       1.000000        1.000000        4.000000 \n");
-}
-
-struct Failure {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  int status;
-  std::string err;
-};
-void PrintTo(const Failure& f, std::ostream* os) { *os << f.name; }
-
-class DescribeFails : public ::testing::TestWithParam<Failure> {};
+class DescribeFails : public ::testing::TestWithParam<ToolFailure> {};
 
 TEST_P(DescribeFails, WithOneLineAndItsStatus) {
-  const Failure& f = GetParam();
+  const ToolFailure& f = GetParam();
   const ToolRun r = run(f.args, f.input);
   EXPECT_EQ(r.status, f.status);
   EXPECT_EQ(r.err, f.err);
@@ -213,50 +190,50 @@ const std::string kMissing = ::testing::TempDir() + "matrix3d_describe_no_such_f
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeFails,
-    ::testing::Values(Failure{"no_file",
-                              {"describe"},
-                              "",
-                              2,
-                              "matrix3d: wrong arguments (see 'matrix3d describe --help')\n"},
-                      Failure{"two_files",
-                              {"describe", "-", "-"},
-                              "",
-                              2,
-                              "matrix3d: wrong arguments (see 'matrix3d describe --help')\n"},
-                      Failure{
-                          "missing_file",
-                          {"describe", kMissing},
-                          "",
-                          1,
-                          "matrix3d: cannot open " + kMissing + ": No such file or directory\n"},
-                      Failure{"empty_input",
-                              {"describe", "-"},
-                              "",
-                              1,
-                              "matrix3d: standard input: has 0 lines, needs 4\n"},
-                      Failure{"short_input",
-                              {"describe", "-"},
-                              "1 0 0\n0 1 0\n0 0 1\n",
-                              1,
-                              "matrix3d: standard input: has 3 lines, needs 4\n"},
-                      Failure{"bad_field",
-                              {"describe", "-"},
-                              "1 0 0\n0 1 x\n0 0 1\n0 0 0",
-                              1,
-                              "matrix3d: standard input: line 2, field 3 is not a number\n"},
-                      Failure{"long_line_from_pipe",
-                              {"describe", "-"},
-                              kLongLine,
-                              1,
-                              "matrix3d: standard input: line 1, field 2 is not a number (the "
-                              "line is longer than 1023 bytes: what comes after is not read)\n"},
-                      Failure{"long_line_from_file",
-                              {"describe", temporaryFileWith("long", kLongLine)},
-                              "",
-                              1,
-                              "matrix3d: " + temporaryFileWith("long", kLongLine) +
-                                  ": line 1, field 2 is not a number (the line is longer than "
-                                  "1023 bytes: what comes after is not read)\n"}),
+    ::testing::Values(
+        ToolFailure{"no_file",
+                    {"describe"},
+                    "",
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d describe --help')\n"},
+        ToolFailure{"two_files",
+                    {"describe", "-", "-"},
+                    "",
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d describe --help')\n"},
+        ToolFailure{"missing_file",
+                    {"describe", kMissing},
+                    "",
+                    1,
+                    "matrix3d: cannot open " + kMissing + ": No such file or directory\n"},
+        ToolFailure{"empty_input",
+                    {"describe", "-"},
+                    "",
+                    1,
+                    "matrix3d: standard input: has 0 lines, needs 4\n"},
+        ToolFailure{"short_input",
+                    {"describe", "-"},
+                    "1 0 0\n0 1 0\n0 0 1\n",
+                    1,
+                    "matrix3d: standard input: has 3 lines, needs 4\n"},
+        ToolFailure{"bad_field",
+                    {"describe", "-"},
+                    "1 0 0\n0 1 x\n0 0 1\n0 0 0",
+                    1,
+                    "matrix3d: standard input: line 2, field 3 is not a number\n"},
+        ToolFailure{"long_line_from_pipe",
+                    {"describe", "-"},
+                    kLongLine,
+                    1,
+                    "matrix3d: standard input: line 1, field 2 is not a number (the "
+                    "line is longer than 1023 bytes: what comes after is not read)\n"},
+        ToolFailure{"long_line_from_file",
+                    {"describe", temporaryFileWith("long", kLongLine)},
+                    "",
+                    1,
+                    "matrix3d: " + temporaryFileWith("long", kLongLine) +
+                        ": line 1, field 2 is not a number (the line is longer than "
+                        "1023 bytes: what comes after is not read)\n"}),
     ByCaseName());
 
 }  // namespace

@@ -7,13 +7,12 @@
 #include <vector>
 
 #include "cases.h"
+#include "pose.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-const char kPose[] = "0 -1 0\n1 0 0\n0 0 1\n2 0 1\n";
 
 struct OutOfMemoryCase {
   const char* name;

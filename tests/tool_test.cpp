@@ -7,9 +7,7 @@
 // skipped there.
 #else
 #include <poll.h>
-#include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -24,6 +22,7 @@
 #include "bits.h"
 #include "cases.h"
 #include "file_cases.h"
+#include "pose.h"
 #include "streams.h"
 #include "tool_run.h"
 
@@ -43,10 +42,6 @@ ToolRun runTool(const std::vector<std::string>& args, const std::string& input =
   return runTool(args, streams);
 }
 
-std::vector<char*> argvFor(const std::vector<std::string>& args) {
-  return ::argvFor(MATRIX3D_TOOL, args);
-}
-
 std::string fileWith(const std::string& name, const std::string& content) {
   return temporaryFileWith(name, content);
 }
@@ -54,13 +49,6 @@ std::string fileWith(const std::string& name, const std::string& content) {
 std::string fileText(Matrix3D m) { return writtenText(m); }
 
 const char kIdentityText[] = "1 0 0\n0 1 0\n0 0 1\n0 0 0";
-
-// A quarter turn about z, then a shift by (2, 0, 1).
-const char kPose[] =
-    "       0.000000       -1.000000        0.000000 \n"
-    "       1.000000        0.000000        0.000000 \n"
-    "       0.000000        0.000000        1.000000 \n"
-    "       2.000000        0.000000        1.000000 ";
 
 TEST(Tool, FormatPrintsTheDescription) {
   FILE* expected = streamWith("");
@@ -132,6 +120,10 @@ TEST(Tool, DemoWalksThroughTheSteps) {
         "4. matrix3DMultiplyInv", "5. matrix3DMultiplyVector", "6. matrix3DFileWrite",
         "(2, 0, 1) -> (0, 0, 0)"})
     EXPECT_NE(run.out.find(step), std::string::npos) << step;
+  // "--" ends its (no) options, as for every command.
+  const ToolRun ended = runTool({"demo", "--"});
+  EXPECT_EQ(ended.status, 0) << ended.err;
+  EXPECT_EQ(ended.out, run.out);
 }
 
 TEST(Tool, HelpForTheToolAndEachCommand) {
@@ -211,12 +203,9 @@ TEST(ToolStreams, MatrixFromAFifo) {
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
   const std::string inverse = runTool({"invert", fileWith("pose", kPose)}).out;
   FILE* out = std::tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(fileno(out), 1);
-    execv(MATRIX3D_TOOL, argvFor({"invert", fifo}).data());
-    _exit(127);
-  }
+  ChildStreams streams;
+  streams.out = fileno(out);
+  const pid_t child = startProgram(MATRIX3D_TOOL, {"invert", fifo}, streams);
   // Opens the writing end once the tool has opened the reading end.
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 1000; tries++) {
@@ -227,10 +216,9 @@ TEST(ToolStreams, MatrixFromAFifo) {
   fcntl(fd, F_SETFL, 0);
   writeAll(fd, kPose);
   close(fd);
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
+  const int status = exitStatusOf(child);
   std::remove(fifo.c_str());
-  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+  EXPECT_EQ(status, 0);
   EXPECT_EQ(streamContent(out), inverse);
   std::fclose(out);
 #endif
@@ -323,38 +311,23 @@ TEST(ToolStreams, ApplyStopsAtTheFirstFailedWrite) {
     ASSERT_EQ(pipe(input), 0);
     ASSERT_EQ(pipe(output), 0);
     FILE* err = std::tmpfile();
-    const pid_t child = fork();
-    if (child == 0) {
-      dup2(input[0], 0);
-      if (closedPipe) {
-        signal(SIGPIPE, SIG_IGN);  // writes fail with EPIPE
-        dup2(output[1], 1);
-      } else {
-        const int full = open("/dev/full", O_WRONLY);
-        dup2(full, 1);
-      }
-      dup2(fileno(err), 2);
-      for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
-      execv(MATRIX3D_TOOL, argvFor({"apply", pose}).data());
-      _exit(127);
-    }
+    const int full = open("/dev/full", O_WRONLY);
+    ChildStreams streams;
+    streams.in = input[0];
+    streams.out = closedPipe ? output[1] : full;
+    streams.err = fileno(err);
+    streams.closed = {input[0], input[1], output[0], output[1], full};
+    streams.ignoreSigpipe = closedPipe;  // writes fail with EPIPE
+    const pid_t child = startProgram(MATRIX3D_TOOL, {"apply", pose}, streams);
+    close(full);
     close(input[0]);
     close(output[0]);  // nobody reads the output
     close(output[1]);
     writeAll(input[1], points);
-    int wstatus = 0;
-    pid_t done = 0;
-    for (int tries = 0; done == 0 && tries < 1000; tries++) {
-      done = waitpid(child, &wstatus, WNOHANG);
-      if (done == 0) usleep(10000);
-    }
-    if (done == 0) {
-      kill(child, SIGKILL);
-      waitpid(child, &wstatus, 0);
-    }
+    const int status = exitStatusOf(child, 10);
     close(input[1]);
-    EXPECT_NE(done, 0) << "still reading after the output failed";
-    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1);
+    EXPECT_NE(status, kStillRunning) << "still reading after the output failed";
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(streamContent(err), std::string("matrix3d: cannot write the output: ") +
                                       std::strerror(closedPipe ? EPIPE : ENOSPC) + "\n");
     std::fclose(err);
@@ -372,14 +345,11 @@ TEST(ToolStreams, ApplyAnswersEachPointBeforeTheNextArrives) {
   ASSERT_EQ(pipe(input), 0);
   ASSERT_EQ(pipe(output), 0);
   const std::string pose = fileWith("pose", kPose);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input[0], 0);
-    dup2(output[1], 1);
-    for (int fd : {input[0], input[1], output[0], output[1]}) close(fd);
-    execv(MATRIX3D_TOOL, argvFor({"apply", pose}).data());
-    _exit(127);
-  }
+  ChildStreams streams;
+  streams.in = input[0];
+  streams.out = output[1];
+  streams.closed = {input[0], input[1], output[0], output[1]};
+  const pid_t child = startProgram(MATRIX3D_TOOL, {"apply", pose}, streams);
   close(input[0]);
   close(output[1]);
   const std::string image = "       2.000000        0.000000        1.000000 \n";
@@ -398,9 +368,7 @@ TEST(ToolStreams, ApplyAnswersEachPointBeforeTheNextArrives) {
   }
   close(input[1]);
   close(output[0]);
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+  EXPECT_EQ(exitStatusOf(child), 0);
 #endif
 }
 
@@ -410,18 +378,14 @@ TEST(ToolStreams, HelpIntoAFullDeviceFails) {
 #else
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--help"}, {"apply", "--help"}, {"--version"}, {"format"}}) {
-    const pid_t child = fork();
-    if (child == 0) {
-      const int full = open("/dev/full", O_WRONLY);
-      dup2(full, 1);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 2);
-      execv(MATRIX3D_TOOL, argvFor(args).data());
-      _exit(127);
-    }
-    int wstatus = 0;
-    waitpid(child, &wstatus, 0);
-    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 1) << args[0];
+    ChildStreams streams;
+    streams.out = open("/dev/full", O_WRONLY);
+    streams.err = open("/dev/null", O_WRONLY);
+    streams.closed = {streams.out, streams.err};
+    const pid_t child = startProgram(MATRIX3D_TOOL, args, streams);
+    close(streams.out);
+    close(streams.err);
+    EXPECT_EQ(exitStatusOf(child), 1) << args[0];
   }
 #endif
 }
@@ -500,16 +464,6 @@ TEST(ToolStreams, MatrixFileLinesOfAnyLength) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, fileText(m));
 }
-
-struct ToolFailure {
-  const char* name;
-  std::vector<std::string> args;
-  std::string input;
-  int status;
-  std::string err;
-  bool inputClosed = false;
-};
-void PrintTo(const ToolFailure& f, std::ostream* os) { *os << f.name; }
 
 class ToolFails : public ::testing::TestWithParam<ToolFailure> {};
 
@@ -666,6 +620,16 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     2,
                     "matrix3d: unknown option '-x' (see 'matrix3d invert --help')\n"},
+        ToolFailure{"demo_unknown_option",
+                    {"demo", "-x"},
+                    "",
+                    2,
+                    "matrix3d: unknown option '-x' (see 'matrix3d demo --help')\n"},
+        ToolFailure{"demo_operand",
+                    {"demo", "--", "-x"},
+                    "",
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d demo --help')\n"},
         ToolFailure{"c1_controls_and_bidi_not_echoed",
                     {"a\x9b"
                      "b\xc2\x9b"

@@ -9,7 +9,6 @@ using namespace std::string_literals;
 namespace {
 
 const std::string kRest = "\n0 1 0\n0 0 1\n0 0 0";  // lines 2 to 4 of many files
-const std::string kPadding(100000, ' ');
 const char kWrong[] = "Matrix File is Wrong!!\n";
 const char kField1NaN[] = "Field 1 is not a number: in stringGetNthRealData\n";
 const char kField3NaN[] = "Field 3 is not a number: in stringGetNthRealData\n";
@@ -20,10 +19,26 @@ std::string padded(const std::string& start, size_t length) {
   return start + std::string(length - start.size(), ' ');
 }
 
-}  // namespace
+// A first line of 1023 bytes (all that is read of a line) and longer, to
+// 100 000: one line all the same, whose numbers are read and after which
+// the next lines are not shifted.
+std::vector<FileCase> lineLengthCases() {
+  struct Length {
+    const char* name;
+    size_t bytes;
+  };
+  std::vector<FileCase> cases;
+  for (const Length& l : {Length{"line_of_1023", 1023}, Length{"line_of_1024", 1024},
+                          Length{"line_of_1025", 1025}, Length{"line_of_100000", 100000}})
+    cases.push_back(FileCase{l.name,
+                             padded("1 2 3", l.bytes) + "\n4 5 6\n7 8 9\n10 11 12",
+                             nullptr,
+                             {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}});
+  return cases;
+}
 
-const std::vector<FileCase>& fileCases() {
-  static const std::vector<FileCase> cases = {
+std::vector<FileCase> allFileCases() {
+  std::vector<FileCase> cases = {
       FileCase{"spaces",
                "1 2 3\n4 5 6\n7 8 9\n10 11 12",
                nullptr,
@@ -52,11 +67,6 @@ const std::vector<FileCase>& fileCases() {
                "1 2 3 99\n4 5 6 junk\n7 8 9\n10 11 12 13\nfifth line\n",
                nullptr,
                {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
-      // A 100 000-byte line is one line: the next lines are not shifted.
-      FileCase{"long_line",
-               "1 2 3" + kPadding + "4 5 6\n4 5 6\n7 8 9\n10 11 12",
-               nullptr,
-               {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
       // Rounding to nearest float, through double.
       // Halfway between FLT_MAX and 2^128 rounds (to even) to infinity.
       FileCase{
@@ -65,10 +75,11 @@ const std::vector<FileCase>& fileCases() {
           "3.4028235677973366e38 -3.4028235677973366e38 -3.4028235e38\n0 0 0",
           nullptr,
           {kInf, -kInf, -0.0f, 0.1f, floatFromBits(1), FLT_MAX, kInf, -kInf, -FLT_MAX, 0, 0, 0}},
+      // Exponents beyond double's range: infinities and zero.
       FileCase{"beyond_double",
-               "1e99999 -1e99999 1e-99999\n0 0 0\n0 0 0\n0 0 0",
+               "1e99999 -1e99999 1e-99999" + kRest,
                nullptr,
-               {kInf, -kInf, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+               {kInf, -kInf, 0.0f, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
       FileCase{"non_finite",
                "inf -inf +inf\nnan -nan +nan\nINF NaN -Infinity\n0 0 0",
                nullptr,
@@ -96,15 +107,12 @@ const std::vector<FileCase>& fileCases() {
                "1 0 0\n0 1 0\n0 0 1\n5 6",
                "Field 3 is missing: in stringGetNthRealData\n",
                {}},
-      FileCase{"nul_in_number",
-               "1 0 0\n0 1 0\n0 0 1\n5 6 7\0"
-               "8"s,
-               "Field 3 is not a number: in stringGetNthRealData\n",
-               {}},
       FileCase{"field_cut_by_line_limit",
                kCutField,
                "Field 3 is not a number: in stringGetNthRealData\n",
                {}},
+      // A NUL byte: glued to a number, the number is not one; after the
+      // fields, it is not read.
       FileCase{"binary_junk", "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe"s, kField1NaN, {}},
       FileCase{"nul_inside_a_number",
                "1 2 3\0"
@@ -114,22 +122,6 @@ const std::vector<FileCase>& fileCases() {
                {}},
       FileCase{"nul_after_the_fields",
                "1 2 3 \0junk"s + kRest,
-               nullptr,
-               {1, 2, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
-      FileCase{"line_of_1023",
-               padded("1 2 3", 1023) + kRest,
-               nullptr,
-               {1, 2, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
-      FileCase{"line_of_1024",
-               padded("1 2 3", 1024) + kRest,
-               nullptr,
-               {1, 2, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
-      FileCase{"line_of_1025",
-               padded("1 2 3", 1025) + kRest,
-               nullptr,
-               {1, 2, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
-      FileCase{"line_of_100000",
-               padded("1 2 3", 100000) + kRest,
                nullptr,
                {1, 2, 3, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
       FileCase{"number_across_the_limit",
@@ -150,10 +142,6 @@ const std::vector<FileCase>& fileCases() {
                "0." + std::string(399, '0') + "1 1." + std::string(398, '0') + "1 2" + kRest,
                nullptr,
                {0.0f, 1.0f, 2.0f, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
-      FileCase{"huge_exponents",
-               "1e99999 -1e99999 1e-99999" + kRest,
-               nullptr,
-               {kInf, -kInf, 0.0f, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
       FileCase{"signed_specials",
                "-nan +inf -0" + kRest,
                nullptr,
@@ -204,6 +192,14 @@ const std::vector<FileCase>& fileCases() {
                    kRest,
                kField1NaN,
                {}}};
+  for (const FileCase& c : lineLengthCases()) cases.push_back(c);
+  return cases;
+}
+
+}  // namespace
+
+const std::vector<FileCase>& fileCases() {
+  static const std::vector<FileCase> cases = allFileCases();
   return cases;
 }
 

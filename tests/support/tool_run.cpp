@@ -135,6 +135,35 @@ void writeAll(int fd, const std::string& bytes) {
   signal(SIGPIPE, previous);
 }
 
+pid_t startProgram(const char* program, const std::vector<std::string>& args,
+                   const ChildStreams& streams) {
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int targets[3] = {streams.in, streams.out, streams.err};
+  for (int fd = 0; fd < 3; fd++)
+    if (targets[fd] >= 0) dup2(targets[fd], fd);
+  for (int fd : streams.closed) close(fd);
+  if (streams.ignoreSigpipe) signal(SIGPIPE, SIG_IGN);
+  if (!streams.directory.empty() && chdir(streams.directory.c_str()) != 0) _exit(126);
+  execv(program, argvFor(program, args).data());
+  _exit(127);
+}
+
+int exitStatusOf(pid_t child, int seconds) {
+  int wstatus = 0;
+  pid_t done = waitpid(child, &wstatus, seconds > 0 ? WNOHANG : 0);
+  for (int tries = 0; done == 0 && tries < seconds * 100; tries++) {
+    usleep(10000);
+    done = waitpid(child, &wstatus, WNOHANG);
+  }
+  if (done == 0) {
+    kill(child, SIGKILL);
+    waitpid(child, &wstatus, 0);
+    return kStillRunning;
+  }
+  return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+}
+
 ToolRun runProgram(const char* program, const std::vector<std::string>& args,
                    const RunStreams& streams) {
   FILE* in = streamWith(streams.input);
@@ -143,32 +172,25 @@ ToolRun runProgram(const char* program, const std::vector<std::string>& args,
   if (streams.inputThroughPipe && pipe(inputPipe) != 0) std::abort();
   FILE* out = streamWith(streams.outputBefore);  // positioned at its end
   FILE* err = std::tmpfile();
-  const pid_t child = fork();
-  if (child == 0) {
-    if (streams.inputClosed) {
-      close(0);
-    } else if (streams.inputThroughPipe) {
-      dup2(inputPipe[0], 0);
-      close(inputPipe[0]);
-      close(inputPipe[1]);
-    } else {
-      dup2(fileno(in), 0);
-    }
-    dup2(fileno(out), 1);
-    dup2(fileno(err), 2);
-    if (!streams.directory.empty() && chdir(streams.directory.c_str()) != 0) _exit(126);
-    execv(program, argvFor(program, args).data());
-    _exit(127);
+  ChildStreams child;
+  child.out = fileno(out);
+  child.err = fileno(err);
+  child.directory = streams.directory;
+  if (streams.inputClosed) {
+    child.closed = {0};
+  } else if (streams.inputThroughPipe) {
+    child.in = inputPipe[0];
+    child.closed = {inputPipe[0], inputPipe[1]};
+  } else {
+    child.in = fileno(in);
   }
+  const pid_t started = startProgram(program, args, child);
   if (streams.inputThroughPipe) {
     close(inputPipe[0]);
     writeAll(inputPipe[1], streams.input);
     close(inputPipe[1]);
   }
-  int wstatus = 0;
-  waitpid(child, &wstatus, 0);
-  ToolRun run{WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1, streamContent(out),
-              streamContent(err)};
+  ToolRun run{exitStatusOf(started), streamContent(out), streamContent(err)};
   std::fclose(in);
   std::fclose(out);
   std::fclose(err);

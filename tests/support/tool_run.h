@@ -3,6 +3,9 @@
 #ifndef MATRIX3D_TEST_TOOL_RUN_H
 #define MATRIX3D_TEST_TOOL_RUN_H
 
+#include <sys/types.h>
+
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,38 @@ ToolRun runProgram(const char* program, const std::vector<std::string>& args,
 // cannot seek in it.
 ToolRun runThroughPipe(const char* program, const std::vector<std::string>& args,
                        const std::string& input = "");
+
+// A run that fails: with this status, this one line on standard error and
+// nothing on standard output.
+struct ToolFailure {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  int status;
+  std::string err;
+  bool inputClosed = false;  // no standard input at all
+};
+inline void PrintTo(const ToolFailure& f, std::ostream* os) { *os << f.name; }
+
+// How a started program's streams are set up: standard input, output and
+// error on the given descriptors (-1: this process's own), then the child
+// closes those of `closed` (the other ends of its pipes, say; 0 closes its
+// standard input).
+struct ChildStreams {
+  int in = -1, out = -1, err = -1;
+  std::vector<int> closed;
+  bool ignoreSigpipe = false;  // a write to a pipe with no reader fails with EPIPE
+  std::string directory;       // the working directory, if not this one
+};
+
+// Starts `program` with `args`; the caller waits for it with exitStatusOf.
+pid_t startProgram(const char* program, const std::vector<std::string>& args,
+                   const ChildStreams& streams);
+
+// Waits for the child: its exit status, -1 if it did not exit. Given a
+// number of seconds, kills it if it runs longer: kStillRunning.
+const int kStillRunning = -2;
+int exitStatusOf(pid_t child, int seconds = 0);
 
 // The argv of `program` with `args`, for execv (valid while args lives).
 std::vector<char*> argvFor(const char* program, const std::vector<std::string>& args);

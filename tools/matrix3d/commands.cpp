@@ -22,7 +22,7 @@ bool operandsOf(const char* command, int argc, char** argv, std::vector<const ch
     const char* arg = argv[i];
     if (!optionsEnded && std::strcmp(arg, "--") == 0) {
       optionsEnded = true;
-    } else if (!optionsEnded && arg[0] == '-' && arg[1] != '\0') {
+    } else if (!optionsEnded && arg[0] == '-' && !isStandardInput(arg)) {
       fail(kExitUsage, "unknown option '%s' (see 'matrix3d %s --help')", printable(arg).c_str(),
            command);
       return false;
@@ -33,16 +33,20 @@ bool operandsOf(const char* command, int argc, char** argv, std::vector<const ch
   return true;
 }
 
-namespace {
-
-int usage(const char* command) {
-  return fail(kExitUsage, "wrong arguments (see 'matrix3d %s --help')", command);
+int loadOperandMatrix(const char* command, int argc, char** argv, Matrix3D m, const char** path) {
+  std::vector<const char*> files;
+  if (!operandsOf(command, argc, argv, &files)) return kExitUsage;
+  if (files.size() != 1) return wrongArguments(command);
+  *path = files[0];
+  return loadMatrix(*path, m) ? 0 : kExitFailure;
 }
+
+namespace {
 
 int runFormat(int argc, char** argv) {
   std::vector<const char*> operands;
   if (!operandsOf("format", argc, argv, &operands)) return kExitUsage;
-  if (!operands.empty()) return usage("format");
+  if (!operands.empty()) return wrongArguments("format");
   matrix3DFileFormat(stdout);
   return 0;
 }
@@ -56,7 +60,7 @@ int runIdentity(int argc, char** argv) {
   if (argc >= 1 && std::strcmp(argv[0], "--translate") == 0) {
     first = 1;
     if (first < argc && std::strcmp(argv[first], "--") == 0) optionsEnded = true, first++;
-    if (argc - first < 3) return usage("identity");
+    if (argc - first < 3) return wrongArguments("identity");
     numbers = argv + first;
     first += 3;
   }
@@ -66,7 +70,7 @@ int runIdentity(int argc, char** argv) {
   } else if (!operandsOf("identity", argc - first, argv + first, &operands)) {
     return kExitUsage;
   }
-  if (!operands.empty()) return usage("identity");
+  if (!operands.empty()) return wrongArguments("identity");
   const bool translate = numbers != nullptr;
   Matrix3D m;
   matrix3DInit(m);
@@ -82,7 +86,7 @@ int runIdentity(int argc, char** argv) {
 
 // The library transposes the rotation, which inverts a rigid transform only.
 void warnIfNotRigid(const char* path, Matrix3D m) {
-  const std::string name = std::strcmp(path, "-") == 0 ? "standard input" : printable(path);
+  const std::string name = inputName(path);
   const TransformDescription d = describeTransform(m);
   if (d.verdict == Verdict::kNotFinite)
     fail(0, "warning: %s holds an infinite or NaN number: the result is not its inverse",
@@ -93,12 +97,10 @@ void warnIfNotRigid(const char* path, Matrix3D m) {
 }
 
 int runInvert(int argc, char** argv) {
-  std::vector<const char*> files;
-  if (!operandsOf("invert", argc, argv, &files)) return kExitUsage;
-  if (files.size() != 1) return usage("invert");
   Matrix3D m;
-  if (!loadMatrix(files[0], m)) return kExitFailure;
-  warnIfNotRigid(files[0], m);
+  const char* path = nullptr;
+  if (const int status = loadOperandMatrix("invert", argc, argv, m, &path)) return status;
+  warnIfNotRigid(path, m);
   matrix3DInverse(m);
   return writeMatrix(m) ? 0 : kExitFailure;
 }
@@ -106,7 +108,7 @@ int runInvert(int argc, char** argv) {
 int runCompose(int argc, char** argv) {
   std::vector<const char*> files;
   if (!operandsOf("compose", argc, argv, &files)) return kExitUsage;
-  if (files.size() < 2) return usage("compose");
+  if (files.size() < 2) return wrongArguments("compose");
   Matrix3D result, next;
   if (!loadMatrix(files[0], result)) return kExitFailure;
   for (size_t i = 1; i < files.size(); i++) {
@@ -119,7 +121,7 @@ int runCompose(int argc, char** argv) {
 int runRotation(int argc, char** argv) {
   std::vector<const char*> files;
   if (!operandsOf("rotation", argc, argv, &files)) return kExitUsage;
-  if (files.size() != 1) return usage("rotation");
+  if (files.size() != 1) return wrongArguments("rotation");
   float rows[3][3];
   if (!loadRotation(files[0], rows)) return kExitFailure;
   // Element (x, y) of the array is R(row y, column x): rows in storage order.
@@ -132,10 +134,10 @@ int runRotation(int argc, char** argv) {
 int runApply(int argc, char** argv) {
   std::vector<const char*> files;
   if (!operandsOf("apply", argc, argv, &files)) return kExitUsage;
-  if (files.empty()) return usage("apply");
+  if (files.empty()) return wrongArguments("apply");
   Matrix3D m;
   if (!loadMatrix(files[0], m)) return kExitFailure;
-  if (files.size() == 1) files.push_back("-");  // the points from standard input
+  if (files.size() == 1) files.push_back(kStandardInput);
   for (size_t i = 1; i < files.size(); i++) {
     LineInput* in = openInput(files[i]);
     if (in == nullptr) return kExitFailure;

@@ -1,5 +1,6 @@
 // 'matrix3d demo': the library's typical use, step by step, on built-in data.
 #include <cstdio>
+#include <vector>
 
 #include "tool.h"
 
@@ -35,8 +36,10 @@ void printStream(FILE* stream) {
 
 }  // namespace
 
-int runDemo(int argc, char**) {
-  if (argc != 0) return fail(kExitUsage, "wrong arguments (see 'matrix3d demo --help')");
+int runDemo(int argc, char** argv) {
+  std::vector<const char*> operands;
+  if (!operandsOf("demo", argc, argv, &operands)) return kExitUsage;
+  if (!operands.empty()) return wrongArguments("demo");
   FILE* stored = std::tmpfile();
   FILE* out = std::tmpfile();
   if (stored == nullptr || out == nullptr) throwIfOutOfMemory();

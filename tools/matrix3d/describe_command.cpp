@@ -29,12 +29,9 @@ const char kDescribeHelp[] =
     "  verdict:        rigid\n";
 
 int runDescribe(int argc, char** argv) {
-  std::vector<const char*> files;
-  if (!operandsOf("describe", argc, argv, &files)) return kExitUsage;
-  if (files.size() != 1)
-    return fail(kExitUsage, "wrong arguments (see 'matrix3d describe --help')");
   Matrix3D m;
-  if (!loadMatrix(files[0], m)) return kExitFailure;
+  const char* path = nullptr;
+  if (const int status = loadOperandMatrix("describe", argc, argv, m, &path)) return status;
   writeDescription(stdout, describeTransform(m));
   return flushOut() ? 0 : kExitFailure;
 }

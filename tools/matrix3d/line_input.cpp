@@ -19,7 +19,7 @@ const int kOpenFlags = O_RDONLY | O_CLOEXEC;
 #endif
 
 LineInput& standardInput() {
-  static LineInput input(0, "standard input", false);
+  static LineInput input(0, inputName(kStandardInput), false);
   return input;
 }
 
@@ -127,13 +127,13 @@ bool LineInput::nextPrefix(char** line, size_t* length, size_t keep, bool* longe
 }
 
 LineInput* openInput(const char* path) {
-  if (std::strcmp(path, "-") == 0) return &standardInput();
+  if (isStandardInput(path)) return &standardInput();
   const int fd = open(path, kOpenFlags);
   if (fd < 0) {
     fail(kExitFailure, "cannot open %s: %s", printable(path).c_str(), std::strerror(errno));
     return nullptr;
   }
-  return new LineInput(fd, printable(path), true);
+  return new LineInput(fd, inputName(path), true);
 }
 
 void closeInput(LineInput* input) {

@@ -53,7 +53,7 @@ class LineInput {
   long lines_ = 0;
 };
 
-// The input a command line names: '-' is standard input (one reader for the
+// The input a command line names: kStandardInput (one reader for the
 // whole run, so that a second use reads on where the first stopped), any
 // other argument a path. Null after reporting why it cannot be opened.
 LineInput* openInput(const char* path);

@@ -75,9 +75,9 @@ std::string foreignText(const std::string& text, const std::string& line) {
   return "";
 }
 
-// Checks the lines of `memory` as the library's reader reads them, through
-// the same routine and string module: three numbers each. On success
-// `values` holds them, line by line.
+// Reads the lines of `memory` as the library's reader reads them, through
+// the same routine and string module, and checks them: three numbers each.
+// On success `values` holds them, line by line.
 bool checkLines(FILE* memory, const std::string& name, const std::string& text, int lines,
                 double values[][3]) {
   M3dFileFault fault;
@@ -105,19 +105,14 @@ bool checkLines(FILE* memory, const std::string& name, const std::string& text, 
   }
 }
 
-// The first `lines` lines of path, in memory and checked; the stream reads
-// them from the start. Null after reporting.
-FILE* checkedCopy(const char* path, int lines, std::string* text, double values[][3]) {
-  std::string name;
-  if (!firstLines(path, lines, text, &name)) return nullptr;
+// The first `lines` lines of path, as a stream in memory; *name is what
+// messages call the input. Null after reporting.
+FILE* copyOf(const char* path, int lines, std::string* text, std::string* name) {
+  if (!firstLines(path, lines, text, name)) return nullptr;
   FILE* memory = streamReading(&(*text)[0], text->size());
   if (memory == nullptr) {
     throwIfOutOfMemory();
-    fail(kExitFailure, "cannot read %s: %s", name.c_str(), std::strerror(errno));
-    return nullptr;
-  }
-  if (!checkLines(memory, name, *text, lines, values)) {
-    std::fclose(memory);
+    fail(kExitFailure, "cannot read %s: %s", name->c_str(), std::strerror(errno));
     return nullptr;
   }
   return memory;
@@ -126,21 +121,25 @@ FILE* checkedCopy(const char* path, int lines, std::string* text, double values[
 }  // namespace
 
 bool loadMatrix(const char* path, Matrix3D m) {
-  std::string text;
+  std::string text, name;
   double values[4][3];
-  FILE* memory = checkedCopy(path, 4, &text, values);
+  FILE* memory = copyOf(path, 4, &text, &name);
   if (memory == nullptr) return false;
-  matrix3DFileRead(memory, m);  // from the start of the checked copy
+  const bool ok = checkLines(memory, name, text, 4, values);
+  if (ok) matrix3DFileRead(memory, m);  // from the start of the checked copy
   std::fclose(memory);
-  return true;
+  return ok;
 }
 
 bool loadRotation(const char* path, float rows[3][3]) {
-  std::string text;
+  // The numbers are the check's: the library reads no rotation file.
+  std::string text, name;
   double values[3][3];
-  FILE* memory = checkedCopy(path, 3, &text, values);
+  FILE* memory = copyOf(path, 3, &text, &name);
   if (memory == nullptr) return false;
+  const bool ok = checkLines(memory, name, text, 3, values);
   std::fclose(memory);
+  if (!ok) return false;
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) rows[i][j] = m3dRealFromDouble(values[i][j]);
   return true;

@@ -1,7 +1,8 @@
-// Messages on standard error, and names made safe to print in them.
+// Messages on standard error, and the names of inputs made safe to print in them.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "tool.h"
@@ -18,6 +19,18 @@ int fail(int status, const char* format, ...) {
   va_end(args);
   std::fputc('\n', stderr);
   return status;
+}
+
+int wrongArguments(const char* command) {
+  return fail(kExitUsage, "wrong arguments (see 'matrix3d %s --help')", command);
+}
+
+const char kStandardInput[] = "-";
+
+bool isStandardInput(const char* path) { return std::strcmp(path, kStandardInput) == 0; }
+
+std::string inputName(const char* path) {
+  return isStandardInput(path) ? "standard input" : printable(path);
 }
 
 namespace {

@@ -31,22 +31,32 @@ void throwIfOutOfMemory();
 
 // One line on standard error, "matrix3d: ...", and the status to return.
 int fail(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// The message for operands a command does not take, and kExitUsage.
+int wrongArguments(const char* command);
 // A file name or other argument made safe to print, whole: control bytes,
 // C1 controls and bidirectional overrides and isolates become '?'.
 std::string printable(const char* text);
+
+// The operand that names standard input, and an input as messages name it.
+extern const char kStandardInput[];
+bool isStandardInput(const char* path);
+std::string inputName(const char* path);
 // Parses a whole argument as a number, as a field of a file is read (as a
 // double, then rounded to float); false if it is not one.
 bool parseNumber(const char* text, matrix3DParaTypeReal* value);
 
 // The operands of a command: every argument, an argument after "--" even if
 // it starts with '-'. False after reporting an option the command does not
-// take ("-" alone is an operand: standard input).
+// take (kStandardInput is an operand).
 bool operandsOf(const char* command, int argc, char** argv, std::vector<const char*>* operands);
 
-// Reads a matrix file ('-': standard input), once. Every field is checked,
+// Reads a matrix file (or standard input), once. Every field is checked,
 // so that a bad file is reported with its name, line and field; returns
 // false after reporting.
 bool loadMatrix(const char* path, Matrix3D m);
+// The one FILE operand of a command, read into m: 0, or the status to
+// return after reporting.
+int loadOperandMatrix(const char* command, int argc, char** argv, Matrix3D m, const char** path);
 // Reads three lines of three numbers (rows of a 3x3 rotation).
 bool loadRotation(const char* path, float rows[3][3]);
 // Writes m to standard output in the matrix file format, after whatever

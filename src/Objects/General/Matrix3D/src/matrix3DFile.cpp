@@ -21,10 +21,11 @@
 namespace {
 
 // Where the twelve numbers of the file go: position p (line p / 3, field
-// p % 3) holds Matrix[row][column]. The three lines of the linear part are
-// the rows of A (A(i, j) = Matrix[j][i]); the fourth is the translation.
+// p % 3) holds H(row, column), stored in Matrix[column][row]. The three
+// lines of the linear part are the rows of A; the fourth is the
+// translation, column 3.
 struct FileElement {
-  unsigned char row, column;
+  unsigned char column, row;
 };
 const FileElement kFileElements[12] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1},
                                        {0, 2}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2}};
@@ -61,7 +62,7 @@ void readLines(FILE* fpt, Matrix3D Matrix) {
   if (status != kM3dFileRead) m3dFail("Matrix File is Wrong!!\n");
   for (int p = 0; p < 12; p++) {
     const FileElement& e = kFileElements[p];
-    Matrix[e.row][e.column] = m3dRealFromDouble(values[p / 3][p % 3]);
+    Matrix[e.column][e.row] = m3dRealFromDouble(values[p / 3][p % 3]);
   }
 }
 
@@ -81,7 +82,7 @@ extern "C" void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix) {
   char* out = text;
   for (int p = 0; p < 12; p++) {
     const FileElement& e = kFileElements[p];
-    out = m3dAppendReal(out, Matrix[e.row][e.column]);
+    out = m3dAppendReal(out, Matrix[e.column][e.row]);
     if (p % 3 == 2 && p < 11) *out++ = '\n';
   }
   std::fseek(fpt, 0L, SEEK_SET);
