@@ -106,18 +106,20 @@ bool isKept(const BlockCache* c, const float* block) {
 // and FlsFree at unload.)
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
 pthread_key_t gKey;
-std::atomic<bool> gKeyMade{false};  // an unload may race a thread's first vector
+// An unload may race a thread's first vector. (An int: RISC-V has no one-byte
+// atomic exchange, and GCC would call libatomic for a bool.)
+std::atomic<int> gKeyMade{0};
 
-void makeKey() { gKeyMade.store(pthread_key_create(&gKey, releaseBlocks) == 0); }
+void makeKey() { gKeyMade.store(pthread_key_create(&gKey, releaseBlocks) == 0 ? 1 : 0); }
 
 bool releaseAtThreadEnd(BlockCache* c) {
   pthread_once(&gKeyOnce, makeKey);
-  return gKeyMade.load() && pthread_setspecific(gKey, c) == 0;
+  return gKeyMade.load() != 0 && pthread_setspecific(gKey, c) == 0;
 }
 
 __attribute__((destructor)) void deleteKey() {
   // Threads that start later use the heap directly.
-  if (!gKeyMade.exchange(false)) return;
+  if (gKeyMade.exchange(0) == 0) return;
   pthread_key_delete(gKey);
   if (tCache.state == kActive) releaseBlocks(&tCache);
 }
