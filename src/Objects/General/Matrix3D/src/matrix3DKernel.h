@@ -11,7 +11,7 @@
 #include "matrix3DSimd.h"
 
 #if M3D_SSE && !defined(MATRIX3D_KERNEL_SSE2)
-#include "matrix3DSimdAvx.h"
+#include "simd/avx/matrix3DSimdAvx.h"
 #define M3D_HAVE_AVX 1
 #if defined(__AVX__) || defined(MATRIX3D_KERNEL_AVX)
 #define M3D_USE_AVX() 1
