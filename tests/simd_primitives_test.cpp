@@ -285,7 +285,7 @@ TEST_F(SimdAvx, ProductAndSumRoundEachLaneInOperandOrder) {
 
 // Groups i and i+1 of a product: lane j of group i + g is the sum from +0
 // over k of a[k][j] * b[4g + k], each step sum + product.
-TEST_F(SimdAvx, ProductPairSumsInTheFourLaneOrder) {
+TEST_F(SimdAvx, PairedCombinationsSumInTheirOrder) {
   Operands random(18);
   for (int n = 0; n < kCases / 4; n++) {
     float a[4][4], b[8], out[8], expected[8];
