@@ -4,8 +4,8 @@
  * summation orders, written once over the primitives.
  *
  * Paths, one folder each under simd/:
- *   sse/       x86-64 (SSE2, in VEX encodings when built with -mavx)
- *   avx/       x86-64, 256 bits: the product and the inverse kernels only,
+ *   sse/       x86 with SSE2 (in VEX encodings when built with -mavx)
+ *   avx/       x86, 256 bits: the product and the inverse kernels only,
  *              chosen at run time in matrix3DKernel.h; beside sse/
  *   neon/      aarch64 (NEON)
  *   portable/  one lane at a time, for other targets (MSVC included), or
@@ -20,23 +20,27 @@
  *   m3dZero()                   +0 in every lane
  *   m3dSplat(s)                 (s, s, s, s), bits unchanged
  *   m3dSplatLane(r, k)          (r[k], r[k], r[k], r[k]), bits unchanged
- *   m3dMul(a, b), m3dAdd(a, b)  a*b and a+b, each lane rounded to nearest
- *                               even, never fused, a the first operand.
- *                               Signed zeros and infinities as IEEE 754.
- *                               A NaN result: the NaN operand, quieted, by
- *                               the ISA's rule (x86-64: the first NaN
- *                               operand; aarch64: the first signalling one,
- *                               else the first quiet one; portable path off
- *                               x86 and aarch64: some NaN), else the ISA's
- *                               default NaN (x86-64 0xffc00000, aarch64
- *                               0x7fc00000). simd_primitives_test pins it.
+ *   m3dMul(a, b), m3dAdd(a, b)  a*b and a+b, each lane rounded once to
+ *                               float in the current mode (the library
+ *                               assumes the default: to nearest even, no
+ *                               flush to zero), never fused, a the first
+ *                               operand. Signed zeros, subnormals and
+ *                               infinities as IEEE 754. A NaN result: the
+ *                               NaN operand, quieted, by the ISA's rule
+ *                               (x86: the first NaN operand; aarch64: the
+ *                               first signalling one, else the first quiet
+ *                               one; the portable path elsewhere: either),
+ *                               else the ISA's default NaN (x86 0xffc00000,
+ *                               aarch64 0x7fc00000). simd_primitives_test
+ *                               pins it.
  *   m3dMulLane<k>(r, w)         m3dMul(r, m3dSplatLane(w, k))
  *   m3dProducts(s, r0..r3, p)   p[k] = m3dMul(r_k, m3dSplat(s[k]))
  *   m3dNeg(r)                   every sign bit flipped, NaNs included
  *   m3dWithLane3(x, y)          (x0, x1, x2, y3)
  *   m3dTransposeRotation(r0, r1, r2, &q0, &q1, &q2)
  *                               q_k = (r0[k], r1[k], r2[k], r_k[3])
- * Only the two arithmetic primitives round; the others move bits.
+ * m3dMul and m3dAdd, and the two built on m3dMul, round; the others only
+ * move bits.
  *
  * The AVX kernels use m3dMul8 / m3dAdd8 (m3dMul / m3dAdd on eight lanes)
  * and m3dMul4Vex / m3dAdd4Vex (the same four-lane operations in VEX
