@@ -6,7 +6,7 @@
  * Paths, one folder each under simd/:
  *   sse/       x86 with SSE2 (in VEX encodings when built with -mavx)
  *   avx/       x86, 256 bits: the product and the inverse kernels only,
- *              chosen at run time in matrix3DKernel.h; beside sse/
+ *              chosen in matrix3DKernel.h; beside sse/
  *   neon/      aarch64 (NEON)
  *   portable/  one lane at a time, for other targets (MSVC included), or
  *              forced with MATRIX3D_PORTABLE_ARITHMETIC

@@ -2,7 +2,7 @@
  * matrix3DSimdAvx.h - the AVX kernels: the matrix product on 256 bits (two
  * result groups per operation) and the rigid inverse in three-operand
  * instructions, with the same rounding and the same NaN bits as the
- * four-lane path. Included through matrix3DKernel.h only, on x86-64.
+ * four-lane path. Included through matrix3DKernel.h only, on x86.
  *
  * The functions carry target("avx"), so that a default (SSE2) build holds
  * them beside the SSE2 kernel and the caller picks one at run time; with
