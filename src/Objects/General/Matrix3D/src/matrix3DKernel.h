@@ -1,6 +1,6 @@
 /*
  * matrix3DKernel.h - which kernel the product and the inverse run on
- * x86-64: the four-lane SSE2 one, or the AVX one where the processor has
+ * x86: the four-lane SSE2 one, or the AVX one where the processor has
  * AVX (tested per call in a default build, fixed in an -mavx build).
  * MATRIX3D_KERNEL_SSE2 / MATRIX3D_KERNEL_AVX (the CMake option
  * MATRIX3D_KERNEL) force one, for testing each: all give the same bits.
@@ -11,7 +11,7 @@
 #include "matrix3DSimd.h"
 
 #if M3D_SSE && !defined(MATRIX3D_KERNEL_SSE2)
-#include "matrix3DSimdAvx.h"
+#include "simd/avx/matrix3DSimdAvx.h"
 #define M3D_HAVE_AVX 1
 #if defined(__AVX__) || defined(MATRIX3D_KERNEL_AVX)
 #define M3D_USE_AVX() 1

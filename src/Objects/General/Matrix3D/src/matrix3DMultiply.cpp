@@ -2,18 +2,18 @@
 #include "Matrix3D.h"
 #include "matrix3DKernel.h"
 
-// dst := P. Row i of P is the combination of the rows of A weighted by
-// B[i][0..3]. All of A and B is read before the first store, so dst may be
-// A or B; the results go from registers to dst, with no temporary in memory.
+// dst := P. Group P[i] (column i of H, see the README) is the combination
+// of the groups of A weighted by B[i][0..3]. All of A and B is read before the first store, so dst
+// may be A or B; the results go from registers to dst, with no temporary in memory.
 static inline void matrix3DProduct(Matrix3D A, Matrix3D B, Matrix3D dst) {
-  const m3dRow a0 = m3dLoad(A[0]);
-  const m3dRow a1 = m3dLoad(A[1]);
-  const m3dRow a2 = m3dLoad(A[2]);
-  const m3dRow a3 = m3dLoad(A[3]);
-  const m3dRow p0 = m3dCombineSumFirst(B[0], a0, a1, a2, a3);
-  const m3dRow p1 = m3dCombineSumFirst(B[1], a0, a1, a2, a3);
-  const m3dRow p2 = m3dCombineSumFirst(B[2], a0, a1, a2, a3);
-  const m3dRow p3 = m3dCombineSumFirst(B[3], a0, a1, a2, a3);
+  const m3dLanes a0 = m3dLoad(A[0]);
+  const m3dLanes a1 = m3dLoad(A[1]);
+  const m3dLanes a2 = m3dLoad(A[2]);
+  const m3dLanes a3 = m3dLoad(A[3]);
+  const m3dLanes p0 = m3dCombineSumFirst(B[0], a0, a1, a2, a3);
+  const m3dLanes p1 = m3dCombineSumFirst(B[1], a0, a1, a2, a3);
+  const m3dLanes p2 = m3dCombineSumFirst(B[2], a0, a1, a2, a3);
+  const m3dLanes p3 = m3dCombineSumFirst(B[3], a0, a1, a2, a3);
   m3dStore(dst[0], p0);
   m3dStore(dst[1], p1);
   m3dStore(dst[2], p2);

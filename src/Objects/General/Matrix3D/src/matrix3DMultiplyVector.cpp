@@ -12,8 +12,8 @@ extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
   floatVectorInit(&tmp, static_cast<long>(v->size));
   // v'[i] = sum over j of Matrix[j][i] * v[j], from +0 in the order j = 0..3,
   // formed in registers: every input is read before v is written.
-  const m3dRow image = m3dCombineProductFirst(v->data, m3dLoad(Matrix[0]), m3dLoad(Matrix[1]),
-                                              m3dLoad(Matrix[2]), m3dLoad(Matrix[3]));
+  const m3dLanes image = m3dCombineProductFirst(v->data, m3dLoad(Matrix[0]), m3dLoad(Matrix[1]),
+                                                m3dLoad(Matrix[2]), m3dLoad(Matrix[3]));
   m3dStore(tmp.data, image);
   m3dStore(v->data, image);
   floatVectorFree(&tmp);

@@ -30,18 +30,18 @@ extern "C" void matrix3DInverse(Matrix3D mat) {
 #endif
   // The four groups, read whole before anything is stored: the copy that
   // the result is computed from.
-  const m3dRow r0 = m3dLoad(mat[0]);
-  const m3dRow r1 = m3dLoad(mat[1]);
-  const m3dRow r2 = m3dLoad(mat[2]);
-  const m3dRow r3 = m3dLoad(mat[3]);
+  const m3dLanes r0 = m3dLoad(mat[0]);
+  const m3dLanes r1 = m3dLoad(mat[1]);
+  const m3dLanes r2 = m3dLoad(mat[2]);
+  const m3dLanes r3 = m3dLoad(mat[3]);
   // Column k of the rotation block is row k of the inverse's rotation; the
   // fourth element of every group is kept as it was.
-  m3dRow q0, q1, q2;
+  m3dLanes q0, q1, q2;
   m3dTransposeRotation(r0, r1, r2, &q0, &q1, &q2);
   // Lane i: -((m[i][0]*t0 + m[i][1]*t1) + m[i][2]*t2), negated after the sum
   // so that a +0 sum becomes -0. Lane 3 is not used.
   // Each product element first, as in m3dProducts.
-  m3dRow sum = m3dAdd(m3dMulLane<0>(q0, r3), m3dMulLane<1>(q1, r3));
+  m3dLanes sum = m3dAdd(m3dMulLane<0>(q0, r3), m3dMulLane<1>(q1, r3));
   sum = m3dAdd(sum, m3dMulLane<2>(q2, r3));
   m3dStore(mat[0], q0);
   m3dStore(mat[1], q1);

@@ -48,41 +48,51 @@ M3D_LANE_OP(m3dLaneAdd, "addss", "vaddss", "fadd", +)
 
 typedef struct {
   float v[4];
-} m3dRow;
+} m3dLanes;
 
-static inline m3dRow m3dLoad(const float* p) {
-  m3dRow r;
+static inline m3dLanes m3dLoad(const float* p) {
+  m3dLanes r;
   for (int i = 0; i < 4; i++) r.v[i] = p[i];
   return r;
 }
-static inline void m3dStore(float* p, m3dRow r) {
+static inline void m3dStore(float* p, m3dLanes r) {
   for (int i = 0; i < 4; i++) p[i] = r.v[i];
 }
-static inline m3dRow m3dZero(void) { return m3dRow{{0.0f, 0.0f, 0.0f, 0.0f}}; }
-static inline m3dRow m3dSplat(float s) { return m3dRow{{s, s, s, s}}; }
-static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
+static inline m3dLanes m3dZero(void) { return m3dLanes{{0.0f, 0.0f, 0.0f, 0.0f}}; }
+static inline m3dLanes m3dSplat(float s) { return m3dLanes{{s, s, s, s}}; }
+static inline m3dLanes m3dMul(m3dLanes a, m3dLanes b) {
   for (int i = 0; i < 4; i++) a.v[i] = m3dLaneMul(a.v[i], b.v[i]);
   return a;
 }
-static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
+static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) {
   for (int i = 0; i < 4; i++) a.v[i] = m3dLaneAdd(a.v[i], b.v[i]);
   return a;
 }
-static inline m3dRow m3dNeg(m3dRow r) {
+static inline m3dLanes m3dNeg(m3dLanes r) {
   for (int i = 0; i < 4; i++) r.v[i] = -r.v[i];
   return r;
 }
 #define m3dSplatLane(r, k) m3dSplat((r).v[k])
-static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) {
+template <int k>
+static inline m3dLanes m3dMulLane(m3dLanes r, m3dLanes w) {
+  return m3dMul(r, m3dSplatLane(w, k));
+}
+static inline void m3dProducts(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes r3,
+                               m3dLanes p[4]) {
+  const m3dLanes w = m3dLoad(s);
+  p[0] = m3dMulLane<0>(r0, w), p[1] = m3dMulLane<1>(r1, w);
+  p[2] = m3dMulLane<2>(r2, w), p[3] = m3dMulLane<3>(r3, w);
+}
+static inline m3dLanes m3dWithLane3(m3dLanes x, m3dLanes y) {
   x.v[3] = y.v[3];
   return x;
 }
 /* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2. */
-static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
-                                        m3dRow* q2) {
-  *q0 = m3dRow{{r0.v[0], r1.v[0], r2.v[0], r0.v[3]}};
-  *q1 = m3dRow{{r0.v[1], r1.v[1], r2.v[1], r1.v[3]}};
-  *q2 = m3dRow{{r0.v[2], r1.v[2], r2.v[2], r2.v[3]}};
+static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes* q0,
+                                        m3dLanes* q1, m3dLanes* q2) {
+  *q0 = m3dLanes{{r0.v[0], r1.v[0], r2.v[0], r0.v[3]}};
+  *q1 = m3dLanes{{r0.v[1], r1.v[1], r2.v[1], r1.v[3]}};
+  *q2 = m3dLanes{{r0.v[2], r1.v[2], r2.v[2], r2.v[3]}};
 }
 
 #endif /* MATRIX3D_SIMD_PORTABLE_H */

@@ -2,7 +2,7 @@
  * matrix3DSimdAvx.h - the AVX kernels: the matrix product on 256 bits (two
  * result groups per operation) and the rigid inverse in three-operand
  * instructions, with the same rounding and the same NaN bits as the
- * four-lane path. Included through matrix3DKernel.h only, on x86-64.
+ * four-lane path. Included through matrix3DKernel.h only, on x86.
  *
  * The functions carry target("avx"), so that a default (SSE2) build holds
  * them beside the SSE2 kernel and the caller picks one at run time; with
@@ -13,8 +13,8 @@
 
 #include <immintrin.h>
 
+#include "../../matrix3DSimd.h"
 #include "Matrix3D.h"
-#include "matrix3DExact.h"
 
 #define M3D_AVX __attribute__((target("avx")))
 
@@ -30,16 +30,17 @@ M3D_AVX static inline __m256 m3dAdd8(__m256 a, __m256 b) {
   return r;
 }
 
+M3D_SUMMATION_ORDERS(M3D_AVX, __m256, m3dAdd8)
+
 /* Groups i and i+1 of the product: lanes of group i from B[i], of group
- * i+1 from B[i+1], each product row first as m3dProducts, each sum
- * ((p0 + p1) + p2) + (p3 + +0) as m3dSumFirst. */
+ * i+1 from B[i+1], each product the group first as m3dProducts, each sum
+ * in the order of m3dSumFirstOf. */
 M3D_AVX static inline __m256 m3dProductPair(__m256 b, __m256 a0, __m256 a1, __m256 a2, __m256 a3) {
   const __m256 p0 = m3dMul8(a0, _mm256_permute_ps(b, 0x00));
   const __m256 p1 = m3dMul8(a1, _mm256_permute_ps(b, 0x55));
   const __m256 p2 = m3dMul8(a2, _mm256_permute_ps(b, 0xaa));
   const __m256 p3 = m3dMul8(a3, _mm256_permute_ps(b, 0xff));
-  const __m256 last = m3dAdd8(p3, _mm256_setzero_ps());
-  return m3dAdd8(m3dAdd8(m3dAdd8(p0, p1), p2), last);
+  return m3dSumFirstOf(p0, p1, p2, p3, _mm256_setzero_ps());
 }
 
 /* Group k of A in both halves. Unaligned loads: VEX takes any address. */
@@ -78,7 +79,8 @@ M3D_AVX static inline __m128 m3dAdd4Vex(__m128 a, __m128 b) {
 
 /*
  * matrix3DInverse: as the four-lane path (m3dTransposeRotation, each
- * product element first, the sum negated, lane 3 kept), without its
+ * product element first, the sum negated, lane 3
+ * kept), without its
  * register copies: three-operand instructions, the translation broadcast
  * straight from memory, lane 3 put back by blends. Every element is read
  * before the first store.

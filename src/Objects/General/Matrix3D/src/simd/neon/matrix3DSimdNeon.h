@@ -7,33 +7,33 @@
 
 #include <arm_neon.h>
 
-typedef float32x4_t m3dRow;
+typedef float32x4_t m3dLanes;
 
 /*
  * One ldr q: written as an instruction so that the compiler keeps it one
  * load and does not split it into lane inserts where it can see the stores
  * before it (as in the inverse, after its copy of the matrix).
  */
-static inline m3dRow m3dLoad(const float* p) {
-  m3dRow r;
+static inline m3dLanes m3dLoad(const float* p) {
+  m3dLanes r;
   __asm__("ldr %q0, %1" : "=w"(r) : "m"(*reinterpret_cast<const float(*)[4]>(p)));
   return r;
 }
-static inline void m3dStore(float* p, m3dRow r) { vst1q_f32(p, r); }
-static inline m3dRow m3dSplat(float s) { return vdupq_n_f32(s); }
+static inline void m3dStore(float* p, m3dLanes r) { vst1q_f32(p, r); }
+static inline m3dLanes m3dSplat(float s) { return vdupq_n_f32(s); }
 
 /*
  * a*b and a+b. Written as instructions, as on SSE, so that no compiler can
  * fuse them into fmla or swap the operands: when both are NaN of the same
  * kind, aarch64 returns the first one's payload, as x86 does.
  */
-static inline m3dRow m3dMul(m3dRow a, m3dRow b) {
-  m3dRow r;
+static inline m3dLanes m3dMul(m3dLanes a, m3dLanes b) {
+  m3dLanes r;
   __asm__("fmul %0.4s, %1.4s, %2.4s" : "=w"(r) : "w"(a), "w"(b));
   return r;
 }
-static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
-  m3dRow r;
+static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) {
+  m3dLanes r;
   __asm__("fadd %0.4s, %1.4s, %2.4s" : "=w"(r) : "w"(a), "w"(b));
   return r;
 }
@@ -44,11 +44,19 @@ static inline m3dRow m3dAdd(m3dRow a, m3dRow b) {
  * level.
  */
 template <int k>
-static inline m3dRow m3dMulLane(m3dRow r, m3dRow w) {
+static inline m3dLanes m3dMulLane(m3dLanes r, m3dLanes w) {
   static_assert(k >= 0 && k < 4, "lane 0 to 3");
-  m3dRow p;
+  m3dLanes p;
   __asm__("fmul %0.4s, %1.4s, %2.s[%3]" : "=w"(p) : "w"(r), "w"(w), "i"(k));
   return p;
+}
+
+/* p[k] = r_k * s[k], r_k first: one load and four by-element products. */
+static inline void m3dProducts(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes r3,
+                               m3dLanes p[4]) {
+  const m3dLanes w = m3dLoad(s);
+  p[0] = m3dMulLane<0>(r0, w), p[1] = m3dMulLane<1>(r1, w);
+  p[2] = m3dMulLane<2>(r2, w), p[3] = m3dMulLane<3>(r3, w);
 }
 
 /*
@@ -57,7 +65,7 @@ static inline m3dRow m3dMulLane(m3dRow r, m3dRow w) {
  * take are their bottleneck. Asm, so that the compiler does not turn the
  * load back into a movi.
  */
-static inline m3dRow m3dZero(void) {
+static inline m3dLanes m3dZero(void) {
   static const float zeros[4] = {0.0f, 0.0f, 0.0f, 0.0f};
   return m3dLoad(zeros);
 }
@@ -66,17 +74,17 @@ static inline m3dRow m3dZero(void) {
 #define m3dSplatLane(r, k) vdupq_laneq_f32((r), (k))
 
 /* -r: flips the sign bit of every lane, as scalar negation does. */
-static inline m3dRow m3dNeg(m3dRow r) { return vnegq_f32(r); }
+static inline m3dLanes m3dNeg(m3dLanes r) { return vnegq_f32(r); }
 
 /* (x0, x1, x2, y3) */
-static inline m3dRow m3dWithLane3(m3dRow x, m3dRow y) { return vcopyq_laneq_f32(x, 3, y, 3); }
+static inline m3dLanes m3dWithLane3(m3dLanes x, m3dLanes y) { return vcopyq_laneq_f32(x, 3, y, 3); }
 
 /* q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2: six permutes. */
-static inline void m3dTransposeRotation(m3dRow r0, m3dRow r1, m3dRow r2, m3dRow* q0, m3dRow* q1,
-                                        m3dRow* q2) {
-  const m3dRow a = vtrn1q_f32(r0, r1); /* r00 r10 r02 r12 */
-  const m3dRow b = vtrn2q_f32(r0, r1); /* r01 r11 r03 r13 */
-  const m3dRow c = vreinterpretq_f32_f64(
+static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes* q0,
+                                        m3dLanes* q1, m3dLanes* q2) {
+  const m3dLanes a = vtrn1q_f32(r0, r1); /* r00 r10 r02 r12 */
+  const m3dLanes b = vtrn2q_f32(r0, r1); /* r01 r11 r03 r13 */
+  const m3dLanes c = vreinterpretq_f32_f64(
       vzip1q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(r2))); /* r00 r10 r20 r21 */
   *q0 = vcopyq_laneq_f32(c, 3, r0, 3);                                  /* r00 r10 r20 r03 */
   *q1 = vcopyq_laneq_f32(b, 2, r2, 1);                                  /* r01 r11 r21 r13 */
