@@ -93,14 +93,3 @@ if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS AND
   message(FATAL_ERROR "Matrix3D: the compiler does not accept -ffp-contract=off; "
                       "results would depend on FMA contraction.")
 endif()
-
-# matrix3d_exact_math(<target>): give a target the options above. A program
-# linked with -ffast-math also starts with flush-to-zero on (crtfastmath.o);
-# -fno-fast-math on the link line keeps our own programs in the default mode.
-function(matrix3d_exact_math target)
-  target_compile_options(${target} PRIVATE ${MATRIX3D_EXACT_MATH_OPTIONS})
-  get_target_property(_type ${target} TYPE)
-  if(_type STREQUAL "EXECUTABLE" AND "-fno-fast-math" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
-    target_link_options(${target} PRIVATE -fno-fast-math)
-  endif()
-endfunction()

@@ -12,6 +12,7 @@ set(MATRIX3D_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/matrix3d)
 set(MATRIX3D_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Matrix3D)
 
 install(TARGETS matrix3d_lib matrix3d_modules matrix3d_floatvector matrix3d_string matrix3d_array
+                matrix3d_build_settings
         EXPORT Matrix3DTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT Runtime

@@ -101,7 +101,9 @@ TEST_P(DescribeRotation, GivesBackItsAxisAndAngle) {
     EXPECT_NEAR(d.axis[1], axis.y, 1e-6);
     EXPECT_NEAR(d.axis[2], axis.z, 1e-6);
   }
-  if (degrees == 180) EXPECT_EQ(d.angleDegrees, 180);  // a symmetric matrix: exactly
+  if (degrees == 180) {
+    EXPECT_EQ(d.angleDegrees, 180);  // a symmetric matrix: exactly
+  }
 
   const double half = degrees * kPi / 360;
   const double q[4] = {std::cos(half), axis.x * std::sin(half), axis.y * std::sin(half),

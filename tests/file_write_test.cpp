@@ -73,8 +73,9 @@ TEST_P(FileWriteField, PrintsAsFprintfInTheCLocale) {
   // (msvcrt does not; RISC-V widens every NaN to the positive default).
   char libc[80];
   std::snprintf(libc, sizeof libc, "%15.6f ", static_cast<double>(floatFromBits(fc.bits)));
-  if (!(std::isnan(floatFromBits(fc.bits)) && std::strchr(libc, '-') == nullptr))
+  if (!(std::isnan(floatFromBits(fc.bits)) && std::strchr(libc, '-') == nullptr)) {
     EXPECT_STREQ(libc, fc.field);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

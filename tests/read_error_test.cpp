@@ -41,6 +41,9 @@ struct FailingSource {
   bool failed;
 };
 
+#if !M3D_COOKIE_STREAMS
+FILE* streamFailingOnce(const std::string&, size_t, int) { return nullptr; }
+#else
 long readSource(FailingSource* source, char* buffer, size_t size) {
   if (!source->failed && source->position == source->failAt) {
     source->failed = true;
@@ -56,9 +59,6 @@ long readSource(FailingSource* source, char* buffer, size_t size) {
   return static_cast<long>(n);
 }
 
-#if !M3D_COOKIE_STREAMS
-FILE* streamFailingOnce(const std::string&, size_t, int) { return nullptr; }
-#else
 // The last source made: a process that ends during a read (a death test)
 // leaves it reachable, not leaked.
 FailingSource* gLastSource = nullptr;

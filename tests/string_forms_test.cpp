@@ -34,8 +34,9 @@ TEST_P(RealForms, ReadAsDefined) {
   double value = 12345.0;
   const std::string text = fc.text;
   ASSERT_EQ(stringRealFromForm(text.data(), text.data() + text.size(), &value), fc.form);
-  if (fc.form == kStringRealRead && !std::isnan(fc.value))
+  if (fc.form == kStringRealRead && !std::isnan(fc.value)) {
     EXPECT_EQ(doubleBits(value), doubleBits(fc.value)) << value;
+  }
   if (fc.form == kStringRealRead && std::isnan(fc.value)) {
     EXPECT_TRUE(std::isnan(value));
     EXPECT_EQ(std::signbit(value), std::signbit(fc.value));

@@ -168,7 +168,9 @@ TEST_P(RealFields, ReadsTheFieldsOrNamesTheFirstThatFails) {
   double values[4] = {-1, -1, -1, -1};
   long failed = -1;
   EXPECT_EQ(stringParseRealFields(fc.s, fc.count, STRING_SEPARATORS, values, &failed), fc.found);
-  if (fc.found != STRING_FIELD_OK) EXPECT_EQ(failed, fc.failedField);
+  if (fc.found != STRING_FIELD_OK) {
+    EXPECT_EQ(failed, fc.failedField);
+  }
   for (size_t k = 0; k < fc.values.size(); k++) EXPECT_EQ(values[k], fc.values[k]) << k;
   // Field by field, the same as the parse of one field.
   for (long k = 1; k <= fc.count; k++) {
@@ -270,7 +272,9 @@ TEST(RealFromText, WhatFastFloatDoesNotTakeGoesToStrtod) {
     EXPECT_FALSE(stringRealFromTextFast(text, last, &fast)) << text;
     const bool read = stringRealFromText(text, last, &either);
     EXPECT_EQ(read, stringRealFromTextC(text, last, &c)) << text;
-    if (read) EXPECT_EQ(doubleBits(either), doubleBits(c)) << text;
+    if (read) {
+      EXPECT_EQ(doubleBits(either), doubleBits(c)) << text;
+    }
   }
 }
 

@@ -12,13 +12,18 @@
 #include "Matrix3D.h"
 
 // Death tests where GoogleTest has them; elsewhere (WebAssembly, where a
-// test cannot start a process) the test is skipped, saying so.
+// test cannot start a process) the test is skipped, saying so. The statement
+// is still compiled, never run, so that what it uses is used on every platform.
 #if GTEST_HAS_DEATH_TEST
 #define M3D_EXPECT_EXIT(...) EXPECT_EXIT(__VA_ARGS__)
 #define M3D_EXPECT_DEATH(...) EXPECT_DEATH(__VA_ARGS__)
 #else
-#define M3D_EXPECT_EXIT(...) GTEST_SKIP() << "no death tests: this platform cannot start a process"
-#define M3D_EXPECT_DEATH(...) M3D_EXPECT_EXIT(__VA_ARGS__)
+#define M3D_EXPECT_EXIT(statement, ...) \
+  if (false) {                          \
+    statement;                          \
+  } else                                \
+    GTEST_SKIP() << "no death tests: this platform cannot start a process"
+#define M3D_EXPECT_DEATH(statement, ...) M3D_EXPECT_EXIT(statement, __VA_ARGS__)
 #endif
 
 // Threads, except in WebAssembly built without them (-pthread), where

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +39,10 @@ namespace {
   std::exit(1);
 }
 
-const unsigned long kMaxElements = SIZE_MAX / sizeof(float);
+// At most what size_t counts in bytes and unsigned long holds (32 bits on Windows).
+const unsigned long kMaxElements = SIZE_MAX / sizeof(float) < ULONG_MAX
+                                       ? static_cast<unsigned long>(SIZE_MAX / sizeof(float))
+                                       : ULONG_MAX;
 
 // Every block holds at least this many floats, so any freed block can serve
 // any small vector, whatever its record's size says.
