@@ -3,6 +3,8 @@
 // freed by another thread than the one that made it, and a thread's blocks
 // go back to the heap when it ends (the sanitizer and valgrind runs of CI
 // report any that do not).
+#include <climits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -146,4 +148,18 @@ TEST(FloatVectorDeathTest, UseOfAKeptBlockIsReported) {
         stale[1] = 1.0f;
       },
       "use-after-poison");
+}
+
+// A negative size is refused before anything is allocated, also where long
+// and unsigned long have 32 bits (Windows), where it once passed as a huge one.
+TEST(FloatVectorDeathTest, NegativeSizeIsRefused) {
+  for (long size : {-1L, LONG_MIN}) {
+    M3D_EXPECT_EXIT(
+        {
+          floatVector v;
+          floatVectorInit(&v, size);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::Eq("Vector size is invalid in floatVectorInit: " + std::to_string(size) + "\n"));
+  }
 }

@@ -39,10 +39,11 @@ namespace {
   std::exit(1);
 }
 
-// At most what size_t counts in bytes and unsigned long holds (32 bits on Windows).
-const unsigned long kMaxElements = SIZE_MAX / sizeof(float) < ULONG_MAX
+// At most what size_t counts in bytes and long holds (32 bits on Windows):
+// a negative size, converted, is always beyond it.
+const unsigned long kMaxElements = SIZE_MAX / sizeof(float) < static_cast<unsigned long>(LONG_MAX)
                                        ? static_cast<unsigned long>(SIZE_MAX / sizeof(float))
-                                       : ULONG_MAX;
+                                       : static_cast<unsigned long>(LONG_MAX);
 
 // Every block holds at least this many floats, so any freed block can serve
 // any small vector, whatever its record's size says.
