@@ -20,7 +20,11 @@ static inline void matrix3DProduct(Matrix3D A, Matrix3D B, Matrix3D dst) {
   m3dStore(dst[3], p3);
 }
 
-#if M3D_HAVE_AVX
+#if M3D_HAVE_AVX && defined(__AVX__)
+static inline void matrix3DProductBest(Matrix3D A, Matrix3D B, Matrix3D dst) {
+  m3dProductAvx(A, B, dst);
+}
+#elif M3D_HAVE_AVX
 // Out of line: a function of another target cannot be inlined here.
 M3D_AVX __attribute__((noinline)) static void matrix3DProductAvx(Matrix3D A, Matrix3D B,
                                                                  Matrix3D dst) {
