@@ -42,9 +42,10 @@ int runDemo(int argc, char** argv) {
   if (!operands.empty()) return wrongArguments("demo");
   FILE* stored = std::tmpfile();
   FILE* out = std::tmpfile();
-  if (stored == nullptr || out == nullptr) throwIfOutOfMemory();
-  if (stored == nullptr || out == nullptr)
+  if (stored == nullptr || out == nullptr) {
+    throwIfOutOfMemory();
     return fail(kExitFailure, "cannot make a temporary file");
+  }
   std::fputs(kStoredTransform, stored);
 
   std::printf("1. A stored transform, as a matrix file (rotation rows, then translation):\n");

@@ -22,18 +22,16 @@ Text shortest(double stored) {
     std::snprintf(t.s, sizeof t.s, "nan");  // printf may add a sign, differently per platform
     return t;
   }
-  char e[32];  // [-]d.ddde[+-]XX
-  for (int digits = 1; digits <= 9; digits++) {
-    std::snprintf(e, sizeof e, "%.*e", digits - 1, stored);
+  char e[32];         // [-]d.ddde[+-]XX
+  int precision = 1;  // significant digits
+  for (; precision <= 9; precision++) {
+    std::snprintf(e, sizeof e, "%.*e", precision - 1, stored);
     if (std::strtof(e, nullptr) == f) break;
   }
   const char* exponent = std::strchr(e, 'e');
   const int power = exponent != nullptr ? std::atoi(exponent + 1) : 0;
   if (f == 0 || std::isinf(f) || power < -4 || power >= 15) {
-    for (int digits = 1; digits <= 9; digits++) {
-      std::snprintf(t.s, sizeof t.s, "%.*g", digits, stored);
-      if (std::strtof(t.s, nullptr) == f) break;
-    }
+    std::snprintf(t.s, sizeof t.s, "%.*g", precision > 9 ? 9 : precision, stored);
     return t;
   }
   // The significant digits, without trailing zeros, put around the point.

@@ -18,7 +18,7 @@
 namespace {
 
 // What the reader sees of a line: a line longer than its buffer is cut by
-// the string module, so the bytes past the buffer and one more are enough
+// the string module, so the bytes its buffer holds and one more are enough
 // (and a line of any length can be read).
 const size_t kKeep = STRING_LINE_CAPACITY;
 
@@ -29,7 +29,6 @@ bool firstLines(const char* path, int lines, std::string* text, std::string* nam
   LineInput* in = openInput(path);
   if (in == nullptr) return false;
   *name = in->name();
-  bool ok = true;
   char* line;
   size_t length;
   bool longer;
@@ -39,10 +38,8 @@ bool firstLines(const char* path, int lines, std::string* text, std::string* nam
     if (longer) *text += 'x';  // more of the line: the reader cuts it
     *text += '\n';
   }
-  if (in->failed()) {
-    ok = false;
-    fail(kExitFailure, "cannot read %s: %s", name->c_str(), in->failure().c_str());
-  }
+  const bool ok = !in->failed();
+  if (!ok) fail(kExitFailure, "cannot read %s: %s", name->c_str(), in->failure().c_str());
   closeInput(in);
   return ok;
 }

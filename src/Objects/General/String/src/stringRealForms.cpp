@@ -30,8 +30,7 @@ int digitValue(char c, int base) {
 // early. A value past 64 bits is saturated, as strtoull does.
 bool wholeUnsigned(const char* p, const char* last, uint64_t* value) {
   int base = 10;
-  if (last - p >= 2 && p[0] == '0' && lower(p[1]) == 'x' && last - p > 2 &&
-      digitValue(p[2], 16) >= 0) {
+  if (last - p > 2 && p[0] == '0' && lower(p[1]) == 'x' && digitValue(p[2], 16) >= 0) {
     base = 16;
     p += 2;
   } else if (p < last && p[0] == '0') {

@@ -1,6 +1,7 @@
 // stringRealForms.h - the number forms of C99's strtod beyond plain
 // decimals (hexadecimal, inf, nan and its payload), read as glibc reads
-// them. For C runtimes whose strtod stops at them (Windows' msvcrt.dll).
+// them, so that every C runtime reads them alike (msvcrt.dll stops at them,
+// musl drops the sign of -nan).
 // Private to the string module (and its tests).
 #ifndef STRING_REAL_FORMS_H
 #define STRING_REAL_FORMS_H

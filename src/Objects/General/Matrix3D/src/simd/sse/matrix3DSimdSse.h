@@ -1,5 +1,5 @@
 /*
- * matrix3DSimdSse.h - the four-lane primitives on SSE (x86-64).
+ * matrix3DSimdSse.h - the four-lane primitives on SSE2 (x86, 32- and 64-bit).
  * Included through matrix3DSimd.h only.
  */
 #ifndef MATRIX3D_SIMD_SSE_H
