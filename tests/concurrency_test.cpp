@@ -9,6 +9,7 @@
 
 #include "bits.h"
 #include "reference.h"
+#include "streams.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ std::string runEverything(uint32_t seed, int rounds) {
   HardFloats random(seed);
   std::string out;
   auto keep = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-  FILE* stream = std::tmpfile();
-  if (stream == nullptr) return "no tmpfile";
+  FILE* stream = temporaryStream();
+  if (stream == nullptr) return "no temporary file";
   floatVector v;
   floatVectorInit(&v, 4);
   for (int n = 0; n < rounds; n++) {

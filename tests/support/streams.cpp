@@ -1,11 +1,33 @@
 #include "streams.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#endif
+
 #include <gtest/gtest.h>
 
 #include "Matrix3D.h"
 
+#if defined(_WIN32)
+FILE* temporaryStream() {
+  // GetTempFileName creates the file, so no other thread is given its name.
+  char folder[MAX_PATH + 1], path[MAX_PATH + 1];
+  const DWORD length = GetTempPathA(sizeof folder, folder);
+  if (length == 0 || length > sizeof folder || GetTempFileNameA(folder, "m3t", 0, path) == 0)
+    return nullptr;
+  FILE* stream = std::fopen(path, "w+bTD");
+  if (stream == nullptr) DeleteFileA(path);
+  return stream;
+}
+#else
+FILE* temporaryStream() { return std::tmpfile(); }
+#endif
+
 FILE* streamWith(const std::string& content) {
-  FILE* stream = std::tmpfile();
+  FILE* stream = temporaryStream();
   if (stream == nullptr) {
     ADD_FAILURE() << "tmpfile failed";
     std::abort();

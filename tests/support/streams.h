@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <string>
 
+// An empty read/write temporary file, removed when closed. Unlike
+// msvcrt's tmpfile (wine's at least), safe to call from many threads at
+// once: there two threads could be given the same file.
+FILE* temporaryStream();
 // A read/write temporary file holding `content`, positioned at its end.
 FILE* streamWith(const std::string& content);
 // Everything the stream holds, from its start.
