@@ -1,0 +1,387 @@
+// The JavaScript API over the library's WebAssembly build (the factory
+// createMatrix3DModule comes before this text in dist/). Every result is
+// computed by the C library, so it has the bits a native build gives.
+//
+// A transform's 16 floats are kept in the library's storage order, which is
+// WebGL's and gl-matrix's column-major order: element 4c + r is row r,
+// column c of the homogeneous matrix H, the translation is elements 12..14.
+//
+// Numbers that pass as JavaScript numbers (translations, angles) become
+// floats by rounding to nearest; a NaN number becomes the quiet NaN
+// 0x7fc00000 (a number has no float payload in every engine). Float32Arrays
+// are copied bit for bit, NaN payloads included.
+
+export const version = "@MATRIX3D_VERSION@";
+
+// The library's refusals (a malformed matrix file, an unknown Euler
+// sequence, a zero quaternion), with the message the C library prints.
+export class Matrix3DError extends Error {
+  constructor(message) {
+    super(message);
+    this.name = "Matrix3DError";
+  }
+}
+
+let core = null;     // the module, once started
+let lastMessage = "";  // the last line the module wrote to standard error
+let scratch = 0;      // three matrices and a text buffer in module memory
+const kMatrixBytes = 64;
+const kTextBytes = 4096;  // a matrix file is at most 12 * 48 bytes
+let block = 0;        // the array calls' block in module memory
+let blockBytes = 0;
+
+// Resolves once the module has started (WebAssembly compiles
+// asynchronously): await it once before the first call.
+export const ready = createMatrix3DModule({
+  print: () => {},
+  printErr: (line) => { lastMessage = String(line); },
+  // The library ends the process on what it refuses; the calls below check
+  // all of that first. Should it still happen, it is an exception here.
+  quit: (status) => { throw new Matrix3DError(lastMessage || `matrix3d: exit status ${status}`); },
+}).then((module) => {
+  core = module;
+  scratch = core._malloc(3 * kMatrixBytes + kTextBytes);
+  if (scratch === 0) throw new RangeError("matrix3d: out of memory starting the module");
+  return undefined;
+});
+
+function started() {
+  if (core === null) throw new Error("matrix3d: not started yet: await ready first");
+  return core;
+}
+
+const ELEMENTS = Symbol("matrix3d.elements");
+const f32 = new Float32Array(1);
+const u32 = new Uint32Array(f32.buffer);
+
+// A number as a float, a NaN as 0x7fc00000.
+function toFloatBits(x) {
+  if (typeof x !== "number") throw new TypeError(`matrix3d: expected a number, not ${typeof x}`);
+  if (Number.isNaN(x)) return 0x7fc00000;
+  f32[0] = x;
+  return u32[0];
+}
+
+// A view whose ArrayBuffer was transferred. Engines without
+// ArrayBuffer.prototype.detached: such a buffer has no bytes, and slice()
+// throws on it.
+function isDetached(array) {
+  const buffer = array.buffer;
+  if (typeof buffer.detached === "boolean") return buffer.detached;
+  if (buffer.byteLength !== 0) return false;
+  try {
+    buffer.slice(0, 0);
+    return false;
+  } catch {
+    return true;
+  }
+}
+
+// A Float32Array argument of the array calls, checked.
+function float32Array(value, name, call) {
+  if (!(value instanceof Float32Array)) {
+    const what = value === null ? "null" : (value?.constructor?.name ?? typeof value);
+    throw new TypeError(`matrix3d: ${call}: ${name} must be a Float32Array, not ${what}`);
+  }
+  if (isDetached(value)) {
+    throw new TypeError(`matrix3d: ${call}: ${name} is detached (its ArrayBuffer was transferred)`);
+  }
+  return value;
+}
+
+// 16 floats from a Float32Array (bits kept) or an array of numbers.
+function sixteen(values, what) {
+  const m = new Float32Array(16);
+  if (values instanceof Float32Array) {
+    if (isDetached(values)) throw new TypeError(`matrix3d: ${what}: the array is detached`);
+    if (values.length !== 16) throw new RangeError(`matrix3d: ${what}: expected 16 floats, got ${values.length}`);
+    m.set(values);
+    return m;
+  }
+  if (values == null || typeof values.length !== "number") {
+    throw new TypeError(`matrix3d: ${what}: expected 16 numbers (an array or a Float32Array)`);
+  }
+  if (values.length !== 16) throw new RangeError(`matrix3d: ${what}: expected 16 numbers, got ${values.length}`);
+  const bits = new Uint32Array(m.buffer);
+  for (let i = 0; i < 16; i++) bits[i] = toFloatBits(values[i]);
+  return m;
+}
+
+function transformArgument(t, call) {
+  if (!(t instanceof Transform)) throw new TypeError(`matrix3d: ${call}: expected a Transform`);
+  return t[ELEMENTS];
+}
+
+// The matrix at slot i (0..2) of the scratch area, loaded with m.
+function load(i, m) {
+  const at = scratch + i * kMatrixBytes;
+  core.HEAPF32.set(m, at >> 2);
+  return at;
+}
+function unload(at) {
+  return core.HEAPF32.slice(at >> 2, (at >> 2) + 16);
+}
+function fromElements(m) {
+  const t = Object.create(Transform.prototype);
+  t[ELEMENTS] = m;
+  return t;
+}
+
+export class Transform {
+  // 16 numbers (an array or a Float32Array, whose bits are kept) in
+  // column-major order; none: the identity.
+  constructor(elements) {
+    if (elements === undefined) {
+      started();
+      this[ELEMENTS] = Transform.identity()[ELEMENTS];
+    } else {
+      this[ELEMENTS] = sixteen(elements, "new Transform");
+    }
+  }
+
+  static identity() {
+    started();
+    const at = scratch;
+    core._matrix3DInit(at);
+    return fromElements(unload(at));
+  }
+
+  // The pure translation by (x, y, z).
+  static translation(x, y, z) {
+    started();
+    const at = scratch;
+    core._matrix3DInit(at);
+    return fromElements(unload(at)).withTranslation(x, y, z);
+  }
+
+  // The identity with a 3x3 linear part given row by row (9 numbers, row
+  // major: a11 a12 a13 a21 ...).
+  static fromRotationMatrix(rows) {
+    started();
+    let a;
+    if (rows instanceof Float32Array) {
+      if (isDetached(rows)) throw new TypeError("matrix3d: fromRotationMatrix: the array is detached");
+      a = rows;
+    } else if (rows != null && typeof rows.length === "number") {
+      a = new Float32Array(rows.length);
+      const bits = new Uint32Array(a.buffer);
+      for (let i = 0; i < rows.length; i++) bits[i] = toFloatBits(rows[i]);
+    } else {
+      throw new TypeError("matrix3d: fromRotationMatrix: expected 9 numbers");
+    }
+    if (a.length !== 9) throw new RangeError(`matrix3d: fromRotationMatrix: expected 9 numbers (3 rows of 3), got ${a.length}`);
+    const dst = scratch, src = scratch + kMatrixBytes;
+    core.HEAPF32.set(a, src >> 2);
+    core._m3dJsFromRotationMatrix(dst, src);
+    return fromElements(unload(dst));
+  }
+
+  // The transform a matrix file holds (four lines of three numbers, as
+  // toString() writes them); a malformed text throws a Matrix3DError with
+  // the reader's message.
+  static parse(text) {
+    const module = started();
+    if (typeof text !== "string") throw new TypeError("matrix3d: parse: expected a string");
+    const bytes = new TextEncoder().encode(text);
+    const at = module._malloc(bytes.length + 1);
+    if (at === 0) throw new RangeError(`matrix3d: parse: out of memory for ${bytes.length} bytes`);
+    try {
+      module.HEAPU8.set(bytes, at);
+      const message = scratch + 3 * kMatrixBytes;
+      const m = scratch;
+      const status = module._m3dJsFileRead(at, bytes.length, m, message, kTextBytes);
+      if (status !== 0) {
+        const heap = module.HEAPU8;
+        let end = message;
+        while (end < message + kTextBytes && heap[end] !== 0) end++;
+        throw new Matrix3DError(new TextDecoder().decode(heap.subarray(message, end)));
+      }
+      return fromElements(unload(m));
+    } finally {
+      module._free(at);
+    }
+  }
+
+  // This transform with its translation set to (x, y, z), the rest kept.
+  withTranslation(x, y, z) {
+    started();
+    const at = load(0, this[ELEMENTS]);
+    const bits = core.HEAPU32;
+    bits[(at >> 2) + 12] = toFloatBits(x);
+    bits[(at >> 2) + 13] = toFloatBits(y);
+    bits[(at >> 2) + 14] = toFloatBits(z);
+    return fromElements(unload(at));
+  }
+
+  // H(this).H(b): b applies first, then this.
+  multiply(b) {
+    started();
+    const m = transformArgument(b, "multiply");
+    const a = load(0, this[ELEMENTS]);
+    core._matrix3DMultiply(a, load(1, m));
+    return fromElements(unload(a));
+  }
+
+  // H(a).H(this): this applies first, then a.
+  premultiply(a) {
+    started();
+    const m = transformArgument(a, "premultiply");
+    const b = load(1, this[ELEMENTS]);
+    core._matrix3DMultiplyInv(load(0, m), b);
+    return fromElements(unload(b));
+  }
+
+  // The rigid inverse: the rotation transposed, the translation -(R^T.t).
+  // The inverse only when the linear part is a rotation (nothing checks it).
+  inverse() {
+    started();
+    const at = load(0, this[ELEMENTS]);
+    core._matrix3DInverse(at);
+    return fromElements(unload(at));
+  }
+
+  // The image H.v of a 4-vector (x, y, z, w): w = 1 for a point, 0 for a
+  // direction. A new Float32Array of 4.
+  applyVector(v) {
+    started();
+    let x;
+    if (v instanceof Float32Array) {
+      if (isDetached(v)) throw new TypeError("matrix3d: applyVector: the array is detached");
+      x = v;
+    } else if (v != null && typeof v.length === "number") {
+      x = new Float32Array(v.length);
+      const bits = new Uint32Array(x.buffer);
+      for (let i = 0; i < v.length; i++) bits[i] = toFloatBits(v[i]);
+    } else {
+      throw new TypeError("matrix3d: applyVector: expected 4 numbers");
+    }
+    if (x.length !== 4) throw new RangeError(`matrix3d: applyVector: expected 4 numbers (x, y, z, w), got ${x.length}`);
+    const m = load(0, this[ELEMENTS]);
+    const at = scratch + kMatrixBytes;
+    core.HEAPF32.set(x, at >> 2);
+    core._m3dJsMultiplyVector(at, m);
+    return core.HEAPF32.slice(at >> 2, (at >> 2) + 4);
+  }
+
+  // The image of the point (x, y, z): a new Float32Array of 3.
+  applyPoint(x, y, z) {
+    return this.applyVector([x, y, z, 1]).subarray(0, 3);
+  }
+
+  // The 16 floats in column-major order (element 4c + r = H(r, c)), a copy.
+  toArray() {
+    return this[ELEMENTS].slice();
+  }
+
+  // The matrix file: four lines of three numbers, each as C's "%15.6f "
+  // prints it, the rotation rows then the translation, no final newline.
+  toString() {
+    started();
+    const m = load(0, this[ELEMENTS]);
+    const text = scratch + 3 * kMatrixBytes;
+    const length = core._m3dJsFileWrite(text, kTextBytes, m);
+    if (length < 0) throw new Matrix3DError("matrix3d: toString: the matrix file did not fit its buffer");
+    return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
+  }
+}
+
+// The array calls: floats copied into module memory a block at a time,
+// mapped by the library's array call, and copied out, so that no call is
+// made per point and memory stays small whatever the count.
+const kBlockFloats = 1 << 15;
+
+function reserveBlock(bytes) {
+  if (bytes <= blockBytes) return block;
+  const at = core._malloc(bytes);
+  if (at === 0) throw new RangeError(`matrix3d: out of memory for a block of ${bytes} bytes`);
+  if (block !== 0) core._free(block);
+  block = at;
+  blockBytes = bytes;
+  return block;
+}
+
+function mapArray(call, width, what, fn, t, input, out) {
+  const module = started();
+  const m = transformArgument(t, call);
+  float32Array(input, what, call);
+  if (input.length % width !== 0) {
+    throw new RangeError(`matrix3d: ${call}: ${what} has ${input.length} floats, not a multiple of ${width}`);
+  }
+  if (out === undefined) {
+    out = new Float32Array(input.length);
+  } else {
+    float32Array(out, "out", call);
+    if (out.length !== input.length) {
+      throw new RangeError(`matrix3d: ${call}: out has ${out.length} floats, ${what} ${input.length}`);
+    }
+  }
+  const per = kBlockFloats - kBlockFloats % width;
+  const at = reserveBlock(Math.min(per, input.length) * 4);
+  const matrix = load(0, m);
+  for (let start = 0; start < input.length; start += per) {
+    const end = Math.min(start + per, input.length);
+    module.HEAPF32.set(input.subarray(start, end), at >> 2);
+    module[fn](matrix, at, at, (end - start) / width);
+    out.set(module.HEAPF32.subarray(at >> 2, (at >> 2) + (end - start)), start);
+  }
+  return out;
+}
+
+// Points x, y, z (3 floats each) mapped through t (w = 1). Into out (a
+// Float32Array of the same length, may be points itself) or a new array.
+export function applyPoints(t, points, out) {
+  return mapArray("applyPoints", 3, "points", "_matrix3DMultiplyPoints", t, points, out);
+}
+
+// Directions x, y, z (3 floats each) mapped by t's linear part (w = 0).
+export function applyDirections(t, directions, out) {
+  return mapArray("applyDirections", 3, "directions", "_matrix3DMultiplyDirections", t, directions, out);
+}
+
+// 4-vectors x, y, z, w (4 floats each) mapped through t.
+export function applyVectors(t, vectors, out) {
+  return mapArray("applyVectors", 4, "vectors", "_matrix3DMultiplyVectors", t, vectors, out);
+}
+
+// Many products, 16 floats per matrix in column-major order: out[i] =
+// H(a[i]).H(b[i]) (b[i] first, then a[i]); a may be one Transform, the
+// parent of every b[i]. out may be a or b.
+export function composeMany(a, b, out) {
+  const module = started();
+  float32Array(b, "b", "composeMany");
+  if (b.length % 16 !== 0) {
+    throw new RangeError(`matrix3d: composeMany: b has ${b.length} floats, not a multiple of 16`);
+  }
+  const parent = a instanceof Transform;
+  if (!parent) {
+    float32Array(a, "a", "composeMany");
+    if (a.length !== b.length) {
+      throw new RangeError(`matrix3d: composeMany: a has ${a.length} floats, b ${b.length}`);
+    }
+  }
+  if (out === undefined) {
+    out = new Float32Array(b.length);
+  } else {
+    float32Array(out, "out", "composeMany");
+    if (out.length !== b.length) {
+      throw new RangeError(`matrix3d: composeMany: out has ${out.length} floats, b ${b.length}`);
+    }
+  }
+  const per = kBlockFloats >> 1;  // a block each of a and b
+  const at = reserveBlock(Math.min(per, b.length) * 8);
+  const matrix = parent ? load(0, a[ELEMENTS]) : 0;
+  for (let start = 0; start < b.length; start += per) {
+    const end = Math.min(start + per, b.length), n = end - start;
+    const heap = module.HEAPF32;
+    const pa = at, pb = at + n * 4;
+    heap.set(b.subarray(start, end), pb >> 2);
+    if (parent) {
+      module._matrix3DMultiplyEach(pb, matrix, pb, n / 16);
+    } else {
+      heap.set(a.subarray(start, end), pa >> 2);
+      module._matrix3DMultiplyMany(pb, pa, pb, n / 16);
+    }
+    out.set(module.HEAPF32.subarray(pb >> 2, (pb >> 2) + n), start);
+  }
+  return out;
+}

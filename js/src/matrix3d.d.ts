@@ -1,0 +1,59 @@
+// matrix3d: exact single-precision 3-D affine transforms, the C library
+// built to WebAssembly. Every result has the bits the native library gives.
+//
+// Storage order (toArray, new Transform, composeMany): 16 floats in
+// column-major order, as WebGL and gl-matrix: element 4c + r is row r,
+// column c of the homogeneous 4x4 matrix H; the translation is 12..14.
+
+/** The package's version, the C library's. */
+export declare const version: string;
+
+/** Resolves once the WebAssembly module has started: await it once before any call. */
+export declare const ready: Promise<void>;
+
+/** A refusal of the library (a malformed matrix file, an unknown Euler sequence, a zero quaternion), with the C library's message. */
+export declare class Matrix3DError extends Error {
+  constructor(message: string);
+}
+
+/** 16 numbers in column-major order. */
+export type Elements = ArrayLike<number>;
+
+/** A 3-D affine transform y = A.x + b, immutable: every call returns a new Transform. */
+export declare class Transform {
+  /** From 16 numbers in column-major order (a Float32Array's bits are kept); none: the identity. */
+  constructor(elements?: Elements);
+  static identity(): Transform;
+  /** The pure translation by (x, y, z). */
+  static translation(x: number, y: number, z: number): Transform;
+  /** The identity with the 3x3 linear part given row by row (9 numbers, row major). */
+  static fromRotationMatrix(rows: ArrayLike<number>): Transform;
+  /** The transform of a matrix file (as toString() writes it); throws Matrix3DError if malformed. */
+  static parse(text: string): Transform;
+
+  /** This transform with its translation set to (x, y, z). */
+  withTranslation(x: number, y: number, z: number): Transform;
+  /** H(this).H(b): b applies first, then this. */
+  multiply(b: Transform): Transform;
+  /** H(a).H(this): this applies first, then a. */
+  premultiply(a: Transform): Transform;
+  /** The rigid inverse (rotation transposed, translation -(R^T t)). */
+  inverse(): Transform;
+  /** H.v for v = (x, y, z, w): w = 1 a point, 0 a direction. */
+  applyVector(v: ArrayLike<number>): Float32Array;
+  /** The image of the point (x, y, z). */
+  applyPoint(x: number, y: number, z: number): Float32Array;
+  /** A copy of the 16 floats, column-major. */
+  toArray(): Float32Array;
+  /** The matrix file: four lines of three "%15.6f " numbers, no final newline. */
+  toString(): string;
+}
+
+/** Points (x, y, z per point) through t, w = 1; into out (same length, may be points) or a new array. */
+export declare function applyPoints(t: Transform, points: Float32Array, out?: Float32Array): Float32Array;
+/** Directions (x, y, z each) through t's linear part, w = 0. */
+export declare function applyDirections(t: Transform, directions: Float32Array, out?: Float32Array): Float32Array;
+/** 4-vectors (x, y, z, w each) through t. */
+export declare function applyVectors(t: Transform, vectors: Float32Array, out?: Float32Array): Float32Array;
+/** out[i] = H(a[i]).H(b[i]) for matrices of 16 floats each (column-major); a may be one Transform, the parent of every b[i]. */
+export declare function composeMany(a: Transform | Float32Array, b: Float32Array, out?: Float32Array): Float32Array;

@@ -1,0 +1,35 @@
+/*
+ * matrix3d_js.c - the calls of the JavaScript package that the library's own
+ * functions cannot take directly from JavaScript: those with a record or a
+ * stream argument. Each leaves the caller's memory as the library does and
+ * never ends the process: the JavaScript side checks what the library would
+ * refuse before it calls.
+ */
+#include <stdio.h>
+
+#include "Matrix3D.h"
+
+#define M3D_JS_EXPORT __attribute__((used, visibility("default")))
+
+/* v (4 floats) := H(M).v through the library's floatVector call. */
+M3D_JS_EXPORT void m3dJsMultiplyVector(float* v, float* M) {
+  floatVector vector = {4, v};
+  matrix3DMultiplyVector(&vector, (float(*)[4])M);
+}
+
+/* dst := the identity with the 3x3 block of a (row-major, 9 floats). */
+M3D_JS_EXPORT void m3dJsFromRotationMatrix(float* dst, float* a) {
+  Array array = {2, {3, 3, 0, 0, 0}, a};
+  matrix3DFromRotationMatrix((float(*)[4])dst, array);
+}
+
+/* Writes M as a matrix file into text (capacity bytes); returns its length,
+ * or -1 if it does not fit. */
+M3D_JS_EXPORT long m3dJsFileWrite(char* text, size_t capacity, float* M) {
+  FILE* stream = fmemopen(text, capacity, "w+");
+  if (stream == NULL) return -1;
+  matrix3DFileWrite(stream, (float(*)[4])M);
+  long length = ferror(stream) ? -1 : ftell(stream);
+  if (fclose(stream) != 0 || length < 0 || (size_t)length >= capacity) return -1;
+  return length;
+}
