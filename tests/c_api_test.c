@@ -120,6 +120,12 @@ int main(void) {
     }
     matrix3DFileRead(stream, B);
     expectMatrix("matrix3DFileRead", B, readBack);
+    fill(B, sequence);
+    if (matrix3DFileReadChecked(stream, B, NULL, 0) != 0) {
+      printf("matrix3DFileReadChecked: refused the example\n");
+      failures++;
+    }
+    expectMatrix("matrix3DFileReadChecked", B, readBack);
     fclose(stream);
   }
 

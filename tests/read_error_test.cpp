@@ -179,6 +179,24 @@ TEST(FileReadReadErrorDeathTest, AnyOtherErrorEndsTheProcessWithTheReason) {
   }
 }
 
+// The checked reader returns 2 and the same reason, the matrix untouched.
+TEST(FileReadReadError, CheckedReaderReturnsTheReason) {
+  if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
+  for (size_t at : kFailurePositions) {
+    FILE* stream = streamFailingOnce(kMatrixFile, at, EIO);
+    ASSERT_NE(stream, nullptr);
+    Matrix3D m, before;
+    matrixSequence(m);
+    matrixSequence(before);
+    char message[256];
+    EXPECT_EQ(matrix3DFileReadChecked(stream, m, message, sizeof message), 2) << "at " << at;
+    EXPECT_EQ(std::string(message),
+              "Matrix File cannot be read: " + std::string(std::strerror(EIO)));
+    EXPECT_MATRIX_BITS(m, before);
+    std::fclose(stream);
+  }
+}
+
 // (fdopen and dup are POSIX. WebAssembly's C library, musl, reads nothing
 // from a stream whose error indicator is set, so that there a caller's
 // stream in that state reads as a short file.)

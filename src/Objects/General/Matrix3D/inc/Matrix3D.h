@@ -118,6 +118,15 @@ extern void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix);
  */
 extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
 
+/*
+ * Reads as matrix3DFileRead does, but returns instead of ending the process:
+ * 0 when the file reads, 1 when it is malformed, 2 on a read error. On a
+ * fault Matrix is left as it was and message (size bytes; may be NULL when
+ * size is 0) holds the line matrix3DFileRead would print, without its
+ * newline, cut to size - 1 bytes. Parses fields with stringParseNthRealData.
+ */
+extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
+
 #ifdef __cplusplus
 }
 #endif

@@ -13,57 +13,16 @@
 #include "StringModule.h"
 #include "matrix3DExact.h"
 #include "matrix3DFailure.h"
-#include "matrix3DFileLines.h"
+#include "matrix3DFileReader.h"
 #include "matrix3DFpEnv.h"
-#include "matrix3DRealFromDouble.h"
 #include "matrix3DRealText.h"
 
 namespace {
-
-// Where the twelve numbers of the file go: position p (line p / 3, field
-// p % 3) holds H(row, column), stored in Matrix[column][row]. The three
-// lines of the linear part are the rows of A; the fourth is the
-// translation, column 3.
-struct FileElement {
-  unsigned char column, row;
-};
-const FileElement kFileElements[12] = {{0, 0}, {1, 0}, {2, 0}, {0, 1}, {1, 1}, {2, 1},
-                                       {0, 2}, {1, 2}, {2, 2}, {3, 0}, {3, 1}, {3, 2}};
 
 // Writes a whole string literal, without its terminator.
 template <size_t N>
 void writeLine(FILE* fpt, const char (&line)[N]) {
   std::fwrite(line, 1, N - 1, fpt);
-}
-
-// Reads the four lines; numbers are parsed and rounded to nearest. A file
-// of too few lines is wrong, a read error is reported with the system's
-// reason, and a field that is missing or not a number ends the process in
-// stringGetNthRealData, with a message that names it: the two calls of the
-// string module that the reader relies on, so that a program may bring a
-// string module of its own.
-void readLines(FILE* fpt, Matrix3D Matrix) {
-  matrix3DInit(Matrix);
-  std::fseek(fpt, 0L, SEEK_SET);
-  // The error indicator is the caller's (say, of a write that failed before
-  // on a stream for update): it is left as it is, not cleared.
-  const bool errorBefore = std::ferror(fpt) != 0;
-  double values[4][3];
-  M3dFileFault fault;
-  const int status = m3dReadFileLines(
-      fpt, 4, values, errorBefore,
-      [](const char* s, long n, double* value) {
-        *value = stringGetNthRealData(s, n, STRING_SEPARATORS);
-        return STRING_FIELD_OK;
-      },
-      &fault);
-  if (status == kM3dFileReadError)
-    m3dFail("Matrix File cannot be read: %s\n", std::strerror(fault.error));
-  if (status != kM3dFileRead) m3dFail("Matrix File is Wrong!!\n");
-  for (int p = 0; p < 12; p++) {
-    const FileElement& e = kFileElements[p];
-    Matrix[e.column][e.row] = m3dRealFromDouble(values[p / 3][p % 3]);
-  }
 }
 
 }  // namespace
@@ -81,7 +40,7 @@ extern "C" void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix) {
   char text[12 * M3D_REAL_TEXT_MAX + 3];
   char* out = text;
   for (int p = 0; p < 12; p++) {
-    const FileElement& e = kFileElements[p];
+    const M3dFileElement& e = kM3dFileElements[p];
     out = m3dAppendReal(out, Matrix[e.column][e.row]);
     if (p % 3 == 2 && p < 11) *out++ = '\n';
   }
@@ -93,5 +52,21 @@ extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
   // Decimal to double and double to float round to nearest and keep
   // subnormals whatever mode the program runs in.
   const m3dDefaultFpEnv defaultEnvironment;
-  readLines(fpt, Matrix);
+  // A field that is missing or not a number ends the process in
+  // stringGetNthRealData, with a message that names it: with
+  // stringGetFromFile, the only calls of the string module that this reader
+  // relies on, so that a program may bring a string module of its own.
+  M3dFileFault fault;
+  const int status = m3dReadMatrixFile(
+      fpt, Matrix,
+      [](const char* s, long n, double* value) {
+        *value = stringGetNthRealData(s, n, STRING_SEPARATORS);
+        return STRING_FIELD_OK;
+      },
+      &fault);
+  if (status != kM3dFileRead) {
+    char message[512];
+    m3dFileFaultMessage(message, sizeof message, status, fault);
+    m3dFail("%s\n", message);
+  }
 }
