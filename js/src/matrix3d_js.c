@@ -33,3 +33,17 @@ M3D_JS_EXPORT long m3dJsFileWrite(char* text, size_t capacity, float* M) {
   if (fclose(stream) != 0 || length < 0 || (size_t)length >= capacity) return -1;
   return length;
 }
+
+/* Reads the matrix file text (length bytes) into M; returns 0, or the
+ * reader's fault with its message in message (size bytes). */
+M3D_JS_EXPORT int m3dJsFileRead(char* text, size_t length, float* M, char* message, size_t size) {
+  /* fmemopen takes no empty buffer: an empty text is one emptied by "w+". */
+  FILE* stream = length > 0 ? fmemopen(text, length, "r") : fmemopen(text, 1, "w+");
+  if (stream == NULL) {
+    snprintf(message, size, "matrix3d: could not open the text as a stream");
+    return 2;
+  }
+  int status = matrix3DFileReadChecked(stream, (float(*)[4])M, message, size);
+  fclose(stream);
+  return status;
+}

@@ -1,0 +1,161 @@
+// The corpus digest of tests/tools/corpus_digest.cpp computed through the
+// JavaScript API: the same corpus (std::mt19937 seeded alike, the same hard
+// floats), the same operations in the same order, the same FNV-1a digests,
+// printed in the same lines. corpusDigest(matrix3d) returns that text.
+// The native program's lines and these agree as the README says: every
+// result bit with each NaN counted as one NaN, and the copies, the rotation
+// import and the file bytes raw (but for the translation, whose numbers pass
+// as JavaScript numbers: a NaN there is 0x7fc00000).
+
+// std::mt19937.
+class Mt19937 {
+  constructor(seed) {
+    this.state = new Uint32Array(624);
+    this.index = 624;
+    this.state[0] = seed >>> 0;
+    for (let i = 1; i < 624; i++) {
+      const prev = this.state[i - 1] ^ (this.state[i - 1] >>> 30);
+      // 1812433253 * prev + i, mod 2^32
+      this.state[i] = (Math.imul(1812433253, prev) + i) >>> 0;
+    }
+  }
+  twist() {
+    const s = this.state;
+    for (let i = 0; i < 624; i++) {
+      const y = (s[i] & 0x80000000) | (s[(i + 1) % 624] & 0x7fffffff);
+      s[i] = s[(i + 397) % 624] ^ (y >>> 1) ^ (y & 1 ? 0x9908b0df : 0);
+    }
+    this.index = 0;
+  }
+  next() {
+    if (this.index >= 624) this.twist();
+    let y = this.state[this.index++];
+    y ^= y >>> 11;
+    y ^= (y << 7) & 0x9d2c5680;
+    y ^= (y << 15) & 0xefc60000;
+    y ^= y >>> 18;
+    return y >>> 0;
+  }
+}
+
+// tests/support/reference.cpp's HardFloats: the bits of each float.
+class HardFloats {
+  constructor(seed) {
+    this.random = new Mt19937(seed);
+  }
+  next() {
+    const r = this.random;
+    const kind = r.next() % 16;
+    const bits = r.next();
+    const sign = (bits & 0x80000000) >>> 0;
+    switch (kind) {
+      case 0: return sign;
+      case 1: return (sign | (bits & 0x7fffff)) >>> 0;
+      case 2: return (sign | 0x7f800000) >>> 0;
+      case 3: return (sign | 0x7f800000 | ((bits & 0x3fffff) | 1)) >>> 0;
+      case 4: return (sign | ((0xf0 + (bits % 15)) << 23) | ((bits >>> 9) & 0x7fffff)) >>> 0;
+      case 5: return (sign | ((1 + (bits % 24)) << 23) | ((bits >>> 9) & 0x7fffff)) >>> 0;
+      case 6: return (sign | 0x3f800000) >>> 0;
+      default: {
+        const exponent = 107 + (r.next() % 40);
+        return (sign | (exponent << 23) | (bits & 0x7fffff)) >>> 0;
+      }
+    }
+  }
+  // 16 floats, their bits kept.
+  fill(m) {
+    const bits = new Uint32Array(m.buffer, m.byteOffset, m.length);
+    for (let i = 0; i < m.length; i++) bits[i] = this.next();
+    return m;
+  }
+}
+
+// FNV-1a, 64 bits, as two 32-bit halves (the prime is 2^40 + 0x1b3),
+// from the native program's start value 1469598103934665603.
+class Fnv {
+  constructor() {
+    this.hi = 0x14650fb0;
+    this.lo = 0x739d0383;
+  }
+  byte(b) {
+    const lo = (this.lo ^ b) >>> 0;
+    const low = lo * 0x1b3;  // < 2^41: exact
+    const carry = Math.floor(low / 4294967296);
+    this.hi = (Math.imul(this.hi, 0x1b3) + carry + (lo << 8)) >>> 0;
+    this.lo = low >>> 0;
+  }
+  word(bits) {  // four bytes, least significant first
+    this.byte(bits & 0xff);
+    this.byte((bits >>> 8) & 0xff);
+    this.byte((bits >>> 16) & 0xff);
+    this.byte(bits >>> 24);
+  }
+  hex() {
+    return this.hi.toString(16).padStart(8, "0") + this.lo.toString(16).padStart(8, "0");
+  }
+}
+
+class Digest {
+  constructor() {
+    this.raw = new Fnv();
+    this.nanCounted = new Fnv();
+  }
+  add(floats) {
+    const bits = new Uint32Array(floats.buffer, floats.byteOffset, floats.length);
+    for (let i = 0; i < bits.length; i++) {
+      const b = bits[i];
+      this.raw.word(b);
+      this.nanCounted.word((b & 0x7fffffff) > 0x7f800000 ? 0x7fc00000 : b);
+    }
+  }
+  addText(text) {
+    for (let i = 0; i < text.length; i++) {
+      const c = text.charCodeAt(i);
+      this.raw.byte(c);
+      this.nanCounted.byte(c);
+    }
+  }
+}
+
+function line(name, d) {
+  return `${name.padEnd(16)} ${d.raw.hex()} ${d.nanCounted.hex()}`;
+}
+
+// The digest text, as the native corpus_digest prints it (without the
+// final newline). cases: the native program's 200000 unless given.
+export function corpusDigest(matrix3d, cases = 200000) {
+  const { Transform } = matrix3d;
+  const random = new HardFloats(20261222);
+  const names = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
+    "translationSet", "fileWrite", "fileRead"];
+  const d = Object.fromEntries(names.map((name) => [name, new Digest()]));
+  const a = new Float32Array(16), b = new Float32Array(16), v = new Float32Array(4);
+  for (let n = 0; n < cases; n++) {
+    const A = new Transform(random.fill(a));
+    const B = new Transform(random.fill(b));
+
+    d.multiply.add(A.multiply(B).toArray());
+    d.multiplyInv.add(B.premultiply(A).toArray());
+
+    random.fill(v);
+    d.multiplyVector.add(A.applyVector(v));
+
+    d.inverse.add(A.inverse().toArray());
+
+    // The rotation import reads B's first nine floats as three rows.
+    let m = Transform.fromRotationMatrix(b.subarray(0, 9));
+    d.fromRotation.add(m.toArray());
+    // matrix3DTranslationSet(m, A[0][0], A[1][1], A[2][2], n % 3)
+    m = n % 3 === 1 ? Transform.translation(a[0], a[5], a[10]) : m.withTranslation(a[0], a[5], a[10]);
+    d.translationSet.add(m.toArray());
+
+    if (n % 20 === 0) {
+      const text = A.toString();
+      d.fileWrite.addText(text);
+      d.fileRead.add(Transform.parse(text).toArray());
+    }
+  }
+  const lines = [`${"operation".padEnd(16)} ${"raw".padEnd(16)} every-NaN-as-one`];
+  for (const name of names) lines.push(line(name, d[name]));
+  return lines.join("\n");
+}

@@ -1,0 +1,129 @@
+// The Transform class and the errors of every call: exceptions with clear
+// messages, the module working on after each.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import test from "node:test";
+import { fileURLToPath } from "node:url";
+
+import * as matrix3d from "../dist/matrix3d.mjs";
+
+const { Transform, Matrix3DError, applyPoints, applyDirections, applyVectors, composeMany } = matrix3d;
+await matrix3d.ready;
+
+const bitsOf = (floats) => Array.from(new Uint32Array(Float32Array.from(floats).buffer));
+const detached = () => {
+  const array = new Float32Array(3);
+  structuredClone(array.buffer, { transfer: [array.buffer] });
+  return array;
+};
+
+test("storage order: element 4c + r is row r, column c; the translation is 12..14", () => {
+  assert.deepEqual(Array.from(Transform.translation(1, 2, 3).toArray()),
+    [1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1]);
+  const m = Transform.fromRotationMatrix([1, 2, 3, 4, 5, 6, 7, 8, 9]).toArray();
+  assert.deepEqual(Array.from(m), [1, 4, 7, 0, 2, 5, 8, 0, 3, 6, 9, 0, 0, 0, 0, 1]);
+  assert.deepEqual(Array.from(new Transform(m).toArray()), Array.from(m));
+  assert.deepEqual(Array.from(new Transform().toArray()), Array.from(Transform.identity().toArray()));
+});
+
+test("multiply applies its argument first; premultiply the other way; inverse undoes a pose", () => {
+  const turn = Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]);
+  const move = Transform.translation(1, 2, 3);
+  assert.deepEqual(Array.from(move.multiply(turn).applyPoint(1, 0, 0)), [1, 3, 3]);
+  assert.deepEqual(Array.from(move.premultiply(turn).applyPoint(1, 0, 0)), [-2, 2, 3]);
+  assert.deepEqual(Array.from(move.multiply(turn).inverse().applyPoint(1, 3, 3)), [1, 0, 0]);
+  assert.deepEqual(Array.from(turn.applyVector([1, 0, 0, 0])), [0, 1, 0, 0]);
+  assert.deepEqual(Array.from(move.withTranslation(4, 5, 6).applyPoint(0, 0, 0)), [4, 5, 6]);
+});
+
+test("Float32Arrays keep their bits; NaN numbers become 0x7fc00000", () => {
+  const m = new Float32Array(16);
+  new Uint32Array(m.buffer).set([0x7f800001, 0xffc00123, 0x80000000, 0x00000001]);
+  assert.deepEqual(bitsOf(new Transform(m).toArray()), bitsOf(m));
+  const t = Transform.translation(NaN, -NaN, -0).toArray();
+  assert.deepEqual(bitsOf(t.subarray(12, 15)), [0x7fc00000, 0x7fc00000, 0x80000000]);
+  assert.deepEqual(bitsOf(new Transform(Array.from({ length: 16 }, () => NaN)).toArray()),
+    Array(16).fill(0x7fc00000));
+});
+
+test("toString writes the matrix file; parse reads it back", () => {
+  const text = Transform.translation(10, 0, -2.5).toString();
+  assert.equal(text,
+    "       1.000000        0.000000        0.000000 \n" +
+    "       0.000000        1.000000        0.000000 \n" +
+    "       0.000000        0.000000        1.000000 \n" +
+    "      10.000000        0.000000       -2.500000 ");
+  const odd = Transform.translation(-Infinity, 1e30, 0.1).toString();
+  assert.match(odd, /-inf 1000000015047466219876688855040\.000000 +0\.100000 $/);
+  assert.deepEqual(Array.from(Transform.parse(text).toArray()), Array.from(Transform.translation(10, 0, -2.5).toArray()));
+  assert.deepEqual(Array.from(Transform.parse("0,-1,0\r\n1 0 0\r\n0 0 1\r\n2 0 1").applyPoint(1, 0, 0)), [2, 1, 1]);
+});
+
+const t = Transform.identity();
+const f32 = (n) => new Float32Array(n);
+const refusals = [
+  ["new Transform(5)", () => new Transform(5), TypeError, /expected 16 numbers/],
+  ["new Transform([1, 2])", () => new Transform([1, 2]), RangeError, /expected 16 numbers, got 2/],
+  ["new Transform(detached)", () => new Transform(detached()), TypeError, /detached/],
+  ["translation('1', 2, 3)", () => Transform.translation("1", 2, 3), TypeError, /expected a number, not string/],
+  ["fromRotationMatrix([1, 2, 3])", () => Transform.fromRotationMatrix([1, 2, 3]), RangeError, /9 numbers \(3 rows of 3\), got 3/],
+  ["parse(5)", () => Transform.parse(5), TypeError, /expected a string/],
+  ["multiply({})", () => t.multiply({}), TypeError, /multiply: expected a Transform/],
+  ["premultiply(null)", () => t.premultiply(null), TypeError, /premultiply: expected a Transform/],
+  ["applyVector([1, 2, 3])", () => t.applyVector([1, 2, 3]), RangeError, /4 numbers \(x, y, z, w\), got 3/],
+  ["applyPoints(t, [1, 2, 3])", () => applyPoints(t, [1, 2, 3]), TypeError, /points must be a Float32Array, not Array/],
+  ["applyPoints(t, Float64Array)", () => applyPoints(t, new Float64Array(3)), TypeError, /not Float64Array/],
+  ["applyPoints({}, points)", () => applyPoints({}, f32(3)), TypeError, /applyPoints: expected a Transform/],
+  ["applyPoints(t, 4 floats)", () => applyPoints(t, f32(4)), RangeError, /points has 4 floats, not a multiple of 3/],
+  ["applyPoints(t, 3, out 6)", () => applyPoints(t, f32(3), f32(6)), RangeError, /out has 6 floats, points 3/],
+  ["applyPoints(t, detached)", () => applyPoints(t, detached()), TypeError, /points is detached/],
+  ["applyPoints(t, points, detached)", () => applyPoints(t, f32(3), detached()), TypeError, /out is detached/],
+  ["applyDirections(t, 5 floats)", () => applyDirections(t, f32(5)), RangeError, /directions has 5 floats/],
+  ["applyVectors(t, 6 floats)", () => applyVectors(t, f32(6)), RangeError, /vectors has 6 floats, not a multiple of 4/],
+  ["composeMany(a 16, b 32)", () => composeMany(f32(16), f32(32)), RangeError, /a has 16 floats, b 32/],
+  ["composeMany(t, b 8)", () => composeMany(t, f32(8)), RangeError, /b has 8 floats, not a multiple of 16/],
+  ["composeMany(t, b, out 32)", () => composeMany(t, f32(16), f32(32)), RangeError, /out has 32 floats, b 16/],
+  ["composeMany('a', b)", () => composeMany("a", f32(16)), TypeError, /a must be a Float32Array/],
+];
+
+test("refusals are exceptions with clear messages, and the module works on", () => {
+  const before = Transform.translation(1, 2, 3).multiply(Transform.translation(4, 5, 6)).toString();
+  for (const [what, call, type, message] of refusals) {
+    assert.throws(call, (error) => error instanceof type && message.test(error.message) &&
+      error.message.startsWith("matrix3d: "), what);
+    assert.equal(Transform.translation(1, 2, 3).multiply(Transform.translation(4, 5, 6)).toString(), before, what);
+  }
+});
+
+test("calls before ready say to await it", () => {
+  const cjs = fileURLToPath(new URL("../dist/matrix3d.cjs", import.meta.url));
+  const out = execFileSync(process.execPath, ["-e",
+    `const m = require(${JSON.stringify(cjs)});
+     try { m.Transform.identity(); } catch (e) { console.log(e.message); }
+     m.ready.then(() => console.log(m.Transform.identity().toArray()[15]));`], { encoding: "utf8" });
+  assert.equal(out, "matrix3d: not started yet: await ready first\n1\n");
+});
+
+test("a malformed matrix file is a Matrix3DError with the C reader's message", () => {
+  const cases = [
+    ["", "Matrix File is Wrong!!"],
+    ["1 2 3\n4 5 6\n7 8 9\n", "Matrix File is Wrong!!"],
+    ["1 2 3\n4 5 6\n7 8 9\n1 2", "Field 3 is missing: in stringGetNthRealData"],
+    ["1 2 x\n4 5 6\n7 8 9\n1 2 3", "Field 3 is not a number: in stringGetNthRealData"],
+  ];
+  for (const [text, message] of cases) {
+    assert.throws(() => Transform.parse(text), (error) => error instanceof Matrix3DError &&
+      error.name === "Matrix3DError" && error.message === message, JSON.stringify(text));
+  }
+  assert.equal(Transform.parse("1 0 0\n0 1 0\n0 0 1\n7 8 9").applyPoint(0, 0, 0)[2], 9);
+});
+
+test("memory growth: results stay right after the module's memory grows", () => {
+  const pose = Transform.translation(1, 2, 3).multiply(Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]));
+  const before = pose.inverse().toString();
+  // A matrix file with a 64 MiB line after it: the reader's copy grows memory.
+  const big = `${pose.toString()}\n${"#".repeat(64 << 20)}`;
+  assert.equal(Transform.parse(big).inverse().toString(), before);
+  assert.equal(pose.inverse().toString(), before);
+  assert.deepEqual(Array.from(pose.applyPoint(1, 0, 0)), [1, 3, 3]);
+});

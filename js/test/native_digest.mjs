@@ -1,0 +1,46 @@
+// The native x86-64 corpus digest (build/tests/corpus_digest's output), and
+// the comparison the README's Platforms table states for WebAssembly.
+import { existsSync, readFileSync } from "node:fs";
+import { fileURLToPath } from "node:url";
+
+const defaultPath = fileURLToPath(new URL("../../build/corpus.txt", import.meta.url));
+
+// The native digest's text: MATRIX3D_NATIVE_DIGEST names the file (CI sets
+// it); else ../build/corpus.txt. Without one the test is skipped, but not
+// in CI (CI set), where that is a failure.
+export function nativeDigest(t) {
+  const path = process.env.MATRIX3D_NATIVE_DIGEST ?? defaultPath;
+  if (existsSync(path)) return readFileSync(path, "utf8");
+  if (process.env.CI) throw new Error(`no native digest at ${path} (MATRIX3D_NATIVE_DIGEST)`);
+  t.skip(`no native digest: run build/tests/corpus_digest > build/corpus.txt, or set MATRIX3D_NATIVE_DIGEST`);
+  return null;
+}
+
+// Lines of "operation raw nan-counted" by operation.
+function parse(text) {
+  const lines = new Map();
+  for (const line of text.trim().split("\n").slice(1)) {
+    const [name, raw, nanCounted] = line.trim().split(/\s+/);
+    lines.set(name, { raw, nanCounted });
+  }
+  return lines;
+}
+
+// Where no arithmetic runs, the raw bits too (the translation's numbers
+// pass as JavaScript numbers, which carry no NaN payload).
+const rawToo = new Set(["fromRotation", "fileWrite", "fileRead"]);
+
+// The differences between the native digest and one computed in
+// JavaScript: every operation the native program digests must be there,
+// with every result bit but for computed NaNs' payloads.
+export function digestDifferences(native, js) {
+  const want = parse(native), got = parse(js);
+  const differences = [];
+  for (const [name, line] of want) {
+    const other = got.get(name);
+    if (!other) differences.push(`${name}: not computed in JavaScript`);
+    else if (other.nanCounted !== line.nanCounted) differences.push(`${name}: ${other.nanCounted}, native ${line.nanCounted}`);
+    else if (rawToo.has(name) && other.raw !== line.raw) differences.push(`${name} (raw): ${other.raw}, native ${line.raw}`);
+  }
+  return differences;
+}
