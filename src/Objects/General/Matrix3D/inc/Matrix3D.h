@@ -122,4 +122,6 @@ extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
 }
 #endif
 
+#include "Matrix3DRotation.h" /* sine and cosine, rotations from angles */
+
 #endif /* MATRIX3D_H */
