@@ -131,4 +131,6 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
 }
 #endif
 
+#include "Matrix3DRotation.h" /* sine and cosine, rotations from angles */
+
 #endif /* MATRIX3D_H */
