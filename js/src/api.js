@@ -62,6 +62,74 @@ function toFloatBits(x) {
   return u32[0];
 }
 
+// A number as the float the C call receives (rounded to nearest).
+function toFloat(x) {
+  if (typeof x !== "number") throw new TypeError(`matrix3d: expected a number, not ${typeof x}`);
+  return Math.fround(x);
+}
+
+// C's "%g" of a float passed as a double, for the library's messages.
+function formatG(x) {
+  if (Number.isNaN(x)) return "nan";  // a NaN number is the positive quiet NaN
+  if (!Number.isFinite(x)) return x < 0 ? "-inf" : "inf";
+  if (x === 0) return Object.is(x, -0) ? "-0" : "0";
+  // Six significant digits, rounded as glibc rounds the exact value: ties
+  // to even (toExponential takes the larger of two).
+  let rounded = Math.abs(x).toExponential(5);
+  const exact = Math.abs(x).toExponential(40);
+  if (/^\d\.\d{5}50*e/.test(exact) && Number(exact[6]) % 2 === 0) rounded = exact.slice(0, 7) + exact.slice(exact.indexOf("e"));
+  const digits = rounded.slice(0, 7).replace(".", "");
+  const exponent = Number(rounded.slice(rounded.indexOf("e") + 1));
+  const sign = x < 0 ? "-" : "";
+  const trim = (text) => (text.includes(".") ? text.replace(/0+$/, "").replace(/\.$/, "") : text);
+  if (exponent < -4 || exponent >= 6) {
+    const e = `${exponent < 0 ? "-" : "+"}${String(Math.abs(exponent)).padStart(2, "0")}`;
+    return `${sign}${trim(`${digits[0]}.${digits.slice(1)}`)}e${e}`;
+  }
+  const fixed = exponent >= 0 ? `${digits.slice(0, exponent + 1)}.${digits.slice(exponent + 1)}`
+                              : `0.${"0".repeat(-exponent - 1)}${digits}`;
+  return sign + trim(fixed);
+}
+
+// The checks of the library's rotation calls, made before the call (the C
+// functions end the process on them), with the messages they print.
+function checkAxis(x, y, z, function_) {
+  const squared = (x * x + y * y) + z * z;
+  if (!(squared > 0) || !Number.isFinite(squared)) {
+    throw new Matrix3DError(`Axis (${formatG(x)}, ${formatG(y)}, ${formatG(z)}) is zero or not finite: in ${function_}`);
+  }
+}
+
+function checkSequence(sequence, function_) {
+  if (typeof sequence !== "string") throw new TypeError(`matrix3d: ${function_}: the sequence must be a string`);
+  let ok = sequence.length === 3;
+  let extrinsic = false;
+  for (let n = 0; ok && n < 3; n++) {
+    const letter = sequence[n];
+    if (letter >= "x" && letter <= "z") {
+      if (n === 0) extrinsic = true;
+      ok = extrinsic;
+    } else if (letter >= "X" && letter <= "Z") {
+      ok = n === 0 || !extrinsic;
+    } else {
+      ok = false;
+    }
+    if (ok && n > 0) ok = sequence[n].toLowerCase() !== sequence[n - 1].toLowerCase();
+  }
+  if (!ok) {
+    throw new Matrix3DError(`Euler sequence "${sequence}" is not three axes of x, y, z (all upper case: intrinsic, ` +
+      `all lower case: extrinsic; no axis twice in a row): in ${function_}`);
+  }
+}
+
+// The sequence as a C string in the scratch text area.
+function loadSequence(sequence) {
+  const at = scratch + 3 * kMatrixBytes;
+  for (let i = 0; i < 3; i++) core.HEAPU8[at + i] = sequence.charCodeAt(i);
+  core.HEAPU8[at + 3] = 0;
+  return at;
+}
+
 // A view whose ArrayBuffer was transferred. Engines without
 // ArrayBuffer.prototype.detached: such a buffer has no bytes, and slice()
 // throws on it.
@@ -176,6 +244,45 @@ export class Transform {
     return fromElements(unload(dst));
   }
 
+  // The rotation by `degrees` about the axis (ax, ay, az) (any length, not
+  // zero), counter-clockwise seen from the axis' tip. Sine and cosine are the
+  // library's own, correctly rounded: quarter turns give exact 0 and 1.
+  static rotation(ax, ay, az, degrees) {
+    return rotationBy("_matrix3DRotationSet", "matrix3DRotationSet", ax, ay, az, degrees);
+  }
+
+  // The same with the angle in radians.
+  static rotationRadians(ax, ay, az, radians) {
+    return rotationBy("_matrix3DRotationSetRadians", "matrix3DRotationSetRadians", ax, ay, az, radians);
+  }
+
+  // The rotation of the quaternion w + xi + yj + zk, w first (any length,
+  // not zero).
+  static fromQuaternion(w, x, y, z) {
+    started();
+    [w, x, y, z] = [w, x, y, z].map(toFloat);
+    const n = ((w * w + x * x) + y * y) + z * z;
+    if (!(n > 0) || !Number.isFinite(n)) {
+      throw new Matrix3DError(`Quaternion (w ${formatG(w)}, x ${formatG(x)}, y ${formatG(y)}, z ${formatG(z)}) ` +
+        "is zero or not finite: in matrix3DQuaternionSet");
+    }
+    const at = scratch;
+    core._matrix3DQuaternionSet(at, w, x, y, z, 1);
+    return fromElements(unload(at));
+  }
+
+  // The rotation of three Euler angles in degrees, in scipy's convention:
+  // "ZYX" intrinsic (upper case: R = Rz(a1) Ry(a2) Rx(a3)), "xyz" extrinsic
+  // (lower case: about the fixed axes, a1 first); the six Tait-Bryan and
+  // the six proper Euler sequences.
+  static fromEuler(sequence, a1, a2, a3) {
+    started();
+    checkSequence(sequence, "matrix3DEulerSet");
+    const at = scratch;
+    core._matrix3DEulerSet(at, loadSequence(sequence), toFloat(a1), toFloat(a2), toFloat(a3), 1);
+    return fromElements(unload(at));
+  }
+
   // The transform a matrix file holds (four lines of three numbers, as
   // toString() writes them); a malformed text throws a Matrix3DError with
   // the reader's message.
@@ -268,6 +375,65 @@ export class Transform {
     return this.applyVector([x, y, z, 1]).subarray(0, 3);
   }
 
+  // The unit quaternion of the rotation, w first (w >= 0): a new
+  // Float32Array [w, x, y, z].
+  quaternion() {
+    started();
+    const m = load(0, this[ELEMENTS]);
+    const q = scratch + kMatrixBytes;
+    core._matrix3DQuaternionGet(m, q);
+    return core.HEAPF32.slice(q >> 2, (q >> 2) + 4);
+  }
+
+  // The Euler angles in degrees for a sequence (as fromEuler), in scipy's
+  // ranges and gimbal-lock choice: a new Float32Array of 3.
+  euler(sequence) {
+    started();
+    checkSequence(sequence, "matrix3DEulerGet");
+    const m = load(0, this[ELEMENTS]);
+    const angles = scratch + kMatrixBytes;
+    core._matrix3DEulerGet(m, loadSequence(sequence), angles);
+    return core.HEAPF32.slice(angles >> 2, (angles >> 2) + 3);
+  }
+
+  // The transform a fraction t of the way from this to b: the rotation by
+  // spherical interpolation (shorter arc), the translation linearly.
+  interpolate(b, t) {
+    started();
+    const other = transformArgument(b, "interpolate");
+    const a = load(0, this[ELEMENTS]);
+    core._matrix3DInterpolate(a, a, load(1, other), toFloat(t));
+    return fromElements(unload(a));
+  }
+
+  // The nearest rotation to a drifted linear part (polar decomposition),
+  // the translation kept. Throws a Matrix3DError on a block with an
+  // infinite or NaN entry or a determinant that is not positive.
+  orthonormalize() {
+    started();
+    const e = this[ELEMENTS];
+    const x = [0, 1, 2].map((i) => [0, 1, 2].map((j) => e[4 * j + i]));
+    let largest = 0;
+    for (const row of x) {
+      for (const v of row) {
+        if (!Number.isFinite(v)) throw new Matrix3DError("Rotation block is not finite: in matrix3DOrthonormalize");
+        if (Math.abs(v) > largest) largest = Math.abs(v);
+      }
+    }
+    // The determinant by cofactors of the first row, as the C function forms it.
+    const cof = (i, j) => {
+      const i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      return x[i1][j1] * x[i2][j2] - x[i1][j2] * x[i2][j1];
+    };
+    const det = (x[0][0] * cof(0, 0) + x[0][1] * cof(0, 1)) + x[0][2] * cof(0, 2);
+    if (!(largest > 0) || !(det > 0)) {
+      throw new Matrix3DError("Rotation block has a determinant that is not positive: in matrix3DOrthonormalize");
+    }
+    const at = load(0, e);
+    core._matrix3DOrthonormalize(at);
+    return fromElements(unload(at));
+  }
+
   // The 16 floats in column-major order (element 4c + r = H(r, c)), a copy.
   toArray() {
     return this[ELEMENTS].slice();
@@ -283,6 +449,33 @@ export class Transform {
     if (length < 0) throw new Matrix3DError("matrix3d: toString: the matrix file did not fit its buffer");
     return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
   }
+}
+
+function rotationBy(fn, function_, ax, ay, az, angle) {
+  started();
+  [ax, ay, az, angle] = [ax, ay, az, angle].map(toFloat);
+  checkAxis(ax, ay, az, function_);
+  const at = scratch;
+  core[fn](at, ax, ay, az, angle, 1);
+  return fromElements(unload(at));
+}
+
+function sinCosBy(fn, angle) {
+  started();
+  const at = scratch + kMatrixBytes;
+  core[fn](toFloat(angle), at, at + 4);
+  return core.HEAPF32.slice(at >> 2, (at >> 2) + 2);
+}
+
+// [sin, cos] of an angle in degrees, correctly rounded floats, the same on
+// every platform (sin 30 is 0.5, cos 90 is +0): a new Float32Array of 2.
+export function sinCos(degrees) {
+  return sinCosBy("_matrix3DSinCos", degrees);
+}
+
+// [sin, cos] of an angle in radians, correctly rounded floats.
+export function sinCosRadians(radians) {
+  return sinCosBy("_matrix3DSinCosRadians", radians);
 }
 
 // The array calls: floats copied into module memory a block at a time,

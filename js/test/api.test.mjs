@@ -7,7 +7,7 @@ import { fileURLToPath } from "node:url";
 
 import * as matrix3d from "../dist/matrix3d.mjs";
 
-const { Transform, Matrix3DError, applyPoints, applyDirections, applyVectors, composeMany } = matrix3d;
+const { Transform, Matrix3DError, applyPoints, applyDirections, applyVectors, composeMany, sinCos } = matrix3d;
 await matrix3d.ready;
 
 const bitsOf = (floats) => Array.from(new Uint32Array(Float32Array.from(floats).buffer));
@@ -126,4 +126,66 @@ test("memory growth: results stay right after the module's memory grows", () => 
   assert.equal(Transform.parse(big).inverse().toString(), before);
   assert.equal(pose.inverse().toString(), before);
   assert.deepEqual(Array.from(pose.applyPoint(1, 0, 0)), [1, 3, 3]);
+});
+
+test("rotations: exact quarter turns, w first, Euler round trips, interpolation ends", () => {
+  const quarter = [0, -1, 0, 1, 0, 0, 0, 0, 1];  // about z, rows
+  const expected = bitsOf(Transform.fromRotationMatrix(quarter).toArray());
+  assert.deepEqual(bitsOf(Transform.rotation(0, 0, 1, 90).toArray()), expected);
+  assert.deepEqual(bitsOf(Transform.rotation(0, 0, 5, 90).toArray()), expected);
+  assert.deepEqual(bitsOf(Transform.rotationRadians(0, 0, 1, Math.PI / 2).toArray().subarray(8)), expected.slice(8));
+  assert.deepEqual(bitsOf(Transform.fromQuaternion(1, 0, 0, 1).toArray()), expected);
+  assert.deepEqual(bitsOf(Transform.fromEuler("ZYX", 90, 0, 0).toArray()), expected);
+  assert.deepEqual(Array.from(Transform.rotation(0, 0, 1, 90).quaternion()),
+    Array.from(Float32Array.of(Math.SQRT1_2, 0, 0, Math.SQRT1_2)));
+  assert.deepEqual(Array.from(sinCos(30)), [0.5, Math.fround(Math.sqrt(3) / 2)]);
+  assert.deepEqual(Array.from(sinCos(90)), [1, 0]);
+  // "xyz" extrinsic is "ZYX" intrinsic with the angles reversed.
+  const r = Transform.fromEuler("xyz", 10, 20, 30);
+  assert.deepEqual(bitsOf(r.toArray()), bitsOf(Transform.fromEuler("ZYX", 30, 20, 10).toArray()));
+  for (const [got, want] of [[r.euler("xyz"), [10, 20, 30]], [r.euler("ZYX"), [30, 20, 10]]]) {
+    for (let i = 0; i < 3; i++) assert.ok(Math.abs(got[i] - want[i]) < 1e-4, `${got} vs ${want}`);
+  }
+  const a = Transform.translation(1, 2, 3), b = Transform.rotation(0, 0, 1, 90).withTranslation(3, 2, 1);
+  assert.deepEqual(Array.from(a.interpolate(b, 0).toArray().subarray(12)), [1, 2, 3, 1]);
+  assert.deepEqual(bitsOf(a.interpolate(b, 1).toArray()), bitsOf(b.toArray()));
+  const half = a.interpolate(b, 0.5).quaternion();
+  assert.ok(Math.abs(half[0] - Math.cos(Math.PI / 8)) < 1e-6 && Math.abs(half[3] - Math.sin(Math.PI / 8)) < 1e-6);
+  const drifted = new Transform([1, 0.01, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, 5, 6, 1]).orthonormalize().toArray();
+  assert.deepEqual(Array.from(drifted.subarray(12)), [4, 5, 6, 1]);
+  assert.ok(Math.abs(drifted[0] * drifted[0] + drifted[1] * drifted[1] - 1) < 1e-6);
+});
+
+test("rotation refusals: a Matrix3DError with the C library's message, the module working on", () => {
+  const axis = "is zero or not finite: in matrix3DRotationSet";
+  const sequence = (s, f) => `Euler sequence "${s}" is not three axes of x, y, z (all upper case: intrinsic, ` +
+    `all lower case: extrinsic; no axis twice in a row): in ${f}`;
+  const cases = [
+    [() => Transform.rotation(0, 0, 0, 30), `Axis (0, 0, 0) ${axis}`],
+    [() => Transform.rotation(-0, 1e-30, Infinity, 30), `Axis (-0, 1e-30, inf) ${axis}`],
+    [() => Transform.rotation(NaN, 1234565, 0.0001, 30), `Axis (nan, 1.23456e+06, 0.0001) ${axis}`],
+    [() => Transform.rotationRadians(0, 0, 0, 1), "Axis (0, 0, 0) is zero or not finite: in matrix3DRotationSetRadians"],
+    [() => Transform.fromQuaternion(0, -0, 0, 0), "Quaternion (w 0, x -0, y 0, z 0) is zero or not finite: in matrix3DQuaternionSet"],
+    [() => Transform.fromQuaternion(1, 2, -Infinity, 123456.5), "Quaternion (w 1, x 2, y -inf, z 123456) is zero or not finite: in matrix3DQuaternionSet"],
+    [() => Transform.fromEuler("XXY", 1, 2, 3), sequence("XXY", "matrix3DEulerSet")],
+    [() => Transform.fromEuler("xYz", 1, 2, 3), sequence("xYz", "matrix3DEulerSet")],
+    [() => Transform.fromEuler("XY", 1, 2, 3), sequence("XY", "matrix3DEulerSet")],
+    [() => Transform.fromEuler("XYZX", 1, 2, 3), sequence("XYZX", "matrix3DEulerSet")],
+    [() => Transform.fromEuler("xyw", 1, 2, 3), sequence("xyw", "matrix3DEulerSet")],
+    [() => Transform.identity().euler("ZZX"), sequence("ZZX", "matrix3DEulerGet")],
+    [() => new Transform([-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]).orthonormalize(),
+      "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize"],
+    [() => new Transform(Array(16).fill(0)).orthonormalize(),
+      "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize"],
+    [() => new Transform([1, 0, 0, 0, 0, NaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]).orthonormalize(),
+      "Rotation block is not finite: in matrix3DOrthonormalize"],
+  ];
+  for (const [call, message] of cases) {
+    assert.throws(call, (error) => error instanceof Matrix3DError && error.message === message, message);
+    assert.deepEqual(bitsOf(Transform.rotation(0, 0, 1, 90).toArray()),
+      bitsOf(Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]).toArray()));
+  }
+  assert.throws(() => Transform.fromEuler(["X", "Y", "Z"], 1, 2, 3), TypeError);
+  // A tiny axis squares to a positive double: it is a direction like any other.
+  assert.deepEqual(bitsOf(Transform.rotation(0, 0, 1e-30, 90).toArray()), bitsOf(Transform.rotation(0, 0, 1, 90).toArray()));
 });
