@@ -122,4 +122,7 @@ extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
 }
 #endif
 
+/* Arrays of points and vectors, many products per call. */
+#include "Matrix3DArrays.h"
+
 #endif /* MATRIX3D_H */
