@@ -131,4 +131,7 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
 }
 #endif
 
+/* Arrays of points and vectors, many products per call. */
+#include "Matrix3DArrays.h"
+
 #endif /* MATRIX3D_H */
