@@ -133,5 +133,6 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
 
 /* Arrays of points and vectors, many products per call. */
 #include "Matrix3DArrays.h"
+#include "Matrix3DRotation.h" /* sine and cosine, rotations from angles */
 
 #endif /* MATRIX3D_H */

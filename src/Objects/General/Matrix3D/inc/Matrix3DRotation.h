@@ -1,0 +1,125 @@
+/*
+ * Matrix3DRotation.h - rotations from angles, with the same bits on every
+ * platform. Included by Matrix3D.h.
+ */
+#ifndef MATRIX3D_ROTATION_H
+#define MATRIX3D_ROTATION_H
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Sine and cosine (TEMPORARY declarations until the trig branch lands) */
+extern void matrix3DSinCos(float degrees, float* s, float* c);
+extern void matrix3DSinCosRadians(float radians, float* s, float* c);
+
+/* Rotations */
+
+/*
+ * Sets the 3x3 block of Matrix to the rotation by `degrees` about the axis
+ * (ax, ay, az), counter-clockwise seen from the axis' tip (the right-hand
+ * rule). The axis need not be unit: it is divided by its length, computed
+ * in double as sqrt((ax*ax + ay*ay) + az*az). The block is Rodrigues'
+ * c I + s [u]x + (1 - c) u u^T with s, c from matrix3DSinCos, each entry
+ * summed in double in that order and rounded once to float; a quarter or
+ * half turn about a coordinate axis gives exactly 0 and +-1, and no entry
+ * is -0. With mode 1 the matrix is first reset to the identity; any other
+ * mode keeps the translation and the fourth row. An infinite or NaN angle
+ * gives NaN in the block. Ends the process if the axis is zero or has an
+ * infinite or NaN component.
+ */
+extern void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az, float degrees,
+                                long mode);
+
+/*
+ * matrix3DRotationSet with the angle in radians (sine and cosine from
+ * matrix3DSinCosRadians).
+ */
+extern void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radians,
+                                       long mode);
+
+/*
+ * Sets the 3x3 block of Matrix to the rotation of the quaternion
+ * w + xi + yj + zk, w first. It need not be unit: with n = ((w*w + x*x) +
+ * y*y) + z*z in double, entry (0,0) is ((w*w + x*x) - (y*y + z*z)) / n,
+ * entry (0,1) is 2(x*y - w*z) / n and so on, rounded once to float, so
+ * (cos 45, 0, 0, sin 45) in floats is an exact quarter turn about z and no
+ * entry is -0. Mode as in matrix3DRotationSet. Ends the process if the
+ * quaternion is zero or has an infinite or NaN component.
+ */
+extern void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode);
+
+/*
+ * Stores in q the unit quaternion of the rotation block of Matrix, w first:
+ * q = {w, x, y, z} with w >= 0 (at a half turn, w = 0 and the first
+ * non-zero of x, y, z is positive). Shepperd's method, in double: the
+ * largest of 4w^2, 4x^2, 4y^2, 4z^2 comes from the diagonal (ties: w, x, y,
+ * z first) and the others from the off-diagonal sums and differences, so
+ * it is as accurate near 180 degrees as near 0; then the result is
+ * normalised and rounded to float. For a rotation block made by
+ * matrix3DQuaternionSet the round trip is within 2^-23 of the unit input
+ * (to its sign). A block that is not a rotation gives the quaternion of
+ * the same formulas (no check).
+ */
+extern void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]);
+
+/*
+ * Sets the 3x3 block of Matrix to the rotation of three Euler angles in
+ * degrees, in scipy's convention: `sequence` is three axis letters, upper
+ * case for intrinsic rotations (about the axes as they turn: "ZYX" is
+ * R = Rz(a1) Ry(a2) Rx(a3)), lower case for extrinsic ones (about the fixed
+ * axes: "xyz" is R = Rz(a3) Ry(a2) Rx(a1), the same as "ZYX" with a3, a2,
+ * a1). Any of the six Tait-Bryan sequences (three different axes, "XYZ")
+ * and six proper Euler sequences (first and last the same, "ZXZ"). The
+ * three elementary rotations (sine and cosine from matrix3DSinCos) are
+ * multiplied in double, left to right, and rounded once to float; no entry
+ * is -0. Mode as in matrix3DRotationSet. Ends the process on a NULL or
+ * unknown sequence (not three letters of x, y, z all of one case, or an
+ * axis the same as the one before it).
+ */
+extern void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3,
+                             long mode);
+
+/*
+ * Stores in angles the Euler angles in degrees of the rotation block of
+ * Matrix for `sequence` (as in matrix3DEulerSet), in scipy's ranges: the
+ * first and third in [-180, 180], the second in [-90, 90] for Tait-Bryan
+ * sequences and [0, 180] for proper Euler ones. At gimbal lock (the
+ * second angle within 1e-7 radians of +-90, or of 0 or 180) the first two
+ * cannot be told from the third: as scipy does, the third angle is 0 and
+ * the first takes the whole turn, so the angles still give the rotation
+ * back. Computed in double with the library's arctangent; no angle is -0.
+ * Ends the process on a NULL or unknown sequence.
+ */
+extern void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]);
+
+/*
+ * Sets out to the transform a fraction t of the way from A to B: the
+ * rotation by spherical linear interpolation of A's and B's quaternions
+ * (matrix3DQuaternionGet, w first) along the shorter arc, the translation
+ * as (1 - t) a + t b in double. out is reset first (fourth row 0 0 0 1);
+ * it may be A or B. t = 0 gives A's translation exactly and A's rotation
+ * block through the quaternion round trip (matrix3DQuaternionGet then
+ * matrix3DQuaternionSet: within 2^-22 of each entry for a rotation block);
+ * t = 1 likewise B's. t outside [0, 1] extrapolates.
+ */
+extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
+
+/*
+ * Replaces the 3x3 block of Matrix by the rotation nearest to it (the
+ * orthogonal factor of its polar decomposition), for a block that drifted
+ * from a rotation over many products: ten Newton iterations
+ * X := (g X + X^-T / g) / 2 with Higham's scaling g = (|X^-1| / |X|)^(1/2)
+ * (Frobenius norms), in double, on the block divided by its largest
+ * magnitude, then rounded to float. The translation and the fourth row are
+ * kept. Ends the process if the block has an infinite or NaN entry or a
+ * determinant that is not positive (a reflection or a singular block has
+ * no nearest rotation of this kind).
+ */
+extern void matrix3DOrthonormalize(Matrix3D Matrix);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* MATRIX3D_ROTATION_H */

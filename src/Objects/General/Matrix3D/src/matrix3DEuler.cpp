@@ -1,0 +1,156 @@
+// Euler angles in degrees, scipy's convention: "ZYX" intrinsic, "xyz" extrinsic.
+#include <cmath>
+
+#include "Matrix3D.h"
+#include "matrix3DExact.h"
+#include "matrix3DFailure.h"
+#include "matrix3DRotationBlock.h"
+#include "matrix3DTrig.h"
+
+namespace {
+
+// The second angle is taken as locked within this many radians of +-90
+// degrees (Tait-Bryan) or of 0 and 180 (proper Euler): scipy's threshold.
+const double kGimbalLock = 1e-7;
+
+struct Sequence {
+  int axis[3];     // 0, 1, 2 for x, y, z
+  bool extrinsic;  // lower case
+};
+
+Sequence parseSequence(const char* sequence, const char* function) {
+  Sequence seq = {{0, 0, 0}, false};
+  bool ok = sequence != nullptr;
+  for (int n = 0; ok && n < 3; n++) {
+    const char letter = sequence[n];
+    if (letter >= 'x' && letter <= 'z') {
+      seq.axis[n] = letter - 'x';
+      if (n == 0) seq.extrinsic = true;
+      ok = seq.extrinsic;
+    } else if (letter >= 'X' && letter <= 'Z') {
+      seq.axis[n] = letter - 'X';
+      ok = n == 0 || !seq.extrinsic;
+    } else {
+      ok = false;
+    }
+    if (ok && n > 0) ok = seq.axis[n] != seq.axis[n - 1];
+  }
+  if (ok) ok = sequence[3] == '\0';
+  if (!ok) {
+    m3dFail(
+        "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: intrinsic, "
+        "all lower case: extrinsic; no axis twice in a row): in %s\n",
+        sequence != nullptr ? sequence : "(null)", function);
+  }
+  return seq;
+}
+
+// The rotation by (s, c) about coordinate axis n.
+void elementary(int n, float s, float c, double e[3][3]) {
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) e[i][j] = i == j ? 1.0 : 0.0;
+  const int p = (n + 1) % 3, q = (n + 2) % 3;
+  e[p][p] = c;
+  e[q][q] = c;
+  e[p][q] = -static_cast<double>(s);
+  e[q][p] = s;
+}
+
+// p := a.b, each entry ((a0 b0 + a1 b1) + a2 b2).
+void product(const double a[3][3], const double b[3][3], double p[3][3]) {
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      p[i][j] = (a[i][0] * b[0][j] + a[i][1] * b[1][j]) + a[i][2] * b[2][j];
+}
+
+float atan2Degrees(double y, double x) {
+  return m3dAtan2Degrees(static_cast<float>(y), static_cast<float>(x));
+}
+
+// The intrinsic angles of R = R_i(a) R_j(b) R_m(c), m = i (proper Euler)
+// or the third axis k (Tait-Bryan). At gimbal lock, c = 0 (or with
+// lockFirst, a = 0: an extrinsic sequence's third angle, reversed).
+void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, float out[3]) {
+  const int i = axis[0], j = axis[1], k = 3 - i - j;
+  const double e = j == (i + 1) % 3 ? 1.0 : -1.0;  // parity of (i, j, k)
+  float a, b, c;
+  if (axis[2] != i) {  // Tait-Bryan: R(i, k) = e sin b
+    const double cb = std::sqrt(R[i][i] * R[i][i] + R[i][j] * R[i][j]);
+    b = atan2Degrees(e * R[i][k], cb);
+    if (cb <= kGimbalLock) {
+      if (lockFirst) {
+        a = 0, c = atan2Degrees(e * R[j][i], R[j][j]);
+      } else {
+        a = atan2Degrees(e * R[k][j], R[j][j]), c = 0;
+      }
+    } else {
+      a = atan2Degrees(-e * R[j][k], R[k][k]);
+      // c from R_i(a)^T R = R_j(b) R_k(c), whose row j is (e sin c, cos c) at
+      // (i, j): exact to the rotation even where a and c are ill-conditioned.
+      const double h = std::sqrt(R[j][k] * R[j][k] + R[k][k] * R[k][k]);
+      const double ca = R[k][k] / h, sa = (-e * R[j][k]) / h;
+      const double nji = ca * R[j][i] + (e * sa) * R[k][i];
+      const double njj = ca * R[j][j] + (e * sa) * R[k][j];
+      c = atan2Degrees(e * nji, njj);
+    }
+  } else {  // proper Euler: R(i, i) = cos b
+    const double sb = std::sqrt(R[i][j] * R[i][j] + R[i][k] * R[i][k]);
+    b = atan2Degrees(sb, R[i][i]);
+    if (sb <= kGimbalLock) {
+      if (lockFirst) {
+        a = 0, c = atan2Degrees(-e * R[j][k], R[j][j]);
+      } else {
+        a = atan2Degrees(e * R[k][j], R[j][j]), c = 0;
+      }
+    } else {
+      a = atan2Degrees(R[j][i], -e * R[k][i]);
+      // R_i(a)^T R = R_j(b) R_i(c): row j is (cos c, -e sin c) at (j, k).
+      const double h = std::sqrt(R[j][i] * R[j][i] + R[k][i] * R[k][i]);
+      const double sa = R[j][i] / h, ca = (-e * R[k][i]) / h;
+      const double njk = ca * R[j][k] + (e * sa) * R[k][k];
+      const double njj = ca * R[j][j] + (e * sa) * R[k][j];
+      c = atan2Degrees(-e * njk, njj);
+    }
+  }
+  out[0] = a + 0.0f;  // no -0
+  out[1] = b + 0.0f;
+  out[2] = c + 0.0f;
+}
+
+}  // namespace
+
+extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2,
+                                 float a3, long mode) {
+  const Sequence seq = parseSequence(sequence, "matrix3DEulerSet");
+  const float angles[3] = {a1, a2, a3};
+  double e[3][3][3];
+  for (int n = 0; n < 3; n++) {
+    float s, c;
+    matrix3DSinCos(angles[n], &s, &c);
+    elementary(seq.axis[n], s, c, e[n]);
+  }
+  // Intrinsic: E1 E2 E3; extrinsic: E3 E2 E1 (the first rotation applies first).
+  const int first = seq.extrinsic ? 2 : 0, last = 2 - first;
+  double left[3][3], r[3][3];
+  product(e[first], e[1], left);
+  product(left, e[last], r);
+  m3dStoreBlock(Matrix, r, mode);
+}
+
+extern "C" void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]) {
+  const Sequence seq = parseSequence(sequence, "matrix3DEulerGet");
+  double R[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) R[i][j] = Matrix[j][i];
+  if (!seq.extrinsic) {
+    intrinsicAngles(R, seq.axis, false, angles);
+    return;
+  }
+  // "xyz" (a1, a2, a3) is "ZYX" (a3, a2, a1); scipy's zero stays the third.
+  const int reversed[3] = {seq.axis[2], seq.axis[1], seq.axis[0]};
+  float back[3];
+  intrinsicAngles(R, reversed, true, back);
+  angles[0] = back[2];
+  angles[1] = back[1];
+  angles[2] = back[0];
+}

@@ -1,0 +1,63 @@
+// The nearest rotation to a drifted block: polar decomposition by Newton's method.
+#include <cmath>
+
+#include "Matrix3D.h"
+#include "matrix3DExact.h"
+#include "matrix3DFailure.h"
+#include "matrix3DRotationBlock.h"
+
+namespace {
+
+// Scaled Newton converges quadratically from any non-singular start; ten
+// steps reach double's rounding for condition numbers far beyond float's.
+const int kNewtonSteps = 10;
+
+// The cofactors of x (x^-T = cof / det) and the determinant.
+double cofactors(const double x[3][3], double cof[3][3]) {
+  for (int i = 0; i < 3; i++) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; j++) {
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      cof[i][j] = x[i1][j1] * x[i2][j2] - x[i1][j2] * x[i2][j1];
+    }
+  }
+  return (x[0][0] * cof[0][0] + x[0][1] * cof[0][1]) + x[0][2] * cof[0][2];
+}
+
+double squaredNorm(const double x[3][3]) {
+  double sum = 0;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) sum = sum + x[i][j] * x[i][j];
+  return sum;
+}
+
+}  // namespace
+
+extern "C" void matrix3DOrthonormalize(Matrix3D Matrix) {
+  double x[3][3], largest = 0;
+  bool finite = true;
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) {
+      x[i][j] = Matrix[j][i];
+      finite = finite && std::isfinite(x[i][j]);
+      if (std::fabs(x[i][j]) > largest) largest = std::fabs(x[i][j]);
+    }
+  }
+  if (!finite) m3dFail("Rotation block is not finite: in matrix3DOrthonormalize\n");
+  double cof[3][3];
+  if (!(largest > 0) || !(cofactors(x, cof) > 0)) {
+    m3dFail("Rotation block has a determinant that is not positive: in matrix3DOrthonormalize\n");
+  }
+  // Scaled to magnitude 1, so that no cofactor or norm leaves double's range.
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) x[i][j] = x[i][j] / largest;
+  for (int step = 0; step < kNewtonSteps; step++) {
+    const double det = cofactors(x, cof);
+    // g^4 = |x^-1|^2 / |x|^2 = |cof|^2 / (det^2 |x|^2).
+    const double g = std::sqrt(std::sqrt(((squaredNorm(cof) / squaredNorm(x)) / det) / det));
+    const double inverseWeight = 1.0 / (g * det);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) x[i][j] = 0.5 * (g * x[i][j] + cof[i][j] * inverseWeight);
+  }
+  m3dStoreBlock(Matrix, x, 0);
+}

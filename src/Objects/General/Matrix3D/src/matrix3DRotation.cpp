@@ -1,0 +1,76 @@
+// Rotations about an axis and from quaternions (w first), and back.
+#include <cmath>
+
+#include "Matrix3D.h"
+#include "matrix3DExact.h"
+#include "matrix3DFailure.h"
+#include "matrix3DRotationBlock.h"
+
+namespace {
+
+// Rodrigues' formula with the unit axis u: c I + s [u]x + (1 - c) u u^T,
+// each entry summed in double in the order written.
+void rotationBlock(const char* function, float ax, float ay, float az, float s, float c,
+                   double r[3][3]) {
+  const double x = ax, y = ay, z = az;
+  const double squared = (x * x + y * y) + z * z;  // exact products, no overflow in double
+  if (!(squared > 0) || !std::isfinite(squared)) {
+    m3dFail("Axis (%g, %g, %g) is zero or not finite: in %s\n", x, y, z, function);
+  }
+  const double length = std::sqrt(squared);
+  const double u[3] = {x / length, y / length, z / length};
+  const double t = 1.0 - c;
+  const double sd = s;
+  for (int i = 0; i < 3; i++) r[i][i] = c + (t * u[i]) * u[i];
+  // (i, j, k) cyclic: R(i, j) = t u_i u_j - s u_k, R(j, i) = t u_i u_j + s u_k.
+  for (int i = 0; i < 3; i++) {
+    const int j = (i + 1) % 3, k = (i + 2) % 3;
+    const double tuu = (t * u[i]) * u[j];
+    const double su = sd * u[k];
+    r[i][j] = tuu - su;
+    r[j][i] = tuu + su;
+  }
+}
+
+}  // namespace
+
+extern "C" void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az, float degrees,
+                                    long mode) {
+  float s, c;
+  matrix3DSinCos(degrees, &s, &c);
+  double r[3][3];
+  rotationBlock("matrix3DRotationSet", ax, ay, az, s, c, r);
+  m3dStoreBlock(Matrix, r, mode);
+}
+
+extern "C" void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az,
+                                           float radians, long mode) {
+  float s, c;
+  matrix3DSinCosRadians(radians, &s, &c);
+  double r[3][3];
+  rotationBlock("matrix3DRotationSetRadians", ax, ay, az, s, c, r);
+  m3dStoreBlock(Matrix, r, mode);
+}
+
+extern "C" void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z,
+                                      long mode) {
+  const double n =
+      ((static_cast<double>(w) * w + static_cast<double>(x) * x) + static_cast<double>(y) * y) +
+      static_cast<double>(z) * z;
+  if (!(n > 0) || !std::isfinite(n)) {
+    m3dFail("Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in matrix3DQuaternionSet\n",
+            w, x, y, z);
+  }
+  double r[3][3];
+  m3dQuaternionBlock(w, x, y, z, r);
+  m3dStoreBlock(Matrix, r, mode);
+}
+
+extern "C" void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]) {
+  double unit[4];
+  m3dQuaternionOfBlock(Matrix, unit);
+  for (int k = 0; k < 4; k++) {
+    float f = static_cast<float>(unit[k]);
+    q[k] = f + 0.0f;  // no -0
+  }
+}

@@ -1,0 +1,292 @@
+// Rotations from angles: exact quarter turns, modes, round trips,
+// interpolation, orthonormalisation and the caller's mistakes.
+#include <cmath>
+#include <cstring>
+
+#include "bits.h"
+
+namespace {
+
+// The block of m as R(row i, column j) = m[j][i].
+double entry(Matrix3D m, int i, int j) { return m[j][i]; }
+
+// max |R^T R - I| of the block, in double.
+double orthonormalDistance(Matrix3D m) {
+  double worst = 0;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      double dot = 0;
+      for (int k = 0; k < 3; k++) dot += entry(m, k, i) * entry(m, k, j);
+      worst = std::fmax(worst, std::fabs(dot - (i == j ? 1 : 0)));
+    }
+  return worst;
+}
+
+double blockDifference(Matrix3D a, Matrix3D b) {
+  double worst = 0;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      worst = std::fmax(worst, std::fabs(entry(a, i, j) - entry(b, i, j)));
+  return worst;
+}
+
+// A block of -1, 0, 1 as rows, with the identity's fourth row and column.
+void blockOf(Matrix3D m, const int rows[3][3]) {
+  matrix3DInit(m);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) m[j][i] = static_cast<float>(rows[i][j]);
+}
+
+const char* const kSequences[] = {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "XYX", "XZX",
+                                  "YXY", "YZY", "ZXZ", "ZYZ", "xyz", "xzy", "yxz", "yzx",
+                                  "zxy", "zyx", "xyx", "xzx", "yxy", "yzy", "zxz", "zyz"};
+
+struct QuarterTurn {
+  const char* what;
+  void (*set)(Matrix3D m);
+  int rows[3][3];
+};
+
+TEST(Rotation, QuarterAndHalfTurnsAreExact) {
+  const QuarterTurn cases[] = {
+      {"z +90",
+       [](Matrix3D m) { matrix3DRotationSet(m, 0, 0, 1, 90, 1); },
+       {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+      {"x -90, axis of length 7",
+       [](Matrix3D m) { matrix3DRotationSet(m, 7, 0, 0, -90, 1); },
+       {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}}},
+      {"y 450",
+       [](Matrix3D m) { matrix3DRotationSet(m, 0, 1, 0, 450, 1); },
+       {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}},
+      {"-z 180",
+       [](Matrix3D m) { matrix3DRotationSet(m, 0, 0, -2, 180, 1); },
+       {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}}},
+      {"x 0",
+       [](Matrix3D m) { matrix3DRotationSet(m, -1, 0, 0, -0.0f, 1); },
+       {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}},
+      {"quaternion cos 45, sin 45 about z",
+       [](Matrix3D m) { matrix3DQuaternionSet(m, 0.70710677f, 0, 0, 0.70710677f, 1); },
+       {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+      {"quaternion (0, 0, 3, 0)",
+       [](Matrix3D m) { matrix3DQuaternionSet(m, 0, 0, 3, 0, 1); },
+       {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}},
+      {"ZYX 90 0 0",
+       [](Matrix3D m) { matrix3DEulerSet(m, "ZYX", 90, 0, 0, 1); },
+       {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+      {"ZYX 90 90 0",
+       [](Matrix3D m) { matrix3DEulerSet(m, "ZYX", 90, 90, 0, 1); },
+       {{0, -1, 0}, {0, 0, 1}, {-1, 0, 0}}},
+      {"xyz 90 90 0 = ZYX 0 90 90",
+       [](Matrix3D m) { matrix3DEulerSet(m, "xyz", 90, 90, 0, 1); },
+       {{0, 1, 0}, {0, 0, -1}, {-1, 0, 0}}},
+      {"ZXZ 180 -90 270",
+       [](Matrix3D m) { matrix3DEulerSet(m, "ZXZ", 180, -90, 270, 1); },
+       {{0, -1, 0}, {0, 0, -1}, {1, 0, 0}}},
+  };
+  for (const QuarterTurn& c : cases) {
+    Matrix3D m, expected;
+    c.set(m);
+    blockOf(expected, c.rows);
+    EXPECT_MATRIX_BITS(m, expected) << c.what;  // bits: no -0 either
+  }
+}
+
+TEST(Rotation, ModeOneResetsOtherModesKeepTheTranslation) {
+  Matrix3D m, expected;
+  matrixSequence(m);
+  matrix3DRotationSet(m, 0, 0, 1, 90, 0);
+  matrixFromList(expected, {0, 1, 0, 4, -1, 0, 0, 8, 0, 0, 1, 12, 13, 14, 15, 16});
+  EXPECT_MATRIX_BITS(m, expected);
+  matrixSequence(m);
+  matrix3DQuaternionSet(m, 1, 0, 0, 0, 2);
+  matrixFromList(expected, {1, 0, 0, 4, 0, 1, 0, 8, 0, 0, 1, 12, 13, 14, 15, 16});
+  EXPECT_MATRIX_BITS(m, expected);
+  matrixSequence(m);
+  matrix3DEulerSet(m, "zyx", 0, 0, 0, 1);
+  matrix3DInit(expected);
+  EXPECT_MATRIX_BITS(m, expected);
+}
+
+// Set then get, within the float rounding of the block: Tait-Bryan angles
+// in scipy's ranges away from gimbal lock come back within 2e-5 degrees
+// (1.3 ulps of 180), and the angles of every sequence, locked or not, give
+// the block back within 2^-22 per entry.
+TEST(Rotation, EulerGetInvertsEulerSetForEverySequence) {
+  const float values[] = {-180, -179.5f, -135,  -90, -45.25f, -1e-3f, 0,  0.5f,
+                          30,   60,      89.5f, 90,  120,     170,    180};
+  for (const char* sequence : kSequences) {
+    const bool proper = (sequence[0] | 0x20) == (sequence[2] | 0x20);
+    for (float a : values)
+      for (float b : values)
+        for (float c : {-150.0f, 0.0f, 45.0f, 180.0f}) {
+          Matrix3D m, back;
+          matrix3DEulerSet(m, sequence, a, b, c, 1);
+          float angles[3];
+          matrix3DEulerGet(m, sequence, angles);
+          matrix3DEulerSet(back, sequence, angles[0], angles[1], angles[2], 1);
+          EXPECT_LE(blockDifference(m, back), 0x1p-22) << sequence << " " << a << " " << b;
+          const bool inRange = proper ? b > 0 && b < 180 : b > -90 && b < 90;
+          if (!inRange || std::fabs(a) == 180 || std::fabs(c) == 180) continue;
+          const float expected[3] = {a, b, c};
+          for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(angles[k], expected[k], 2e-5)
+                << sequence << " " << a << " " << b << " " << c << " angle " << k + 1;
+        }
+  }
+}
+
+TEST(Rotation, EulerGetAtGimbalLockSetsTheThirdAngleToZero) {
+  Matrix3D m;
+  float angles[3];
+  matrix3DEulerSet(m, "ZYX", 30, 90, 20, 1);
+  matrix3DEulerGet(m, "ZYX", angles);
+  EXPECT_EQ(angles[0], 10.0f);  // the turn about z and x in one: 30 - 20
+  EXPECT_EQ(angles[1], 90.0f);
+  EXPECT_FLOAT_BITS(angles[2], 0.0f);
+  matrix3DEulerSet(m, "zyx", 30, 90, 20, 1);
+  matrix3DEulerGet(m, "zyx", angles);
+  EXPECT_EQ(angles[0], 50.0f);
+  EXPECT_EQ(angles[1], 90.0f);
+  EXPECT_FLOAT_BITS(angles[2], 0.0f);
+  matrix3DEulerSet(m, "ZXZ", 30, 180, 20, 1);
+  matrix3DEulerGet(m, "ZXZ", angles);
+  EXPECT_EQ(angles[0], 10.0f);
+  EXPECT_EQ(angles[1], 180.0f);
+  EXPECT_FLOAT_BITS(angles[2], 0.0f);
+}
+
+// Unit quaternions, set then got: within 2^-23 of the input (to its sign).
+TEST(Rotation, QuaternionGetInvertsQuaternionSetNearZeroAndHalfTurns) {
+  const float cases[][4] = {{1, 0, 0, 0},
+                            {0, 1, 0, 0},
+                            {0, 0, -1, 0},
+                            {1e-4f, 1, 2, -2},
+                            {1e-7f, 0, 0, 1},
+                            {1, 1e-6f, 0, 0},
+                            {0.5f, 0.5f, 0.5f, 0.5f},
+                            {-0.3f, 0.2f, 0.9f, 0.1f},
+                            {0.01f, -0.6f, 0.8f, 0},
+                            {3, -4, 0, 12}};
+  for (const auto& c : cases) {
+    double n = 0;
+    for (float v : c) n += static_cast<double>(v) * v;
+    n = std::sqrt(n);
+    const double sign = c[0] < 0 || (c[0] == 0 && c[1] + c[2] + c[3] < 0) ? -1 : 1;
+    Matrix3D m;
+    matrix3DQuaternionSet(m, c[0], c[1], c[2], c[3], 1);
+    float q[4];
+    matrix3DQuaternionGet(m, q);
+    EXPECT_GE(q[0], 0.0f);
+    for (int k = 0; k < 4; k++)
+      EXPECT_NEAR(q[k], sign * c[k] / n, 0x1p-23)
+          << c[0] << " " << c[1] << " " << c[2] << " " << c[3] << " component " << k;
+  }
+}
+
+TEST(Rotation, QuaternionGetOfAHalfTurnHasAPositiveFirstComponent) {
+  Matrix3D m;
+  float q[4];
+  matrix3DRotationSet(m, 0, -1, 1, 180, 1);
+  matrix3DQuaternionGet(m, q);
+  EXPECT_FLOAT_BITS(q[0], 0.0f);
+  EXPECT_FLOAT_BITS(q[1], 0.0f);
+  EXPECT_EQ(q[2], 0.70710677f);
+  EXPECT_EQ(q[3], -0.70710677f);
+}
+
+TEST(Interpolate, EndsAreTheRoundTripAndTheMiddleIsHalfTheTurn) {
+  Matrix3D a, b, out, expected;
+  matrix3DRotationSet(a, 1, 2, 3, 40, 1);
+  matrix3DTranslationSet(a, -0.0f, 1, 2, 0);
+  matrix3DEulerSet(b, "XYZ", -100, 20, 170, 1);
+  matrix3DTranslationSet(b, 4, 5, -6, 0);
+  for (float t : {0.0f, 1.0f}) {
+    Matrix3D& end = t == 0 ? a : b;
+    float q[4];
+    matrix3DQuaternionGet(end, q);
+    matrix3DQuaternionSet(expected, q[0], q[1], q[2], q[3], 1);
+    matrix3DTranslationSet(expected, end[3][0], end[3][1], end[3][2], 0);
+    matrix3DInterpolate(out, a, b, t);
+    EXPECT_MATRIX_BITS(out, expected) << "t = " << t;
+    EXPECT_LE(blockDifference(out, end), 0x1p-22);
+  }
+  // Half of a turn of 100 degrees about z (shortest arc) and halfway shifts.
+  matrix3DRotationSet(a, 0, 0, 1, -10, 1);
+  matrix3DRotationSet(b, 0, 0, 1, 90, 1);
+  matrix3DTranslationSet(b, 2, -4, 8, 0);
+  matrix3DInterpolate(b, a, b, 0.5f);  // out may be an input
+  matrix3DRotationSet(expected, 0, 0, 1, 40, 1);
+  matrix3DTranslationSet(expected, 1, -2, 4, 0);
+  EXPECT_LE(blockDifference(b, expected), 0x1p-23);
+  EXPECT_EQ(b[3][0], 1.0f);
+  EXPECT_EQ(b[3][1], -2.0f);
+  EXPECT_EQ(b[3][2], 4.0f);
+  // 350 degrees apart one way is 10 the other: the middle is -5 about z.
+  matrix3DRotationSet(a, 0, 0, 1, 175, 1);
+  matrix3DRotationSet(b, 0, 0, 1, -175, 1);
+  matrix3DInterpolate(out, a, b, 0.5f);
+  matrix3DRotationSet(expected, 0, 0, 1, 180, 1);
+  EXPECT_LE(blockDifference(out, expected), 0x1p-23);
+}
+
+TEST(Orthonormalize, GivesTheNearestRotationAndKeepsTheTranslation) {
+  Matrix3D r, m;
+  matrix3DEulerSet(r, "ZYX", 33, -61, 147, 1);
+  matrix3DTranslationSet(r, 7, 8, 9, 0);
+  // Drifted: a small symmetric stretch (its nearest rotation is r) ...
+  matrix3DCopy(m, r);
+  for (int c = 0; c < 3; c++)
+    for (int k = 0; k < 3; k++) m[c][k] = r[c][k] * (1 + 1e-3f * (k + 1));
+  matrix3DOrthonormalize(m);
+  EXPECT_LE(blockDifference(m, r), 0x1p-22);
+  EXPECT_LE(orthonormalDistance(m), 0x1p-22);
+  EXPECT_EQ(m[3][0], 7.0f);
+  EXPECT_EQ(m[3][2], 9.0f);
+  EXPECT_EQ(m[2][3], 0.0f);
+  // ... and a scale of a thousand and a stretch by ten along one axis.
+  for (int c = 0; c < 3; c++)
+    for (int k = 0; k < 3; k++) m[c][k] = 1000 * r[c][k] * (k == 1 ? 10 : 1);
+  matrix3DOrthonormalize(m);
+  EXPECT_LE(blockDifference(m, r), 0x1p-22);
+  // A rotation stays (within an ulp).
+  matrix3DCopy(m, r);
+  matrix3DOrthonormalize(m);
+  EXPECT_LE(blockDifference(m, r), 0x1p-24);
+}
+
+TEST(RotationDeathTest, MistakesEndTheProcessWithOneLine) {
+  Matrix3D m;
+  float angles[3];
+  M3D_EXPECT_EXIT(matrix3DRotationSet(m, 0, 0, 0, 30, 1), ::testing::ExitedWithCode(1),
+                  "^Axis \\(0, 0, 0\\) is zero or not finite: in matrix3DRotationSet\n$");
+  M3D_EXPECT_EXIT(matrix3DRotationSetRadians(m, kNaN, 0, 1, 1, 1), ::testing::ExitedWithCode(1),
+                  "not finite: in matrix3DRotationSetRadians");
+  M3D_EXPECT_EXIT(matrix3DRotationSet(m, 1, kInf, 0, 30, 1), ::testing::ExitedWithCode(1),
+                  "not finite");
+  M3D_EXPECT_EXIT(matrix3DQuaternionSet(m, 0, 0, -0.0f, 0, 1), ::testing::ExitedWithCode(1),
+                  "is zero or not finite: in matrix3DQuaternionSet");
+  M3D_EXPECT_EXIT(matrix3DQuaternionSet(m, 1, 0, kInf, 0, 1), ::testing::ExitedWithCode(1),
+                  "is zero or not finite: in matrix3DQuaternionSet");
+  for (const char* bad : {"XYZW", "XY", "", "XXY", "ZYY", "xYz", "Xyz", "abc", "X Z", "xyw"}) {
+    M3D_EXPECT_EXIT(matrix3DEulerSet(m, bad, 0, 0, 0, 1), ::testing::ExitedWithCode(1),
+                    "is not three axes of x, y, z .*: in matrix3DEulerSet\n$")
+        << bad;
+    M3D_EXPECT_EXIT(matrix3DEulerGet(m, bad, angles), ::testing::ExitedWithCode(1),
+                    "in matrix3DEulerGet")
+        << bad;
+  }
+  M3D_EXPECT_EXIT(matrix3DEulerSet(m, nullptr, 0, 0, 0, 1), ::testing::ExitedWithCode(1),
+                  "\"\\(null\\)\" is not three axes");
+  matrix3DInit(m);
+  m[0][0] = -1;  // a reflection
+  M3D_EXPECT_EXIT(matrix3DOrthonormalize(m), ::testing::ExitedWithCode(1),
+                  "^Rotation block has a determinant that is not positive: in "
+                  "matrix3DOrthonormalize\n$");
+  m[0][0] = 0;  // singular
+  M3D_EXPECT_EXIT(matrix3DOrthonormalize(m), ::testing::ExitedWithCode(1), "not positive");
+  m[0][0] = kNaN;
+  M3D_EXPECT_EXIT(matrix3DOrthonormalize(m), ::testing::ExitedWithCode(1),
+                  "^Rotation block is not finite: in matrix3DOrthonormalize\n$");
+}
+
+}  // namespace
