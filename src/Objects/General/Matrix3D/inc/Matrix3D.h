@@ -131,6 +131,8 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
 }
 #endif
 
+/* Arrays of points and vectors, many products per call. */
+#include "Matrix3DArrays.h"
 #include "Matrix3DRotation.h" /* sine and cosine, rotations from angles */
 
 #endif /* MATRIX3D_H */

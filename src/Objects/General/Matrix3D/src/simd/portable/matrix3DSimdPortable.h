@@ -95,4 +95,12 @@ static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m
   *q2 = m3dLanes{{r0.v[2], r1.v[2], r2.v[2], r2.v[3]}};
 }
 
+/* Four packed points x0 y0 z0 x1 ... z3 as the lanes x = (x0..x3), y, z, and back. */
+static inline void m3dLoadPoints(const float* p, m3dLanes* x, m3dLanes* y, m3dLanes* z) {
+  for (int i = 0; i < 4; i++) x->v[i] = p[3 * i], y->v[i] = p[3 * i + 1], z->v[i] = p[3 * i + 2];
+}
+static inline void m3dStorePoints(float* p, m3dLanes x, m3dLanes y, m3dLanes z) {
+  for (int i = 0; i < 4; i++) p[3 * i] = x.v[i], p[3 * i + 1] = y.v[i], p[3 * i + 2] = z.v[i];
+}
+
 #endif /* MATRIX3D_SIMD_PORTABLE_H */

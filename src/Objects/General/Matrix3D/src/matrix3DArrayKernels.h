@@ -1,0 +1,144 @@
+/*
+ * matrix3DArrayKernels.h - the array kernels, written once over the
+ * primitives of matrix3DWide.h and built once per lane width: each source
+ * that includes this names its build with M3D_ARRAY_KERNEL(name), whose
+ * functions matrix3DArrays.cpp declares and chooses between.
+ *
+ * Every lane computes what the one-at-a-time function computes for its
+ * element: the same products (the matrix element first) and the same sums
+ * in the same order, so the bits are the same, NaN payloads included.
+ * Nothing is allocated: a last partial block goes through a buffer on the
+ * stack.
+ */
+#ifndef MATRIX3D_ARRAY_KERNELS_H
+#define MATRIX3D_ARRAY_KERNELS_H
+
+#include <cstddef>
+#include <cstring>
+
+#include "Matrix3D.h"
+#include "matrix3DArrayKernelNames.h"
+#include "matrix3DWide.h"
+
+namespace {
+
+const size_t kLanes = M3D_WIDE_LANES;
+
+/*
+ * The translation part of each image coordinate, the same for every point:
+ * (Matrix[3][c] * w) + +0, the step of m3dProductFirstOf that may be taken
+ * first (see there), with w = 1 for points and 0 for directions. Formed on
+ * four lanes as matrix3DMultiplyVector forms it, then spread.
+ */
+struct PointsTransform {
+  m3dWide m[3][3];  // m[j][c] = Matrix[j][c] in every lane
+  m3dWide last[3];
+};
+
+PointsTransform pointsTransform(Matrix3D M, float w) {
+  float last[4];
+  m3dStore(last, m3dAdd(m3dMul(m3dLoad(M[3]), m3dSplat(w)), m3dZero()));
+  PointsTransform t;
+  for (int j = 0; j < 3; j++) {
+    for (int c = 0; c < 3; c++) t.m[j][c] = m3dWideSplat(M[j][c]);
+  }
+  for (int c = 0; c < 3; c++) t.last[c] = m3dWideSplat(last[c]);
+  return t;
+}
+
+// Coordinate c of kLanes images: last + (p2 + (p1 + p0)), p_j = Matrix[j][c] * v[j].
+inline m3dWide pointsCoordinate(const PointsTransform& t, int c, m3dWide x, m3dWide y, m3dWide z) {
+  const m3dWide p0 = m3dWideMul(t.m[0][c], x);
+  const m3dWide p1 = m3dWideMul(t.m[1][c], y);
+  const m3dWide p2 = m3dWideMul(t.m[2][c], z);
+  return m3dWideAdd(t.last[c], m3dWideAdd(p2, m3dWideAdd(p1, p0)));
+}
+
+// kLanes points from in to out; all read before any is written.
+inline void pointsBlock(const PointsTransform& t, const float* in, float* out) {
+  m3dWide x, y, z;
+  m3dWideLoadPoints(in, &x, &y, &z);
+  const m3dWide ix = pointsCoordinate(t, 0, x, y, z);
+  const m3dWide iy = pointsCoordinate(t, 1, x, y, z);
+  const m3dWide iz = pointsCoordinate(t, 2, x, y, z);
+  m3dWideStorePoints(out, ix, iy, iz);
+}
+
+// The image of kLanes / 4 vectors of four: lane group g is vector g.
+inline m3dWide vectorsBlock(const m3dWide a[4], m3dWide v) {
+  const m3dWide p0 = m3dWideMul(a[0], m3dWideSplatInGroups<0>(v));
+  const m3dWide p1 = m3dWideMul(a[1], m3dWideSplatInGroups<1>(v));
+  const m3dWide p2 = m3dWideMul(a[2], m3dWideSplatInGroups<2>(v));
+  const m3dWide p3 = m3dWideMul(a[3], m3dWideSplatInGroups<3>(v));
+  return m3dProductFirstOf(p0, p1, p2, p3, m3dWideZero());
+}
+
+// dst := H(A).H(B) with A's groups in a: kLanes / 4 groups of the product
+// per operation, each from the groups of A weighted by B's. Everything is
+// read before dst is written.
+const int kChunks = static_cast<int>(16 / kLanes);
+
+inline void productOf(const m3dWide a[4], const float* B, float* dst) {
+  m3dWide r[kChunks];
+  for (int n = 0; n < kChunks; n++) {
+    const m3dWide b = m3dWideLoad(B + n * kLanes);
+    const m3dWide p0 = m3dWideMul(a[0], m3dWideSplatInGroups<0>(b));
+    const m3dWide p1 = m3dWideMul(a[1], m3dWideSplatInGroups<1>(b));
+    const m3dWide p2 = m3dWideMul(a[2], m3dWideSplatInGroups<2>(b));
+    const m3dWide p3 = m3dWideMul(a[3], m3dWideSplatInGroups<3>(b));
+    r[n] = m3dSumFirstOf(p0, p1, p2, p3, m3dWideZero());
+  }
+  for (int n = 0; n < kChunks; n++) m3dWideStore(dst + n * kLanes, r[n]);
+}
+
+inline void groupsOf(Matrix3D A, m3dWide a[4]) {
+  for (int k = 0; k < 4; k++) a[k] = m3dWideGroups(A[k]);
+}
+
+}  // namespace
+
+void M3D_ARRAY_KERNEL(Points)(Matrix3D M, const float* in, float* out, size_t count, float w) {
+  const PointsTransform t = pointsTransform(M, w);
+  size_t n = 0;
+  for (; count - n >= kLanes; n += kLanes) pointsBlock(t, in + 3 * n, out + 3 * n);
+  if (n < count) {
+    float block[3 * kLanes] = {};
+    const size_t bytes = 3 * (count - n) * sizeof(float);
+    std::memcpy(block, in + 3 * n, bytes);
+    pointsBlock(t, block, block);
+    std::memcpy(out + 3 * n, block, bytes);
+  }
+}
+
+void M3D_ARRAY_KERNEL(Vectors)(Matrix3D M, const float* in, float* out, size_t count) {
+  m3dWide a[4];
+  groupsOf(M, a);
+  const size_t perBlock = kLanes / 4;
+  size_t n = 0;
+  for (; count - n >= perBlock; n += perBlock) {
+    m3dWideStore(out + 4 * n, vectorsBlock(a, m3dWideLoad(in + 4 * n)));
+  }
+  if (n < count) {
+    float block[kLanes] = {};
+    const size_t bytes = 4 * (count - n) * sizeof(float);
+    std::memcpy(block, in + 4 * n, bytes);
+    m3dWideStore(block, vectorsBlock(a, m3dWideLoad(block)));
+    std::memcpy(out + 4 * n, block, bytes);
+  }
+}
+
+void M3D_ARRAY_KERNEL(Many)(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count) {
+  for (size_t n = 0; n < count; n++) {
+    m3dWide a[4];
+    groupsOf(A[n], a);
+    productOf(a, &B[n][0][0], &out[n][0][0]);
+  }
+}
+
+void M3D_ARRAY_KERNEL(Each)(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count) {
+  m3dWide a[4];
+  groupsOf(A, a);
+  for (size_t n = 0; n < count; n++) productOf(a, &B[n][0][0], &out[n][0][0]);
+}
+
+#endif /* MATRIX3D_ARRAY_KERNELS_H */
