@@ -126,10 +126,18 @@ function line(name, d) {
 export function corpusDigest(matrix3d, cases = 200000) {
   const { Transform } = matrix3d;
   const random = new HardFloats(20261222);
+  const { applyPoints, applyDirections, applyVectors, composeMany } = matrix3d;
   const names = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
-    "translationSet", "fileWrite", "fileRead"];
+    "translationSet", "fileWrite", "fileRead", "multiplyPoints", "multiplyDirs", "multiplyVectors",
+    "multiplyMany", "multiplyEach"];
   const d = Object.fromEntries(names.map((name) => [name, new Digest()]));
   const a = new Float32Array(16), b = new Float32Array(16), v = new Float32Array(4);
+  // The array calls: every tenth case maps a few points, directions and
+  // vectors through A (counts 0 to 39), and composes the last few matrices.
+  const arrayRandom = new HardFloats(20261226);
+  const kArrayMax = 40;
+  const arrayIn = new Float32Array(4 * kArrayMax);
+  const recentA = new Float32Array(16 * kArrayMax), recentB = new Float32Array(16 * kArrayMax);
   for (let n = 0; n < cases; n++) {
     const A = new Transform(random.fill(a));
     const B = new Transform(random.fill(b));
@@ -148,6 +156,19 @@ export function corpusDigest(matrix3d, cases = 200000) {
     // matrix3DTranslationSet(m, A[0][0], A[1][1], A[2][2], n % 3)
     m = n % 3 === 1 ? Transform.translation(a[0], a[5], a[10]) : m.withTranslation(a[0], a[5], a[10]);
     d.translationSet.add(m.toArray());
+
+    recentA.set(a, 16 * (n % kArrayMax));
+    recentB.set(b, 16 * (n % kArrayMax));
+    if (n % 10 === 0) {
+      const count = Math.floor(n / 10) % kArrayMax;
+      const input = arrayRandom.fill(arrayIn.subarray(0, 4 * count));
+      d.multiplyPoints.add(applyPoints(A, input.subarray(0, 3 * count)));
+      d.multiplyDirs.add(applyDirections(A, input.subarray(0, 3 * count)));
+      d.multiplyVectors.add(applyVectors(A, input, input));  // in place
+      const matrices = n < 400 ? 0 : count;
+      d.multiplyMany.add(composeMany(recentA.subarray(0, 16 * matrices), recentB.subarray(0, 16 * matrices)));
+      d.multiplyEach.add(composeMany(B, recentA.subarray(0, 16 * matrices)));
+    }
 
     if (n % 20 === 0) {
       const text = A.toString();

@@ -11,6 +11,9 @@ const { Transform, Matrix3DError, applyPoints, applyDirections, applyVectors, co
 await matrix3d.ready;
 
 const bitsOf = (floats) => Array.from(new Uint32Array(Float32Array.from(floats).buffer));
+// The bits, each NaN as one NaN: which NaN arithmetic makes is the engine's
+// and the compiler's operand order's in WebAssembly (README, Platforms).
+const numberBitsOf = (floats) => bitsOf(floats).map((b) => ((b & 0x7fffffff) > 0x7f800000 ? 0x7fc00000 : b));
 const detached = () => {
   const array = new Float32Array(3);
   structuredClone(array.buffer, { transfer: [array.buffer] });
@@ -188,4 +191,56 @@ test("rotation refusals: a Matrix3DError with the C library's message, the modul
   assert.throws(() => Transform.fromEuler(["X", "Y", "Z"], 1, 2, 3), TypeError);
   // A tiny axis squares to a positive double: it is a direction like any other.
   assert.deepEqual(bitsOf(Transform.rotation(0, 0, 1e-30, 90).toArray()), bitsOf(Transform.rotation(0, 0, 1, 90).toArray()));
+});
+
+// Floats rich in the hard cases: signed zeros, subnormals, infinities,
+// NaNs with payloads, ordinary magnitudes.
+function hardFloats(count, seed) {
+  const out = new Float32Array(count), bits = new Uint32Array(out.buffer);
+  const special = [0, 0x80000000, 1, 0x807fffff, 0x7f800000, 0xff800000, 0x7fc00001, 0xffa00005, 0x3f800000, 0x7f7fffff];
+  for (let i = 0; i < count; i++) {
+    seed = (Math.imul(seed, 1664525) + 1013904223) >>> 0;
+    bits[i] = seed % 4 === 0 ? special[(seed >>> 8) % special.length] : ((seed & 0x80000000) | ((107 + (seed >>> 3) % 40) << 23) | (seed >>> 9)) >>> 0;
+  }
+  return out;
+}
+
+test("array calls give the bits of the one-at-a-time calls (but which NaN), in place too, across blocks", () => {
+  const t = new Transform(hardFloats(16, 7).map((x, i) => (i % 4 === 3 ? 0 : x)));
+  for (const count of [0, 1, 2, 7, 8, 15, 16, 17, 1000, 10923, 25000]) {
+    const input = hardFloats(4 * count, count + 1);
+    const points = input.slice(0, 3 * count), vectors = input.slice();
+    const want = { points: [], directions: [], vectors: [] };
+    for (let i = 0; i < count; i++) {
+      const [x, y, z, w] = input.subarray(4 * i, 4 * i + 4);
+      const p = points.subarray(3 * i, 3 * i + 3);
+      want.points.push(...t.applyVector(Float32Array.of(p[0], p[1], p[2], 1)).subarray(0, 3));
+      want.directions.push(...t.applyVector(Float32Array.of(p[0], p[1], p[2], 0)).subarray(0, 3));
+      want.vectors.push(...t.applyVector(Float32Array.of(x, y, z, w)));
+    }
+    assert.deepEqual(numberBitsOf(applyPoints(t, points)), numberBitsOf(want.points), `points ${count}`);
+    assert.deepEqual(numberBitsOf(applyDirections(t, points)), numberBitsOf(want.directions), `directions ${count}`);
+    const out = new Float32Array(3 * count);
+    assert.equal(applyPoints(t, points, out), out);
+    assert.deepEqual(numberBitsOf(out), numberBitsOf(want.points));
+    assert.equal(applyVectors(t, vectors, vectors), vectors);  // in place
+    assert.deepEqual(numberBitsOf(vectors), numberBitsOf(want.vectors), `vectors ${count}`);
+  }
+});
+
+test("composeMany gives the bits of multiply (but which NaN), pairwise and for one parent", () => {
+  for (const count of [0, 1, 3, 1000, 2049]) {
+    const a = hardFloats(16 * count, 3 * count + 1), b = hardFloats(16 * count, 3 * count + 2);
+    const parent = new Transform(hardFloats(16, count));
+    const pairs = [], each = [];
+    for (let i = 0; i < count; i++) {
+      const bi = new Transform(b.subarray(16 * i, 16 * i + 16));
+      pairs.push(...new Transform(a.subarray(16 * i, 16 * i + 16)).multiply(bi).toArray());
+      each.push(...parent.multiply(bi).toArray());
+    }
+    assert.deepEqual(numberBitsOf(composeMany(a, b)), numberBitsOf(pairs), `many ${count}`);
+    assert.deepEqual(numberBitsOf(composeMany(parent, b)), numberBitsOf(each), `each ${count}`);
+    assert.equal(composeMany(a, b, b), b);  // into b
+    assert.deepEqual(numberBitsOf(b), numberBitsOf(pairs));
+  }
 });
