@@ -28,6 +28,14 @@ export declare class Transform {
   static translation(x: number, y: number, z: number): Transform;
   /** The identity with the 3x3 linear part given row by row (9 numbers, row major). */
   static fromRotationMatrix(rows: ArrayLike<number>): Transform;
+  /** The rotation by `degrees` about the axis (any length, not zero), counter-clockwise seen from its tip; throws Matrix3DError on a zero or non-finite axis. */
+  static rotation(ax: number, ay: number, az: number, degrees: number): Transform;
+  /** The same with the angle in radians. */
+  static rotationRadians(ax: number, ay: number, az: number, radians: number): Transform;
+  /** The rotation of the quaternion w + xi + yj + zk, w first (any length, not zero). */
+  static fromQuaternion(w: number, x: number, y: number, z: number): Transform;
+  /** Euler angles in degrees, scipy's convention: "ZYX" intrinsic (upper case), "xyz" extrinsic (lower case); throws Matrix3DError on an unknown sequence. */
+  static fromEuler(sequence: string, a1: number, a2: number, a3: number): Transform;
   /** The transform of a matrix file (as toString() writes it); throws Matrix3DError if malformed. */
   static parse(text: string): Transform;
 
@@ -43,11 +51,24 @@ export declare class Transform {
   applyVector(v: ArrayLike<number>): Float32Array;
   /** The image of the point (x, y, z). */
   applyPoint(x: number, y: number, z: number): Float32Array;
+  /** The unit quaternion of the rotation, w first (w >= 0): [w, x, y, z]. */
+  quaternion(): Float32Array;
+  /** The Euler angles in degrees for a sequence (as fromEuler), in scipy's ranges. */
+  euler(sequence: string): Float32Array;
+  /** A fraction t of the way from this to b: rotation by slerp (shorter arc), translation linearly. */
+  interpolate(b: Transform, t: number): Transform;
+  /** The nearest rotation to the linear part, the translation kept; throws Matrix3DError on a non-finite block or one of determinant <= 0. */
+  orthonormalize(): Transform;
   /** A copy of the 16 floats, column-major. */
   toArray(): Float32Array;
   /** The matrix file: four lines of three "%15.6f " numbers, no final newline. */
   toString(): string;
 }
+
+/** [sin, cos] of an angle in degrees, correctly rounded floats (sin 30 = 0.5, cos 90 = +0). */
+export declare function sinCos(degrees: number): Float32Array;
+/** [sin, cos] of an angle in radians, correctly rounded floats. */
+export declare function sinCosRadians(radians: number): Float32Array;
 
 /** Points (x, y, z per point) through t, w = 1; into out (same length, may be points) or a new array. */
 export declare function applyPoints(t: Transform, points: Float32Array, out?: Float32Array): Float32Array;

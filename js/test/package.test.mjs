@@ -1,0 +1,94 @@
+// The package as users get it: npm pack's tarball installed into an empty
+// folder, imported as an ES module and required as CommonJS, and its
+// TypeScript declarations checked by compiling programs against them.
+import assert from "node:assert/strict";
+import { execFileSync, spawnSync } from "node:child_process";
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import test from "node:test";
+import { fileURLToPath } from "node:url";
+
+const pkg = fileURLToPath(new URL("..", import.meta.url));
+const npm = process.platform === "win32" ? "npm.cmd" : "npm";
+const work = mkdtempSync(join(tmpdir(), "matrix3d-package-"));
+test.after(() => rmSync(work, { recursive: true, force: true }));
+
+const [packed] = JSON.parse(execFileSync(npm, ["pack", "--json", "--pack-destination", work], { cwd: pkg, encoding: "utf8" }));
+const app = join(work, "app");
+execFileSync("mkdir", [app]);
+writeFileSync(join(app, "package.json"), JSON.stringify({ name: "app", private: true }));
+execFileSync(npm, ["install", "--offline", "--no-audit", "--no-fund", join(work, packed.filename)], { cwd: app, stdio: "pipe" });
+
+const node = (file) => execFileSync(process.execPath, [file], { cwd: app, encoding: "utf8" });
+const program = `const run = (m) => m.ready.then(() => {
+  const pose = m.Transform.translation(1, 2, 3).multiply(m.Transform.rotation(0, 0, 1, 90));
+  console.log(m.version, Array.from(m.applyPoints(pose, new Float32Array([1, 0, 0]))).join(" "));
+});`;
+
+test("the tarball holds the built package and nothing of the build", () => {
+  const files = packed.files.map((f) => f.path).sort();
+  for (const f of ["dist/matrix3d.mjs", "dist/matrix3d.cjs", "dist/matrix3d.d.ts", "dist/matrix3d.d.mts",
+    "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "package.json"]) {
+    assert.ok(files.includes(f), `${f} in ${files}`);
+  }
+  assert.deepEqual(files.filter((f) => /^(src|test|build|scripts)\//.test(f)), []);
+});
+
+test("its version is the project's", () => {
+  const cmake = readFileSync(join(pkg, "..", "CMakeLists.txt"), "utf8");
+  const project = /project\(Matrix3D\s+VERSION\s+([0-9.]+)/.exec(cmake)[1];
+  assert.equal(packed.version, project);
+  assert.equal(JSON.parse(readFileSync(join(app, "node_modules/matrix3d/package.json"), "utf8")).version, project);
+});
+
+test("installed from the tarball: import (ES module) and require (CommonJS)", () => {
+  writeFileSync(join(app, "esm.mjs"), `import * as m from "matrix3d";\n${program}\nrun(m);\n`);
+  writeFileSync(join(app, "cjs.cjs"), `const m = require("matrix3d");\n${program}\nrun(m);\n`);
+  writeFileSync(join(app, "dynamic.cjs"), `${program}\nimport("matrix3d").then(run);\n`);
+  const want = `${packed.version} 1 3 3\n`;
+  assert.equal(node("esm.mjs"), want);
+  assert.equal(node("cjs.cjs"), want);
+  assert.equal(node("dynamic.cjs"), want);
+});
+
+// tsc from Debian's node-typescript (or one on PATH).
+function tsc(t, files) {
+  const result = spawnSync("tsc", ["--strict", "--noEmit", "--module", "nodenext", "--moduleResolution", "nodenext",
+    "--target", "es2022", ...files], { cwd: app, encoding: "utf8" });
+  if (result.error?.code === "ENOENT") {
+    if (process.env.CI) throw new Error("tsc not found (Debian: node-typescript)");
+    t.skip("tsc not found (Debian: node-typescript)");
+    return null;
+  }
+  return result;
+}
+
+test("the declarations type a program, ES module and CommonJS, and catch misuse", (t) => {
+  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, applyPoints, composeMany, sinCos, version } from "matrix3d";
+await ready;
+const pose: Transform = Transform.fromEuler("ZYX", 30, 0, 0).multiply(Transform.translation(1, 2, 3));
+const out: Float32Array = applyPoints(pose, new Float32Array(3), new Float32Array(3));
+const many: Float32Array = composeMany(pose, new Float32Array(16));
+const q: Float32Array = pose.quaternion();
+const text: string = pose.toString();
+const back: Transform = Transform.parse(text).inverse().interpolate(pose, 0.5).orthonormalize();
+const e: Error = new Matrix3DError("x");
+const v: string = version;
+console.log(out, many, q, back.toArray(), e, v, sinCos(30)[0]);
+`);
+  writeFileSync(join(app, "use.cts"), `import m = require("matrix3d");
+m.ready.then(() => { const t: m.Transform = m.Transform.rotation(0, 0, 1, 90); console.log(t.euler("xyz")); });
+`);
+  writeFileSync(join(app, "misuse.mts"), `import { Transform, applyPoints } from "matrix3d";
+Transform.translation("1", 2, 3);
+applyPoints(Transform.identity(), [1, 2, 3]);
+`);
+  const good = tsc(t, ["use.mts", "use.cts"]);
+  if (good === null) return;
+  assert.equal(good.status, 0, good.stdout + good.stderr);
+  const bad = tsc(t, ["misuse.mts"]);
+  assert.notEqual(bad.status, 0);
+  assert.match(bad.stdout, /misuse\.mts\(2,23\): error TS2345/);
+  assert.match(bad.stdout, /misuse\.mts\(3,35\): error TS2345/);
+});
