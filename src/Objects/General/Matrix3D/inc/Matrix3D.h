@@ -122,6 +122,7 @@ extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
 }
 #endif
 
-#include "Matrix3DRotation.h" /* sine and cosine, rotations from angles */
+/* Angles and rotations (sine and cosine with the same bits everywhere). */
+#include "Matrix3DRotation.h"
 
 #endif /* MATRIX3D_H */

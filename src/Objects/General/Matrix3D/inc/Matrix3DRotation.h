@@ -1,6 +1,11 @@
 /*
- * Matrix3DRotation.h - rotations from angles, with the same bits on every
- * platform. Included by Matrix3D.h.
+ * Matrix3DRotation.h - angles and rotations with the same bits everywhere;
+ * included by Matrix3D.h.
+ *
+ * Sine and cosine are correctly rounded to the nearest float for every
+ * float input (checked against MPFR on all 2^32 of them), computed with
+ * integer and IEEE +, -, *, /, sqrt only: no call into the C library's
+ * sinf or cosf, so every platform gives the same bits.
  */
 #ifndef MATRIX3D_ROTATION_H
 #define MATRIX3D_ROTATION_H
@@ -9,8 +14,24 @@
 extern "C" {
 #endif
 
-/* Sine and cosine (TEMPORARY declarations until the trig branch lands) */
+/* Angles */
+
+/*
+ * Stores sin and cos of pi*degrees/180 in *s and *c, each rounded to the
+ * nearest float from the exact value (the angle is reduced exactly, for
+ * every finite input). Multiples of 90 give exactly 0 and +-1, 30 gives
+ * *s = 0.5. Zeros as IEEE 754's sinPi and cosPi: the sine of a multiple of
+ * 180 (and of -0) is a zero with the sign of degrees, the cosine of an odd
+ * multiple of 90 is +0. +-inf and NaN give NaN in both.
+ */
 extern void matrix3DSinCos(float degrees, float* s, float* c);
+
+/*
+ * Stores sin and cos of radians in *s and *c, each rounded to the nearest
+ * float from the exact value: the argument is reduced with 1/pi to enough
+ * bits for every finite float, FLT_MAX included. sin(-0) is -0.
+ * +-inf and NaN give NaN in both.
+ */
 extern void matrix3DSinCosRadians(float radians, float* s, float* c);
 
 /* Rotations */
@@ -117,6 +138,7 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  * no nearest rotation of this kind).
  */
 extern void matrix3DOrthonormalize(Matrix3D Matrix);
+
 
 #ifdef __cplusplus
 }
