@@ -117,6 +117,14 @@ class Digest {
   }
 }
 
+// The float x where |x| <= bound, else 0 (NaN included).
+function within(x, bound) {
+  return Math.abs(x) <= Math.fround(bound) ? x : 0;  // the bound a float, as in C
+}
+
+const kSequences = ["XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "XYX", "XZX", "YXY", "YZY", "ZXZ", "ZYZ",
+  "xyz", "xzy", "yxz", "yzx", "zxy", "zyx", "xyx", "xzx", "yxy", "yzy", "zxz", "zyz"];
+
 function line(name, d) {
   return `${name.padEnd(16)} ${d.raw.hex()} ${d.nanCounted.hex()}`;
 }
@@ -129,7 +137,8 @@ export function corpusDigest(matrix3d, cases = 200000) {
   const { applyPoints, applyDirections, applyVectors, composeMany } = matrix3d;
   const names = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
     "translationSet", "fileWrite", "fileRead", "multiplyPoints", "multiplyDirs", "multiplyVectors",
-    "multiplyMany", "multiplyEach"];
+    "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians", "rotationSet", "rotationSetRad",
+    "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "interpolate", "orthonormalize"];
   const d = Object.fromEntries(names.map((name) => [name, new Digest()]));
   const a = new Float32Array(16), b = new Float32Array(16), v = new Float32Array(4);
   // The array calls: every tenth case maps a few points, directions and
@@ -168,6 +177,42 @@ export function corpusDigest(matrix3d, cases = 200000) {
       const matrices = n < 400 ? 0 : count;
       d.multiplyMany.add(composeMany(recentA.subarray(0, 16 * matrices), recentB.subarray(0, 16 * matrices)));
       d.multiplyEach.add(composeMany(B, recentA.subarray(0, 16 * matrices)));
+    }
+
+    if (n % 4 === 0) {  // the rotations: a sample of the corpus
+      const { sinCos, sinCosRadians } = matrix3d;
+      d.sinCos.add(sinCos(a[0]));
+      d.sinCosRadians.add(sinCosRadians(a[1]));
+      // The axis from A where it is a valid one, else a fixed one.
+      const axis = [within(a[4], 1e30), within(a[5], 1e30), within(a[6], 1e30)];
+      if (axis[0] === 0 && axis[1] === 0 && axis[2] === 0) axis[2] = -1.5;
+      // Mode n % 3: 1 starts from the identity, else B's translation stays.
+      const fresh = n % 3 === 1;
+      m = fresh ? Transform.rotation(axis[0], axis[1], axis[2], a[8]) : B.withRotation(axis[0], axis[1], axis[2], a[8]);
+      d.rotationSet.add(m.toArray());
+      m = fresh ? Transform.rotationRadians(axis[1], axis[2], axis[0], a[9])
+        : m.withRotationRadians(axis[1], axis[2], axis[0], a[9]);
+      d.rotationSetRad.add(m.toArray());
+      let w = within(b[0], 1e30);
+      if (w === 0 && within(b[1], 1e30) === 0) w = 0.5;
+      const q = [w, within(b[1], 1e30), within(b[2], 1e30), within(b[3], 1e30)];
+      m = fresh ? Transform.fromQuaternion(...q) : m.withQuaternion(...q);
+      d.quaternionSet.add(m.toArray());
+      d.quaternionGet.add(m.quaternion());
+      d.quaternionGet.add(A.quaternion());  // any block: NaNs and all
+      const sequence = kSequences[Math.floor(n / 4) % 24];
+      const angles = [a[10], Math.floor(n / 4) % 5 === 0 ? 90 : a[11], a[12]];
+      m = fresh ? Transform.fromEuler(sequence, ...angles) : m.withEuler(sequence, ...angles);
+      d.eulerSet.add(m.toArray());
+      d.eulerGet.add(m.euler(sequence));
+      d.eulerGet.add(B.euler(sequence));
+      d.interpolate.add(A.interpolate(B, b[15]).toArray());
+      // A rotation perturbed by less than 2^-8 per entry: det stays positive.
+      const e = Transform.fromEuler(sequence, within(a[13], 1e6), within(a[14], 1e6), within(a[15], 1e6)).toArray();
+      for (let i = 0; i < 3; i++) {
+        for (let j = 0; j < 3; j++) e[4 * i + j] = Math.fround(e[4 * i + j] + Math.fround(within(b[4 * i + j], 1) * 2 ** -10));
+      }
+      d.orthonormalize.add(new Transform(e).orthonormalize().toArray());
     }
 
     if (n % 20 === 0) {

@@ -248,27 +248,18 @@ export class Transform {
   // zero), counter-clockwise seen from the axis' tip. Sine and cosine are the
   // library's own, correctly rounded: quarter turns give exact 0 and 1.
   static rotation(ax, ay, az, degrees) {
-    return rotationBy("_matrix3DRotationSet", "matrix3DRotationSet", ax, ay, az, degrees);
+    return rotationBy(null, "_matrix3DRotationSet", "matrix3DRotationSet", ax, ay, az, degrees);
   }
 
   // The same with the angle in radians.
   static rotationRadians(ax, ay, az, radians) {
-    return rotationBy("_matrix3DRotationSetRadians", "matrix3DRotationSetRadians", ax, ay, az, radians);
+    return rotationBy(null, "_matrix3DRotationSetRadians", "matrix3DRotationSetRadians", ax, ay, az, radians);
   }
 
   // The rotation of the quaternion w + xi + yj + zk, w first (any length,
   // not zero).
   static fromQuaternion(w, x, y, z) {
-    started();
-    [w, x, y, z] = [w, x, y, z].map(toFloat);
-    const n = ((w * w + x * x) + y * y) + z * z;
-    if (!(n > 0) || !Number.isFinite(n)) {
-      throw new Matrix3DError(`Quaternion (w ${formatG(w)}, x ${formatG(x)}, y ${formatG(y)}, z ${formatG(z)}) ` +
-        "is zero or not finite: in matrix3DQuaternionSet");
-    }
-    const at = scratch;
-    core._matrix3DQuaternionSet(at, w, x, y, z, 1);
-    return fromElements(unload(at));
+    return quaternionBy(null, w, x, y, z);
   }
 
   // The rotation of three Euler angles in degrees, in scipy's convention:
@@ -276,11 +267,7 @@ export class Transform {
   // (lower case: about the fixed axes, a1 first); the six Tait-Bryan and
   // the six proper Euler sequences.
   static fromEuler(sequence, a1, a2, a3) {
-    started();
-    checkSequence(sequence, "matrix3DEulerSet");
-    const at = scratch;
-    core._matrix3DEulerSet(at, loadSequence(sequence), toFloat(a1), toFloat(a2), toFloat(a3), 1);
-    return fromElements(unload(at));
+    return eulerBy(null, sequence, a1, a2, a3);
   }
 
   // The transform a matrix file holds (four lines of three numbers, as
@@ -318,6 +305,22 @@ export class Transform {
     bits[(at >> 2) + 13] = toFloatBits(y);
     bits[(at >> 2) + 14] = toFloatBits(z);
     return fromElements(unload(at));
+  }
+
+  // This transform with its linear part replaced by a rotation, its
+  // translation kept: as rotation(), rotationRadians(), fromQuaternion()
+  // and fromEuler() make them.
+  withRotation(ax, ay, az, degrees) {
+    return rotationBy(this, "_matrix3DRotationSet", "matrix3DRotationSet", ax, ay, az, degrees);
+  }
+  withRotationRadians(ax, ay, az, radians) {
+    return rotationBy(this, "_matrix3DRotationSetRadians", "matrix3DRotationSetRadians", ax, ay, az, radians);
+  }
+  withQuaternion(w, x, y, z) {
+    return quaternionBy(this, w, x, y, z);
+  }
+  withEuler(sequence, a1, a2, a3) {
+    return eulerBy(this, sequence, a1, a2, a3);
   }
 
   // H(this).H(b): b applies first, then this.
@@ -451,12 +454,40 @@ export class Transform {
   }
 }
 
-function rotationBy(fn, function_, ax, ay, az, angle) {
+// The rotation calls: into a fresh identity (t null: mode 1), or into t's
+// elements with its translation and fourth row kept (mode 0).
+function rotationTarget(t) {
+  return t === null ? scratch : load(0, t[ELEMENTS]);
+}
+
+function rotationBy(t, fn, function_, ax, ay, az, angle) {
   started();
   [ax, ay, az, angle] = [ax, ay, az, angle].map(toFloat);
   checkAxis(ax, ay, az, function_);
-  const at = scratch;
-  core[fn](at, ax, ay, az, angle, 1);
+  const at = rotationTarget(t);
+  core[fn](at, ax, ay, az, angle, t === null ? 1 : 0);
+  return fromElements(unload(at));
+}
+
+function quaternionBy(t, w, x, y, z) {
+  started();
+  [w, x, y, z] = [w, x, y, z].map(toFloat);
+  const n = ((w * w + x * x) + y * y) + z * z;
+  if (!(n > 0) || !Number.isFinite(n)) {
+    throw new Matrix3DError(`Quaternion (w ${formatG(w)}, x ${formatG(x)}, y ${formatG(y)}, z ${formatG(z)}) ` +
+      "is zero or not finite: in matrix3DQuaternionSet");
+  }
+  const at = rotationTarget(t);
+  core._matrix3DQuaternionSet(at, w, x, y, z, t === null ? 1 : 0);
+  return fromElements(unload(at));
+}
+
+function eulerBy(t, sequence, a1, a2, a3) {
+  started();
+  checkSequence(sequence, "matrix3DEulerSet");
+  [a1, a2, a3] = [a1, a2, a3].map(toFloat);
+  const at = rotationTarget(t);
+  core._matrix3DEulerSet(at, loadSequence(sequence), a1, a2, a3, t === null ? 1 : 0);
   return fromElements(unload(at));
 }
 

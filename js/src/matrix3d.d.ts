@@ -41,6 +41,11 @@ export declare class Transform {
 
   /** This transform with its translation set to (x, y, z). */
   withTranslation(x: number, y: number, z: number): Transform;
+  /** This transform with its linear part replaced by a rotation (as the static constructors make them), its translation kept. */
+  withRotation(ax: number, ay: number, az: number, degrees: number): Transform;
+  withRotationRadians(ax: number, ay: number, az: number, radians: number): Transform;
+  withQuaternion(w: number, x: number, y: number, z: number): Transform;
+  withEuler(sequence: string, a1: number, a2: number, a3: number): Transform;
   /** H(this).H(b): b applies first, then this. */
   multiply(b: Transform): Transform;
   /** H(a).H(this): this applies first, then a. */

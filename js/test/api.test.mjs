@@ -37,6 +37,9 @@ test("multiply applies its argument first; premultiply the other way; inverse un
   assert.deepEqual(Array.from(move.multiply(turn).inverse().applyPoint(1, 3, 3)), [1, 0, 0]);
   assert.deepEqual(Array.from(turn.applyVector([1, 0, 0, 0])), [0, 1, 0, 0]);
   assert.deepEqual(Array.from(move.withTranslation(4, 5, 6).applyPoint(0, 0, 0)), [4, 5, 6]);
+  // The with* rotations keep the translation.
+  assert.deepEqual(Array.from(move.withRotation(0, 0, 1, 90).applyPoint(1, 0, 0)), [1, 3, 3]);
+  assert.deepEqual(Array.from(move.withEuler("zyx", 90, 0, 0).applyPoint(1, 0, 0)), [1, 3, 3]);
 });
 
 test("Float32Arrays keep their bits; NaN numbers become 0x7fc00000", () => {
@@ -171,6 +174,9 @@ test("rotation refusals: a Matrix3DError with the C library's message, the modul
     [() => Transform.fromQuaternion(0, -0, 0, 0), "Quaternion (w 0, x -0, y 0, z 0) is zero or not finite: in matrix3DQuaternionSet"],
     [() => Transform.fromQuaternion(1, 2, -Infinity, 123456.5), "Quaternion (w 1, x 2, y -inf, z 123456) is zero or not finite: in matrix3DQuaternionSet"],
     [() => Transform.fromEuler("XXY", 1, 2, 3), sequence("XXY", "matrix3DEulerSet")],
+    [() => Transform.identity().withQuaternion(0, 0, 0, 0), "Quaternion (w 0, x 0, y 0, z 0) is zero or not finite: in matrix3DQuaternionSet"],
+    [() => Transform.identity().withRotation(0, NaN, 0, 1), `Axis (0, nan, 0) ${axis}`],
+    [() => Transform.identity().withEuler("ZYZY", 1, 2, 3), sequence("ZYZY", "matrix3DEulerSet")],
     [() => Transform.fromEuler("xYz", 1, 2, 3), sequence("xYz", "matrix3DEulerSet")],
     [() => Transform.fromEuler("XY", 1, 2, 3), sequence("XY", "matrix3DEulerSet")],
     [() => Transform.fromEuler("XYZX", 1, 2, 3), sequence("XYZX", "matrix3DEulerSet")],
