@@ -3,7 +3,10 @@
 // library alone, then dist/ (matrix3d.mjs, matrix3d.cjs and the
 // declarations) copied next to package.json.
 // MATRIX3D_JS_BUILD_DIR sets the build folder (default js/build), JOBS the
-// parallel jobs (default 6), MATRIX3D_JS_CFLAGS extra compile flags.
+// parallel jobs (default 6), MATRIX3D_JS_CFLAGS the compile flags: by
+// default -msimd128, WebAssembly's 128-bit SIMD (simd/wasm/ in the library;
+// node 16.4, Chrome 91, Firefox 89, Safari 16.4 and later run it); an empty
+// value builds the one-lane path, for older engines.
 import { execFileSync } from "node:child_process";
 import { cpSync, existsSync, rmSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
@@ -24,7 +27,7 @@ function run(command, args) {
   execFileSync(command, args, { stdio: "inherit", env });
 }
 
-const flags = process.env.MATRIX3D_JS_CFLAGS ?? "";
+const flags = process.env.MATRIX3D_JS_CFLAGS ?? "-msimd128";
 run("cmake", ["-S", source, "-B", build,
   `-DCMAKE_TOOLCHAIN_FILE=${join(source, "cmake/toolchains/wasm32-emscripten.cmake")}`,
   "-DCMAKE_BUILD_TYPE=Release", "-DMATRIX3D_BUILD_JS=ON",

@@ -8,6 +8,7 @@
  *   avx/       x86, 256 bits: the product and the inverse kernels only,
  *              chosen in matrix3DKernel.h; beside sse/
  *   neon/      aarch64 (NEON)
+ *   wasm/      WebAssembly built with -msimd128 (the JavaScript package)
  *   portable/  one lane at a time, for other targets (MSVC included), or
  *              forced with MATRIX3D_PORTABLE_ARITHMETIC
  *
@@ -60,6 +61,10 @@
 #define M3D_SSE 0
 #define M3D_NEON 1
 #include "simd/neon/matrix3DSimdNeon.h"
+#elif defined(__wasm_simd128__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
+#define M3D_SSE 0
+#define M3D_NEON 0
+#include "simd/wasm/matrix3DSimdWasm.h"
 #else
 #define M3D_SSE 0
 #define M3D_NEON 0
