@@ -1,7 +1,8 @@
 // npm run bench [-- POINTS]: applyPoints on a million points against
 // gl-matrix's vec3.transformMat4 over the same Float32Array (its loop and
 // its vec3.forEach), and against the native library (bench/native_points.c,
-// built here with cc against the native build in ../build, if there).
+// built here with cc against the native build in ../build, if there); and
+// applyPoints on ModuleArrays (no copies).
 // Median of 21 runs each, interleaved; then how often gl-matrix's result
 // (double arithmetic, rounded once when stored) differs from float32
 // arithmetic on 100 000 random affine point transforms.
@@ -16,7 +17,7 @@ import { mat4, vec3 } from "gl-matrix";
 
 import * as matrix3d from "../dist/matrix3d.mjs";
 
-const { Transform, applyPoints } = matrix3d;
+const { Transform, ModuleArray, applyPoints } = matrix3d;
 await matrix3d.ready;
 
 const n = Number(process.argv[2] ?? 1000000);
@@ -28,8 +29,11 @@ const pose = new Transform(elements);
 const m = mat4.clone(elements);
 const out = new Float32Array(3 * n);
 
+const inModule = new ModuleArray(3 * n), outInModule = new ModuleArray(3 * n);
+inModule.array.set(points);
 const contenders = {
   "matrix3d applyPoints": () => applyPoints(pose, points, out),
+  "matrix3d applyPoints ModuleArray": () => applyPoints(pose, inModule.array, outInModule.array),
   "gl-matrix transformMat4 loop": () => {
     const v = vec3.create();
     for (let i = 0; i < points.length; i += 3) {
@@ -78,7 +82,9 @@ const ours = results["matrix3d applyPoints"];
 const peer = Math.min(results["gl-matrix transformMat4 loop"], results["gl-matrix vec3.forEach"]);
 console.log(`  ours / fastest gl-matrix: ${(ours / peer).toFixed(3)} (goal <= 1.0)`);
 if (results["native matrix3DMultiplyPoints"]) {
-  console.log(`  ours / native: ${(ours / results["native matrix3DMultiplyPoints"]).toFixed(2)} (the cost of WebAssembly and the copies)`);
+  const native = results["native matrix3DMultiplyPoints"];
+  console.log(`  ours / native: ${(ours / native).toFixed(2)} (the cost of WebAssembly and the copies), ` +
+    `ModuleArray / native: ${(results["matrix3d applyPoints ModuleArray"] / native).toFixed(2)} (of WebAssembly alone)`);
 }
 
 // gl-matrix against float32 arithmetic on random affine transforms: a

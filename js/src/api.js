@@ -27,8 +27,7 @@ let lastMessage = "";  // the last line the module wrote to standard error
 let scratch = 0;      // three matrices and a text buffer in module memory
 const kMatrixBytes = 64;
 const kTextBytes = 4096;  // a matrix file is at most 12 * 48 bytes
-let block = 0;        // the array calls' block in module memory
-let blockBytes = 0;
+let block = 0;        // the array calls' block in module memory (kBlockFloats)
 
 // Resolves once the module has started (WebAssembly compiles
 // asynchronously): await it once before the first call.
@@ -41,7 +40,8 @@ export const ready = createMatrix3DModule({
 }).then((module) => {
   core = module;
   scratch = core._malloc(3 * kMatrixBytes + kTextBytes);
-  if (scratch === 0) throw new RangeError("matrix3d: out of memory starting the module");
+  block = core._malloc(kBlockFloats * 4);
+  if (scratch === 0 || block === 0) throw new RangeError("matrix3d: out of memory starting the module");
   return undefined;
 });
 
@@ -152,7 +152,8 @@ function float32Array(value, name, call) {
     throw new TypeError(`matrix3d: ${call}: ${name} must be a Float32Array, not ${what}`);
   }
   if (isDetached(value)) {
-    throw new TypeError(`matrix3d: ${call}: ${name} is detached (its ArrayBuffer was transferred)`);
+    throw new TypeError(`matrix3d: ${call}: ${name} is detached (its ArrayBuffer was transferred, or it is ` +
+      "an old view of a ModuleArray after the module's memory grew: take .array again)");
   }
   return value;
 }
@@ -511,17 +512,20 @@ export function sinCosRadians(radians) {
 
 // The array calls: floats copied into module memory a block at a time,
 // mapped by the library's array call, and copied out, so that no call is
-// made per point and memory stays small whatever the count.
+// made per point and memory stays small whatever the count. Arrays that
+// live in the module's memory (ModuleArray) are mapped where they are,
+// without copies: twice as fast for a million points.
 const kBlockFloats = 1 << 15;
 
-function reserveBlock(bytes) {
-  if (bytes <= blockBytes) return block;
-  const at = core._malloc(bytes);
-  if (at === 0) throw new RangeError(`matrix3d: out of memory for a block of ${bytes} bytes`);
-  if (block !== 0) core._free(block);
-  block = at;
-  blockBytes = bytes;
-  return block;
+// True if a and b are views on one buffer whose floats overlap without
+// being the same ones (in place is the same ones).
+function overlapsPartly(a, b) {
+  if (a.buffer !== b.buffer || a.byteOffset === b.byteOffset) return false;
+  return a.byteOffset < b.byteOffset + b.byteLength && b.byteOffset < a.byteOffset + a.byteLength;
+}
+
+function inModule(array) {
+  return array.buffer === core.HEAPF32.buffer;
 }
 
 function mapArray(call, width, what, fn, t, input, out) {
@@ -539,16 +543,53 @@ function mapArray(call, width, what, fn, t, input, out) {
       throw new RangeError(`matrix3d: ${call}: out has ${out.length} floats, ${what} ${input.length}`);
     }
   }
-  const per = kBlockFloats - kBlockFloats % width;
-  const at = reserveBlock(Math.min(per, input.length) * 4);
+  if (overlapsPartly(input, out)) input = input.slice();
   const matrix = load(0, m);
+  if (inModule(input) && inModule(out)) {
+    module[fn](matrix, input.byteOffset, out.byteOffset, input.length / width);
+    return out;
+  }
+  const per = kBlockFloats - kBlockFloats % width;
   for (let start = 0; start < input.length; start += per) {
     const end = Math.min(start + per, input.length);
-    module.HEAPF32.set(input.subarray(start, end), at >> 2);
-    module[fn](matrix, at, at, (end - start) / width);
-    out.set(module.HEAPF32.subarray(at >> 2, (at >> 2) + (end - start)), start);
+    module.HEAPF32.set(input.subarray(start, end), block >> 2);
+    module[fn](matrix, block, block, (end - start) / width);
+    out.set(module.HEAPF32.subarray(block >> 2, (block >> 2) + (end - start)), start);
   }
   return out;
+}
+
+// A Float32Array in the module's memory, which the array calls map where
+// it is, without copies. Take .array after any call that may grow the
+// module's memory (new ModuleArray, Transform.parse): growth gives the
+// memory a new ArrayBuffer, and views on the old one are detached. free()
+// gives the memory back.
+export class ModuleArray {
+  #at = 0;
+  #length = 0;
+  constructor(length) {
+    const module = started();
+    if (!Number.isSafeInteger(length) || length < 0) {
+      throw new RangeError(`matrix3d: ModuleArray: the length must be a whole number of floats, not ${length}`);
+    }
+    const at = length > 0 ? module._malloc(length * 4) : 0;
+    if (length > 0 && at === 0) throw new RangeError(`matrix3d: ModuleArray: out of memory for ${length} floats`);
+    this.#at = at;
+    this.#length = length;
+    this.array.fill(0);
+  }
+  get length() {
+    return this.#length;
+  }
+  // A view on the floats, for the module's memory as it is now.
+  get array() {
+    if (this.#at === 0 && this.#length > 0) throw new Error("matrix3d: ModuleArray: used after free()");
+    return new Float32Array(started().HEAPF32.buffer, this.#at, this.#length);
+  }
+  free() {
+    if (this.#at !== 0) core._free(this.#at);
+    this.#at = 0;
+  }
 }
 
 // Points x, y, z (3 floats each) mapped through t (w = 1). Into out (a
@@ -591,13 +632,19 @@ export function composeMany(a, b, out) {
       throw new RangeError(`matrix3d: composeMany: out has ${out.length} floats, b ${b.length}`);
     }
   }
-  const per = kBlockFloats >> 1;  // a block each of a and b
-  const at = reserveBlock(Math.min(per, b.length) * 8);
+  if (overlapsPartly(b, out)) b = b.slice();
+  if (!parent && overlapsPartly(a, out)) a = a.slice();
   const matrix = parent ? load(0, a[ELEMENTS]) : 0;
+  if (inModule(b) && inModule(out) && (parent || inModule(a))) {
+    if (parent) module._matrix3DMultiplyEach(out.byteOffset, matrix, b.byteOffset, b.length / 16);
+    else module._matrix3DMultiplyMany(out.byteOffset, a.byteOffset, b.byteOffset, b.length / 16);
+    return out;
+  }
+  const per = kBlockFloats >> 1;  // a block each of a and b
   for (let start = 0; start < b.length; start += per) {
     const end = Math.min(start + per, b.length), n = end - start;
     const heap = module.HEAPF32;
-    const pa = at, pb = at + n * 4;
+    const pa = block, pb = block + n * 4;
     heap.set(b.subarray(start, end), pb >> 2);
     if (parent) {
       module._matrix3DMultiplyEach(pb, matrix, pb, n / 16);

@@ -75,6 +75,19 @@ export declare function sinCos(degrees: number): Float32Array;
 /** [sin, cos] of an angle in radians, correctly rounded floats. */
 export declare function sinCosRadians(radians: number): Float32Array;
 
+/**
+ * A Float32Array in the module's memory: the array calls map it where it is, without copies.
+ * Take `array` again after anything that may grow the module's memory (new ModuleArray,
+ * Transform.parse): views taken before are then detached. free() gives the memory back.
+ */
+export declare class ModuleArray {
+  constructor(length: number);
+  readonly length: number;
+  /** A view on the floats for the module's memory as it is now. */
+  readonly array: Float32Array;
+  free(): void;
+}
+
 /** Points (x, y, z per point) through t, w = 1; into out (same length, may be points) or a new array. */
 export declare function applyPoints(t: Transform, points: Float32Array, out?: Float32Array): Float32Array;
 /** Directions (x, y, z each) through t's linear part, w = 0. */

@@ -7,7 +7,7 @@ import { fileURLToPath } from "node:url";
 
 import * as matrix3d from "../dist/matrix3d.mjs";
 
-const { Transform, Matrix3DError, applyPoints, applyDirections, applyVectors, composeMany, sinCos } = matrix3d;
+const { Transform, Matrix3DError, ModuleArray, applyPoints, applyDirections, applyVectors, composeMany, sinCos } = matrix3d;
 await matrix3d.ready;
 
 const bitsOf = (floats) => Array.from(new Uint32Array(Float32Array.from(floats).buffer));
@@ -249,4 +249,44 @@ test("composeMany gives the bits of multiply (but which NaN), pairwise and for o
     assert.equal(composeMany(a, b, b), b);  // into b
     assert.deepEqual(numberBitsOf(b), numberBitsOf(pairs));
   }
+});
+
+test("arrays in the module's memory are mapped where they are, with the bits of copied ones", () => {
+  const t = Transform.fromEuler("ZYX", 30, 20, 10).withTranslation(1, -2, 3);
+  const count = 40000;  // more than one block
+  const input = hardFloats(3 * count, 5), want = applyPoints(t, input);
+  const points = new ModuleArray(3 * count), out = new ModuleArray(3 * count);
+  points.array.set(input);
+  assert.equal(applyPoints(t, points.array, out.array).buffer, out.array.buffer);
+  assert.deepEqual(bitsOf(out.array), bitsOf(want));
+  applyPoints(t, points.array, points.array);  // in place
+  assert.deepEqual(bitsOf(points.array), bitsOf(want));
+  const a = new ModuleArray(16 * 100), b = new ModuleArray(16 * 100), products = new ModuleArray(16 * 100);
+  a.array.set(hardFloats(1600, 8));
+  b.array.set(hardFloats(1600, 9));
+  composeMany(a.array, b.array, products.array);
+  assert.deepEqual(bitsOf(products.array), bitsOf(composeMany(a.array.slice(), b.array.slice())));
+  composeMany(t, b.array, b.array);
+  assert.deepEqual(bitsOf(b.array), bitsOf(composeMany(t, hardFloats(1600, 9))));
+  // After the memory grows, an old view is refused and a new one works.
+  const old = points.array;
+  const big = new ModuleArray(16 << 20);  // 64 MiB: the memory grows
+  assert.throws(() => applyPoints(t, old), /points is detached .*take \.array again/);
+  assert.deepEqual(bitsOf(applyPoints(t, points.array)), bitsOf(applyPoints(t, want)));
+  for (const m of [points, out, a, b, products, big]) m.free();
+  assert.throws(() => points.array, /used after free/);
+  assert.throws(() => new ModuleArray(-1), RangeError);
+  assert.equal(new ModuleArray(0).array.length, 0);
+});
+
+test("an output that overlaps its input partly gets the images of the input as it was", () => {
+  const t = Transform.translation(1, 2, 3);
+  const floats = new Float32Array(3 * 30000).map((_, i) => i);
+  const want = applyPoints(t, floats.slice(0, 3 * 29999));
+  applyPoints(t, floats.subarray(0, 3 * 29999), floats.subarray(3));  // out one point later
+  assert.deepEqual(Array.from(floats.subarray(3)), Array.from(want));
+  const m = new Float32Array(16 * 3).map((_, i) => i % 5);
+  const pairs = composeMany(m.slice(0, 32), m.slice(16, 48));
+  composeMany(m.subarray(0, 32), m.subarray(16, 48), m.subarray(0, 32));
+  assert.deepEqual(Array.from(m.subarray(0, 32)), Array.from(pairs));
 });
