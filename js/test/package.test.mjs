@@ -3,7 +3,7 @@
 // TypeScript declarations checked by compiling programs against them.
 import assert from "node:assert/strict";
 import { execFileSync, spawnSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import test from "node:test";
@@ -16,7 +16,7 @@ test.after(() => rmSync(work, { recursive: true, force: true }));
 
 const [packed] = JSON.parse(execFileSync(npm, ["pack", "--json", "--pack-destination", work], { cwd: pkg, encoding: "utf8" }));
 const app = join(work, "app");
-execFileSync("mkdir", [app]);
+mkdirSync(app);
 writeFileSync(join(app, "package.json"), JSON.stringify({ name: "app", private: true }));
 execFileSync(npm, ["install", "--offline", "--no-audit", "--no-fund", join(work, packed.filename)], { cwd: app, stdio: "pipe" });
 
