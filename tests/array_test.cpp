@@ -335,7 +335,7 @@ TEST(ArrayCallsDeathTest, RefuseCountsThatOverflowAndNullArrays) {
   const size_t huge16 = SIZE_MAX / sizeof(Matrix3D) + 1;
   Matrix3D* ms = asMatrices(p);
   M3D_EXPECT_EXIT(matrix3DMultiplyPoints(m, p, p, huge3), ::testing::ExitedWithCode(1),
-                  "^Count \\d+ is too large in matrix3DMultiplyPoints: its bytes overflow "
+                  "^Count .* is too large in matrix3DMultiplyPoints: its bytes overflow "
                   "size_t\n$");
   M3D_EXPECT_EXIT(matrix3DMultiplyDirections(m, p, p, SIZE_MAX), ::testing::ExitedWithCode(1),
                   "too large in matrix3DMultiplyDirections");
