@@ -30,9 +30,12 @@ static inline float m3dResult(double value) {
 // r[i][j] is R(row i, column j); it goes to Matrix[j][i], through
 // m3dResult. Mode 1 resets the matrix to the identity first.
 static inline void m3dStoreBlock(Matrix3D Matrix, const double r[3][3], long mode) {
-  if (mode == 1) matrix3DInit(Matrix);
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) Matrix[j][i] = m3dResult(r[i][j]);
+  if (mode == 1) {  // the rest of the identity, here rather than by a call
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
 }
 
 // The block of the quaternion (w, x, y, z), any length n = ((ww + xx) + yy) + zz:
