@@ -12,6 +12,7 @@
 
 #include "Matrix3D.h"
 #include "bits.h"
+#include "matrix3DTrig.h"
 #include "reference.h"
 
 namespace {
@@ -59,6 +60,10 @@ int main() {
   const int cases = 200000;
   HardFloats random(20261222);
   Digest multiply, multiplyInv, vector, inverse, rotation, translation, write, read;
+  // Angles: hard floats (a generator of their own, so that the matrices
+  // above stay as they were), multiples of 15 and a sweep over +-730.
+  HardFloats angles(20261226);
+  Digest sinCos, sinCosRadians, inverseTrig;
   floatVector v;
   floatVectorInit(&v, 4);
   char text[1024];
@@ -90,6 +95,27 @@ int main() {
     matrix3DTranslationSet(m, A[0][0], A[1][1], A[2][2], n % 3);
     translation.add(m);
 
+    const float angle[3] = {angles.next(), 15.0f * static_cast<float>(n - cases / 2),
+                            0.00731f * static_cast<float>(n - cases / 2)};
+    for (float x : angle) {
+      float sc[2];
+      matrix3DSinCos(x, &sc[0], &sc[1]);
+      sinCos.add(sc, 2);
+      matrix3DSinCosRadians(x, &sc[0], &sc[1]);
+      sinCosRadians.add(sc, 2);
+    }
+    const float ratio = angle[2] * (1.0f / 730.0f);  // in [-1, 1]
+    const float other = angles.next();
+    const float inv[8] = {m3dAsinDegrees(ratio),
+                          m3dAcosDegrees(ratio),
+                          m3dAsinRadians(ratio),
+                          m3dAcosRadians(ratio),
+                          m3dAtan2Degrees(angle[0], other),
+                          m3dAtan2Radians(angle[0], other),
+                          m3dAtan2Degrees(ratio, angle[1]),
+                          m3dAtan2Radians(other, ratio)};
+    inverseTrig.add(inv, 8);
+
     if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
       std::rewind(stream);
       matrix3DFileWrite(stream, A);
@@ -112,5 +138,8 @@ int main() {
   print("translationSet", translation);
   print("fileWrite", write);
   print("fileRead", read);
+  print("sinCos", sinCos);
+  print("sinCosRadians", sinCosRadians);
+  print("inverseTrig", inverseTrig);
   return 0;
 }
