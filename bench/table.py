@@ -14,7 +14,7 @@ from collections import defaultdict
 # -march=native runs (second argument "native") compare batches with cglm's
 # AVX + FMA inline kernel, hence their own batch target.
 TARGETS = {"multiply": 1.00, "multiplyInv": 1.00, "inverse": 1.00,
-           "multiplyVector": 0.60, "fileWrite": 0.15, "fileRead": 0.40,
+           "multiplyVector": 0.60, "fileWrite": 0.15, "fileRead": 0.40, "sinCos": 1.00,
            ("multiply", "throughput"): 0.65, ("multiplyInv", "throughput"): 0.65,
            "rotationSet": 1.00, "quaternionSet": 1.00, "eulerSet": 1.00,
            # The array calls (arrays_bench.cpp, numpy_points.py): mode is the size.
@@ -44,7 +44,8 @@ def main(paths, native=False):
     print(f"{'operation':<18}{'mode':<12}{'library':<18}{'median ns':>11}{'min':>9}{'max':>9}")
     verdicts = []
     order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileRead",
-             "rotationSet", "quaternionSet", "eulerSet", "points", "pointsOutOfCache", "many", "each"]
+             "sinCos", "rotationSet", "quaternionSet", "eulerSet", "points", "pointsOutOfCache", "many",
+             "each"]
     # Repetitions run interleaved: print in a fixed order, not the run's.
     for (op, mode), libs in sorted(groups.items(), key=lambda g: (
             order.index(g[0][0]) if g[0][0] in order else len(order), g[0][0],
