@@ -2,6 +2,8 @@
 // JavaScript API: the same corpus (std::mt19937 seeded alike, the same hard
 // floats), the same operations in the same order, the same FNV-1a digests,
 // printed in the same lines. corpusDigest(matrix3d) returns that text.
+// Not computed: inverseTrig, the library's private arcsine, arccosine and
+// arctangent, which the package does not expose.
 // The native program's lines and these agree as the README says: every
 // result bit with each NaN counted as one NaN, and the copies, the rotation
 // import and the file bytes raw (but for the translation, whose numbers pass
@@ -147,6 +149,13 @@ export function corpusDigest(matrix3d, cases = 200000) {
   const kArrayMax = 40;
   const arrayIn = new Float32Array(4 * kArrayMax);
   const recentA = new Float32Array(16 * kArrayMax), recentB = new Float32Array(16 * kArrayMax);
+  // Angles: hard floats of their own generator, multiples of 15 and a sweep over +-730.
+  const angles = new HardFloats(20261226);
+  const angleBits = new Uint32Array(1), angleFloat = new Float32Array(angleBits.buffer);
+  const nextAngle = () => {
+    angleBits[0] = angles.next();
+    return angleFloat[0];
+  };
   for (let n = 0; n < cases; n++) {
     const A = new Transform(random.fill(a));
     const B = new Transform(random.fill(b));
@@ -179,10 +188,14 @@ export function corpusDigest(matrix3d, cases = 200000) {
       d.multiplyEach.add(composeMany(B, recentA.subarray(0, 16 * matrices)));
     }
 
+    const step = Math.fround(n - cases / 2);
+    for (const x of [nextAngle(), Math.fround(15 * step), Math.fround(Math.fround(0.00731) * step)]) {
+      d.sinCos.add(matrix3d.sinCos(x));
+      d.sinCosRadians.add(matrix3d.sinCosRadians(x));
+    }
+    nextAngle();  // the inverse functions' second argument (their line is not computed here)
+
     if (n % 4 === 0) {  // the rotations: a sample of the corpus
-      const { sinCos, sinCosRadians } = matrix3d;
-      d.sinCos.add(sinCos(a[0]));
-      d.sinCosRadians.add(sinCosRadians(a[1]));
       // The axis from A where it is a valid one, else a fixed one.
       const axis = [within(a[4], 1e30), within(a[5], 1e30), within(a[6], 1e30)];
       if (axis[0] === 0 && axis[1] === 0 && axis[2] === 0) axis[2] = -1.5;

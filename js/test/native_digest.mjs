@@ -30,13 +30,18 @@ function parse(text) {
 // pass as JavaScript numbers, which carry no NaN payload).
 const rawToo = new Set(["fromRotation", "fileWrite", "fileRead"]);
 
+// Lines of the library's private functions, which the package does not
+// expose: the inverse trig (the rotations that use it are compared).
+const privateLines = new Set(["inverseTrig"]);
+
 // The differences between the native digest and one computed in
-// JavaScript: every operation the native program digests must be there,
-// with every result bit but for computed NaNs' payloads.
+// JavaScript: every public operation the native program digests must be
+// there, with every result bit but for computed NaNs' payloads.
 export function digestDifferences(native, js) {
   const want = parse(native), got = parse(js);
   const differences = [];
   for (const [name, line] of want) {
+    if (privateLines.has(name)) continue;
     const other = got.get(name);
     if (!other) differences.push(`${name}: not computed in JavaScript`);
     else if (other.nanCounted !== line.nanCounted) differences.push(`${name}: ${other.nanCounted}, native ${line.nanCounted}`);
