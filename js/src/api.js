@@ -13,8 +13,9 @@
 
 export const version = "@MATRIX3D_VERSION@";
 
-// The library's refusals (a malformed matrix file, an unknown Euler
-// sequence, a zero quaternion), with the message the C library prints.
+// The library's refusals (a malformed matrix file, a zero or non-finite
+// axis or quaternion, an unknown Euler sequence, a block orthonormalize
+// cannot take), with the message the C library prints.
 export class Matrix3DError extends Error {
   constructor(message) {
     super(message);
@@ -38,10 +39,10 @@ export const ready = createMatrix3DModule({
   // all of that first. Should it still happen, it is an exception here.
   quit: (status) => { throw new Matrix3DError(lastMessage || `matrix3d: exit status ${status}`); },
 }).then((module) => {
-  core = module;
-  scratch = core._malloc(3 * kMatrixBytes + kTextBytes);
-  block = core._malloc(kBlockFloats * 4);
+  scratch = module._malloc(3 * kMatrixBytes + kTextBytes);
+  block = module._malloc(kBlockFloats * 4);
   if (scratch === 0 || block === 0) throw new RangeError("matrix3d: out of memory starting the module");
+  core = module;
   return undefined;
 });
 

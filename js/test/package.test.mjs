@@ -65,11 +65,14 @@ function tsc(t, files) {
 }
 
 test("the declarations type a program, ES module and CommonJS, and catch misuse", (t) => {
-  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, applyPoints, composeMany, sinCos, version } from "matrix3d";
+  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, ModuleArray, applyPoints, composeMany, sinCos, version } from "matrix3d";
 await ready;
 const pose: Transform = Transform.fromEuler("ZYX", 30, 0, 0).multiply(Transform.translation(1, 2, 3));
 const out: Float32Array = applyPoints(pose, new Float32Array(3), new Float32Array(3));
 const many: Float32Array = composeMany(pose, new Float32Array(16));
+const buffer = new ModuleArray(3);
+applyPoints(pose.withQuaternion(1, 0, 0, 0), buffer.array, buffer.array);
+buffer.free();
 const q: Float32Array = pose.quaternion();
 const text: string = pose.toString();
 const back: Transform = Transform.parse(text).inverse().interpolate(pose, 0.5).orthonormalize();
