@@ -27,10 +27,12 @@ namespace {
 
 // A note on standard error if path's transform is not a rotation and a shift.
 void warnIfNotRigid(const char* path, Matrix3D m, const char* what) {
-  const TransformDescription d = describeTransform(m);
-  if (d.verdict != Verdict::kRigid)
-    fail(0, "warning: %s is not rigid (%s): %s", inputName(path).c_str(), verdictText(d.verdict),
-         what);
+  const Verdict verdict = describeTransform(m).verdict;
+  const char* why = verdict == Verdict::kRigidWithReflection ? "a reflection"
+                    : verdict == Verdict::kNotRigid          ? "scale or shear"
+                                                             : "infinite or NaN numbers";
+  if (verdict != Verdict::kRigid)
+    fail(0, "warning: %s is not rigid (%s): %s", inputName(path).c_str(), why, what);
 }
 
 }  // namespace
