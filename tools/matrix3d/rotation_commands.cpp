@@ -46,7 +46,7 @@ int runInterpolate(int argc, char** argv) {
     return fail(kExitFailure, "'%s' is not a finite number", printable(operands[2]).c_str());
   Matrix3D a, b, out;
   if (!loadMatrix(operands[0], a) || !loadMatrix(operands[1], b)) return kExitFailure;
-  const char* what = "its rotation is taken as the nearest quaternion's";
+  const char* what = "its linear part is read as a rotation anyway";
   warnIfNotRigid(operands[0], a, what);
   warnIfNotRigid(operands[1], b, what);
   matrix3DInterpolate(out, a, b, t);
