@@ -50,6 +50,8 @@ test("installed from the tarball: import (ES module) and require (CommonJS)", ()
   assert.equal(node("esm.mjs"), want);
   assert.equal(node("cjs.cjs"), want);
   assert.equal(node("dynamic.cjs"), want);
+  // The node example, as shipped, imports the installed package by name.
+  assert.match(node("node_modules/matrix3d/examples/node.mjs"), /^Float32Array\(6\) \[ 1, 3, 3, 0, 2, 3 \]\n/);
 });
 
 // tsc from Debian's node-typescript (or one on PATH).
