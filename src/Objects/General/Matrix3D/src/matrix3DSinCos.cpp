@@ -223,13 +223,13 @@ inline void sinCosDegrees(double x, uint32_t bits, float* s, float* c) {
   const double n = roundToInteger(x * (64.0 / 45.0));
   const double rd = x - n * 0.703125;
   double sd, cd;
-  fastSinCos(toIndex(n), rd * kM3dPi180.hi, &sd, &cd);
-  float sf = static_cast<float>(sd), cf = static_cast<float>(cd);
+  float sf, cf;
+  const bool clear = fastRounded(toIndex(n), rd * kM3dPi180.hi, &sd, &cd, &sf, &cf);
   signZeros(bits, &sf, &cf);
   *s = sf;
   *c = cf;
   // Below 2^-90 degrees the sine may be a denormal float.
-  if (!(m3dClearOfMidpoints(sd) & m3dClearOfMidpoints(cd)) || ((bits >> 23) & 0xff) < 127 - 90) {
+  if (!clear || ((bits >> 23) & 0xff) < 127 - 90) {
     finishDegrees(toIndex(n), rd, bits, sd, cd, s, c);
   }
 }
