@@ -19,8 +19,11 @@ struct Reduced {
   double rh, rl;  // r = rh + rl in radians
 };
 
-// Round to the nearest integer, ties to even (|t| < 2^51).
-inline double roundToInteger(double t) { return (t + 0x1.8p52) - 0x1.8p52; }
+// Round to the nearest integer, ties to even (|t| < 2^51): t + 1.5 * 2^52
+// has an ulp of 1, and the integer, modulo 2^32, in its low 32 bits.
+constexpr double kRoundingShift = 0x1.8p52;
+inline double roundToInteger(double t) { return (t + kRoundingShift) - kRoundingShift; }
+inline unsigned indexOf(double shifted) { return static_cast<uint32_t>(m3dDoubleBits(shifted)); }
 
 inline unsigned toIndex(double n) { return static_cast<unsigned>(static_cast<int>(n)); }
 
@@ -220,17 +223,19 @@ M3D_NOINLINE void finishRadians(float x, double sd, double cd, float* s, float* 
 // Degrees, x exact in double with |x| < 2^23: x = n * 45/64 + rd exactly
 // (45/64 has 6 bits, n at most 25, and rd needs at most 24).
 inline void sinCosDegrees(double x, uint32_t bits, float* s, float* c) {
-  const double n = roundToInteger(x * (64.0 / 45.0));
+  const double t = x * (64.0 / 45.0) + kRoundingShift;
+  const unsigned ni = indexOf(t);
+  const double n = t - kRoundingShift;
   const double rd = x - n * 0.703125;
   double sd, cd;
   float sf, cf;
-  const bool clear = fastRounded(toIndex(n), rd * kM3dPi180.hi, &sd, &cd, &sf, &cf);
+  const bool clear = fastRounded(ni, rd * kM3dPi180.hi, &sd, &cd, &sf, &cf);
   signZeros(bits, &sf, &cf);
   *s = sf;
   *c = cf;
   // Below 2^-90 degrees the sine may be a denormal float.
   if (!clear || ((bits >> 23) & 0xff) < 127 - 90) {
-    finishDegrees(toIndex(n), rd, bits, sd, cd, s, c);
+    finishDegrees(ni, rd, bits, sd, cd, s, c);
   }
 }
 
@@ -281,9 +286,10 @@ extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
     *c = 1.0f;
   } else if (biased < 127 + 7) {
     const double x = radians;
-    const double n = roundToInteger(x * k256OverPi);
+    const double t = x * k256OverPi + kRoundingShift;
+    const double n = t - kRoundingShift;
     double sd, cd;
-    if (!fastRounded(toIndex(n), (x - n * kPi256Head) - n * kPi256Tail, &sd, &cd, s, c)) {
+    if (!fastRounded(indexOf(t), (x - n * kPi256Head) - n * kPi256Tail, &sd, &cd, s, c)) {
       finishRadians(radians, sd, cd, s, c);
     }
   } else {
