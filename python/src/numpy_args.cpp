@@ -3,6 +3,9 @@
 #include <pybind11/numpy.h>
 
 #include <cstdint>
+#include <cstring>
+
+#include "matrix3DRealFromDouble.h"
 
 std::string ItemShape::text() const {
   std::string s = batch ? "(N" : "(";
@@ -96,4 +99,29 @@ bool overlapsPartly(const py::array& a, const py::array& b) {
   if (a.nbytes() == 0 || b.nbytes() == 0) return false;
   if (begin(a) == begin(b) && a.nbytes() == b.nbytes()) return false;
   return begin(a) < end(b) && begin(b) < end(a);
+}
+
+float realArgument(py::handle value, const char* name) {
+  PyObject* object = value.ptr();
+  if (PyFloat_CheckExact(object)) return m3dRealFromDouble(PyFloat_AS_DOUBLE(object));
+  // numpy.float32, looked up once and kept for the life of the process.
+  static PyObject* const float32 =
+      py::object(py::module_::import("numpy").attr("float32")).release().ptr();
+  if (PyObject_TypeCheck(object, reinterpret_cast<PyTypeObject*>(float32))) {
+    Py_buffer view;
+    if (PyObject_GetBuffer(object, &view, PyBUF_SIMPLE) == 0) {
+      float f = 0;
+      const bool whole = view.len == static_cast<Py_ssize_t>(sizeof f);
+      if (whole) std::memcpy(&f, view.buf, sizeof f);
+      PyBuffer_Release(&view);
+      if (whole) return f;
+    }
+    PyErr_Clear();
+  }
+  if (PyComplex_Check(object) || (!PyFloat_Check(object) && !PyNumber_Check(object)))
+    throw py::type_error(std::string(name) + " must be a real number, not " +
+                         std::string(py::str(value.get_type().attr("__name__"))));
+  const double d = PyFloat_AsDouble(object);
+  if (d == -1.0 && PyErr_Occurred()) throw py::error_already_set();
+  return m3dRealFromDouble(d);
 }

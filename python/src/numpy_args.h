@@ -44,6 +44,12 @@ FloatArray floatOutput(py::handle out, const std::vector<py::ssize_t>& shape,
 // Whether the bytes of a and b overlap, without being the same bytes.
 bool overlapsPartly(const py::array& a, const py::array& b);
 
+// A number argument as the library's element: a numpy.float32 bit for bit
+// (a signalling NaN too, which a Python float cannot hold); any other real
+// number through its double, rounded to nearest, +-inf beyond the float
+// range, a NaN narrowed as on x86 and ARM (m3dRealFromDouble).
+float realArgument(py::handle value, const char* name);
+
 // The shape of an array, as numpy prints it: "(5, 4)".
 std::string shapeText(const py::array& a);
 

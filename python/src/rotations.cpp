@@ -11,12 +11,10 @@
 #include <cstdio>
 #include <string>
 
-#include "matrix3DRealFromDouble.h"
+#include "numpy_args.h"
 #include "transform.h"
 
 namespace {
-
-float real(double value) { return m3dRealFromDouble(value); }
 
 template <typename... Args>
 [[noreturn]] void fail(const char* format, Args... args) {
@@ -35,7 +33,7 @@ Axis axisOf(py::handle axis) {
   const py::sequence s = py::reinterpret_borrow<py::sequence>(axis);
   if (s.size() != 3)
     throw py::value_error("axis must have three components, not " + std::to_string(s.size()));
-  return {real(s[0].cast<double>()), real(s[1].cast<double>()), real(s[2].cast<double>())};
+  return {realArgument(s[0], "axis"), realArgument(s[1], "axis"), realArgument(s[2], "axis")};
 }
 
 // As matrix3DRotationSet tests its axis.
@@ -46,25 +44,26 @@ void checkAxis(const Axis& a, const char* function) {
     fail("Axis (%g, %g, %g) is zero or not finite: in %s", x, y, z, function);
 }
 
-Transform fromAxisAngle(py::handle axis, double degrees) {
+Transform fromAxisAngle(py::handle axis, py::handle degrees) {
   const Axis a = axisOf(axis);
   checkAxis(a, "matrix3DRotationSet");
   Transform t;
-  matrix3DRotationSet(t.m, a.x, a.y, a.z, real(degrees), 1);
+  matrix3DRotationSet(t.m, a.x, a.y, a.z, realArgument(degrees, "degrees"), 1);
   return t;
 }
 
-Transform fromAxisAngleRadians(py::handle axis, double radians) {
+Transform fromAxisAngleRadians(py::handle axis, py::handle radians) {
   const Axis a = axisOf(axis);
   checkAxis(a, "matrix3DRotationSetRadians");
   Transform t;
-  matrix3DRotationSetRadians(t.m, a.x, a.y, a.z, real(radians), 1);
+  matrix3DRotationSetRadians(t.m, a.x, a.y, a.z, realArgument(radians, "radians"), 1);
   return t;
 }
 
 // As matrix3DQuaternionSet tests its quaternion.
-Transform fromQuaternion(double wd, double xd, double yd, double zd) {
-  const float w = real(wd), x = real(xd), y = real(yd), z = real(zd);
+Transform fromQuaternion(py::handle wq, py::handle xq, py::handle yq, py::handle zq) {
+  const float w = realArgument(wq, "w"), x = realArgument(xq, "x"), y = realArgument(yq, "y"),
+              z = realArgument(zq, "z");
   const double n =
       ((static_cast<double>(w) * w + static_cast<double>(x) * x) + static_cast<double>(y) * y) +
       static_cast<double>(z) * z;
@@ -112,8 +111,8 @@ Transform fromEuler(const std::string& sequence, py::handle angles) {
   if (a.size() != 3)
     throw py::value_error("angles must be three numbers, not " + std::to_string(a.size()));
   Transform t;
-  matrix3DEulerSet(t.m, sequence.c_str(), real(a[0].cast<double>()), real(a[1].cast<double>()),
-                   real(a[2].cast<double>()), 1);
+  matrix3DEulerSet(t.m, sequence.c_str(), realArgument(a[0], "angles"),
+                   realArgument(a[1], "angles"), realArgument(a[2], "angles"), 1);
   return t;
 }
 
@@ -126,12 +125,12 @@ py::tuple asEuler(const Transform& t, const std::string& sequence) {
   return py::make_tuple(angles[0], angles[1], angles[2]);
 }
 
-Transform interpolate(const Transform& a, const Transform& b, double fraction) {
+Transform interpolate(const Transform& a, const Transform& b, py::handle fraction) {
   Matrix3D ma, mb;
   copyMatrix(ma, a);
   copyMatrix(mb, b);
   Transform t;
-  matrix3DInterpolate(t.m, ma, mb, real(fraction));
+  matrix3DInterpolate(t.m, ma, mb, realArgument(fraction, "t"));
   return t;
 }
 
@@ -166,15 +165,15 @@ Transform orthonormalize(const Transform& t) {
   return r;
 }
 
-py::tuple sinCos(double degrees) {
+py::tuple sinCos(py::handle degrees) {
   float s, c;
-  matrix3DSinCos(real(degrees), &s, &c);
+  matrix3DSinCos(realArgument(degrees, "degrees"), &s, &c);
   return py::make_tuple(s, c);
 }
 
-py::tuple sinCosRadians(double radians) {
+py::tuple sinCosRadians(py::handle radians) {
   float s, c;
-  matrix3DSinCosRadians(real(radians), &s, &c);
+  matrix3DSinCosRadians(realArgument(radians, "radians"), &s, &c);
   return py::make_tuple(s, c);
 }
 

@@ -8,14 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "matrix3DRealFromDouble.h"
 #include "numpy_args.h"
 
 namespace {
-
-// A Python number as the library's element: rounded to nearest, +-inf
-// beyond the float range, a NaN narrowed the same way on every platform.
-float real(double value) { return m3dRealFromDouble(value); }
 
 Transform identity() {
   Transform t;
@@ -23,16 +18,16 @@ Transform identity() {
   return t;
 }
 
-Transform translation(double x, double y, double z) {
+Transform translation(py::handle x, py::handle y, py::handle z) {
   Transform t;
-  matrix3DTranslationSet(t.m, real(x), real(y), real(z), 1);
+  matrix3DTranslationSet(t.m, realArgument(x, "x"), realArgument(y, "y"), realArgument(z, "z"), 1);
   return t;
 }
 
-Transform withTranslation(const Transform& t, double x, double y, double z) {
+Transform withTranslation(const Transform& t, py::handle x, py::handle y, py::handle z) {
   Transform r;
   matrix3DCopy(r.m, const_cast<Transform&>(t).m);
-  matrix3DTranslationSet(r.m, real(x), real(y), real(z), 0);
+  matrix3DTranslationSet(r.m, realArgument(x, "x"), realArgument(y, "y"), realArgument(z, "z"), 0);
   return r;
 }
 
