@@ -248,6 +248,57 @@ TEST(ArrayCalls, EachReadsTheParentBeforeWriting) {
   EXPECT_TRUE(sameFloats(b.data(), expected.data(), 48));
 }
 
+// Outputs of 16 MiB and more go past the caches (non-temporal stores, after
+// a few points that align them): the same bits there, at every start, and
+// in place (plain stores).
+TEST(ArrayCalls, LargeArraysAsOneAtATime) {
+  const size_t count = (size_t{16} << 20) / 12 + 21;
+  Matrix3D m;
+  HardFloats random(99);
+  random.fill(m);
+  const std::vector<float> input = inputFloats(3 * count, 5);
+  const std::vector<float> expected = oneAtATime(m, input.data(), count, 3, 1.0f);
+  for (size_t offset : {0, 1, 2, 3}) {
+    SCOPED_TRACE(::testing::Message() << "offset " << offset);
+    Buffer in(3 * count, 0), out(3 * count, offset);
+    std::memcpy(in.data, input.data(), input.size() * sizeof(float));
+    matrix3DMultiplyPoints(m, in.data, out.data, count);
+    EXPECT_TRUE(sameFloats(out.data, expected.data(), 3 * count));
+    EXPECT_TRUE(out.guardsKept());
+  }
+  Buffer in(3 * count, 1);
+  std::memcpy(in.data, input.data(), input.size() * sizeof(float));
+  matrix3DMultiplyPoints(m, in.data, in.data, count);
+  EXPECT_TRUE(sameFloats(in.data, expected.data(), 3 * count));
+
+  const size_t products = (size_t{16} << 20) / sizeof(Matrix3D) + 3;
+  const std::vector<float> b = matrixFloats(products, 6);
+  std::vector<float> each(16 * products), many(16 * products);
+  for (size_t n = 0; n < products; n++) {
+    Matrix3D p;
+    matrix3DCopy(p, m);
+    matrix3DMultiply(p, *asMatrices(const_cast<float*>(&b[16 * n])));
+    std::memcpy(&each[16 * n], p, sizeof p);
+    std::memcpy(p, &b[16 * n], sizeof p);
+    matrix3DMultiply(p, m);
+    std::memcpy(&many[16 * n], p, sizeof p);
+  }
+  for (size_t offset : {0, 1, 4}) {  // 16-byte aligned, not, and 64-byte aligned or not
+    SCOPED_TRACE(::testing::Message() << "products, offset " << offset);
+    Buffer B(16 * products, 0), out(16 * products, offset);
+    std::memcpy(B.data, b.data(), b.size() * sizeof(float));
+    matrix3DMultiplyEach(asMatrices(out.data), m, asMatrices(B.data), products);
+    EXPECT_TRUE(sameFloats(out.data, each.data(), 16 * products));
+    EXPECT_TRUE(out.guardsKept());
+    std::vector<float> same(16 * products);
+    for (size_t n = 0; n < products; n++) std::memcpy(&same[16 * n], m, sizeof(Matrix3D));
+    matrix3DMultiplyMany(asMatrices(out.data), asMatrices(B.data), asMatrices(same.data()),
+                         products);
+    EXPECT_TRUE(sameFloats(out.data, many.data(), 16 * products));
+    EXPECT_TRUE(out.guardsKept());
+  }
+}
+
 // Count 0 uses no pointer: null arrays are fine.
 TEST(ArrayCalls, CountZeroDoesNothing) {
   matrix3DMultiplyPoints(nullptr, nullptr, nullptr, 0);

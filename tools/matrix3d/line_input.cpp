@@ -126,6 +126,16 @@ bool LineInput::nextPrefix(char** line, size_t* length, size_t keep, bool* longe
   return true;
 }
 
+bool LineInput::nextBytes(char** bytes, size_t* length) {
+  if (begin_ == end_ && !fill()) return false;
+  *bytes = buffer_.data() + begin_;
+  *length = end_ - begin_;
+  begin_ = end_;
+  lf_ = nullptr;
+  scanned_ = 0;
+  return true;
+}
+
 LineInput* openInput(const char* path) {
   if (isStandardInput(path)) return &standardInput();
   const int fd = open(path, kOpenFlags);

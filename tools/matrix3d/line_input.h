@@ -24,6 +24,10 @@ class LineInput {
   // *longer tells whether there was more.
   bool nextPrefix(char** line, size_t* length, size_t keep, bool* longer);
 
+  // The unread bytes as they come, lines or not (binary input): what is
+  // buffered, else one more read. False at the end or on a read error.
+  bool nextBytes(char** bytes, size_t* length);
+
   // Whether next() can answer without reading, so without waiting for more
   // input: a whole line is buffered, or the input has ended or failed.
   bool lineReady();

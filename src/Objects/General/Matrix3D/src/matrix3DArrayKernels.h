@@ -14,6 +14,7 @@
 #define MATRIX3D_ARRAY_KERNELS_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "Matrix3D.h"
@@ -55,13 +56,37 @@ inline m3dWide pointsCoordinate(const PointsTransform& t, int c, m3dWide x, m3dW
 }
 
 // kLanes points from in to out; all read before any is written.
+template <bool kStream = false>
 inline void pointsBlock(const PointsTransform& t, const float* in, float* out) {
   m3dWide x, y, z;
   m3dWideLoadPoints(in, &x, &y, &z);
   const m3dWide ix = pointsCoordinate(t, 0, x, y, z);
   const m3dWide iy = pointsCoordinate(t, 1, x, y, z);
   const m3dWide iz = pointsCoordinate(t, 2, x, y, z);
-  m3dWideStorePoints(out, ix, iy, iz);
+  m3dWideStorePoints<kStream>(out, ix, iy, iz);
+}
+
+// Fewer than kLanes points, through a block on the stack.
+void pointsPart(const PointsTransform& t, const float* in, float* out, size_t count) {
+  float block[3 * kLanes] = {};
+  const size_t bytes = 3 * count * sizeof(float);
+  std::memcpy(block, in, bytes);
+  pointsBlock(t, block, block);
+  std::memcpy(out, block, bytes);
+}
+
+/*
+ * Outputs this large, to memory that does not hold the input, are written
+ * with non-temporal stores where the path has them: past the caches, which
+ * they would not fit, and without reading the lines they fill first (a
+ * third of the memory traffic).
+ */
+const size_t kStreamBytes = size_t{16} << 20;
+inline bool streamed(const void* in, const float* out, size_t bytes) {
+  return M3D_STREAMS && in != out && bytes >= kStreamBytes;
+}
+inline bool alignedTo(const float* p, size_t bytes) {
+  return reinterpret_cast<uintptr_t>(p) % bytes == 0;
 }
 
 // The image of kLanes / 4 vectors of four: lane group g is vector g.
@@ -78,6 +103,7 @@ inline m3dWide vectorsBlock(const m3dWide a[4], m3dWide v) {
 // read before dst is written.
 const int kChunks = static_cast<int>(16 / kLanes);
 
+template <bool kStream = false>
 inline void productOf(const m3dWide a[4], const float* B, float* dst) {
   m3dWide r[kChunks];
   for (int n = 0; n < kChunks; n++) {
@@ -88,7 +114,13 @@ inline void productOf(const m3dWide a[4], const float* B, float* dst) {
     const m3dWide p3 = m3dWideMul(a[3], m3dWideSplatInGroups<3>(b));
     r[n] = m3dSumFirstOf(p0, p1, p2, p3, m3dWideZero());
   }
-  for (int n = 0; n < kChunks; n++) m3dWideStore(dst + n * kLanes, r[n]);
+  for (int n = 0; n < kChunks; n++) {
+    if (kStream) {
+      m3dWideStream(dst + n * kLanes, r[n]);
+    } else {
+      m3dWideStore(dst + n * kLanes, r[n]);
+    }
+  }
 }
 
 inline void groupsOf(Matrix3D A, m3dWide a[4]) {
@@ -100,14 +132,16 @@ inline void groupsOf(Matrix3D A, m3dWide a[4]) {
 void M3D_ARRAY_KERNEL(Points)(Matrix3D M, const float* in, float* out, size_t count, float w) {
   const PointsTransform t = pointsTransform(M, w);
   size_t n = 0;
-  for (; count - n >= kLanes; n += kLanes) pointsBlock(t, in + 3 * n, out + 3 * n);
-  if (n < count) {
-    float block[3 * kLanes] = {};
-    const size_t bytes = 3 * (count - n) * sizeof(float);
-    std::memcpy(block, in + 3 * n, bytes);
-    pointsBlock(t, block, block);
-    std::memcpy(out + 3 * n, block, bytes);
+  if (streamed(in, out, 3 * count * sizeof(float)) && alignedTo(out, sizeof(float))) {
+    // The first few points (fewer than kLanes: 3n floats step through every
+    // multiple of 4 bytes) so that the stores of the blocks are aligned.
+    while (!alignedTo(out + 3 * n, kLanes * sizeof(float))) n++;
+    pointsPart(t, in, out, n);
+    for (; count - n >= kLanes; n += kLanes) pointsBlock<true>(t, in + 3 * n, out + 3 * n);
+    m3dStreamEnd();
   }
+  for (; count - n >= kLanes; n += kLanes) pointsBlock(t, in + 3 * n, out + 3 * n);
+  if (n < count) pointsPart(t, in + 3 * n, out + 3 * n, count - n);
 }
 
 void M3D_ARRAY_KERNEL(Vectors)(Matrix3D M, const float* in, float* out, size_t count) {
@@ -127,18 +161,48 @@ void M3D_ARRAY_KERNEL(Vectors)(Matrix3D M, const float* in, float* out, size_t c
   }
 }
 
-void M3D_ARRAY_KERNEL(Many)(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count) {
+namespace {
+
+template <bool kStream>
+void many(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count) {
   for (size_t n = 0; n < count; n++) {
     m3dWide a[4];
     groupsOf(A[n], a);
-    productOf(a, &B[n][0][0], &out[n][0][0]);
+    productOf<kStream>(a, &B[n][0][0], &out[n][0][0]);
+  }
+}
+
+template <bool kStream>
+void each(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count) {
+  m3dWide a[4];
+  groupsOf(A, a);
+  for (size_t n = 0; n < count; n++) productOf<kStream>(a, &B[n][0][0], &out[n][0][0]);
+}
+
+// Non-temporal stores for large outputs (see streamed) in 16-byte units:
+// every product then starts on a 16-byte boundary.
+inline bool streamedProducts(const Matrix3D* in, const Matrix3D* out, size_t count) {
+  return streamed(in, &out[0][0][0], count * sizeof(Matrix3D)) && alignedTo(&out[0][0][0], 16);
+}
+
+}  // namespace
+
+void M3D_ARRAY_KERNEL(Many)(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count) {
+  if (streamedProducts(A, out, count) && B != out) {
+    many<true>(out, A, B, count);
+    m3dStreamEnd();
+  } else {
+    many<false>(out, A, B, count);
   }
 }
 
 void M3D_ARRAY_KERNEL(Each)(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count) {
-  m3dWide a[4];
-  groupsOf(A, a);
-  for (size_t n = 0; n < count; n++) productOf(a, &B[n][0][0], &out[n][0][0]);
+  if (streamedProducts(B, out, count)) {
+    each<true>(out, A, B, count);
+    m3dStreamEnd();
+  } else {
+    each<false>(out, A, B, count);
+  }
 }
 
 #endif /* MATRIX3D_ARRAY_KERNELS_H */

@@ -13,6 +13,10 @@
  *   m3dWideLoadPoints(p, &x, &y, &z), m3dWideStorePoints(p, x, y, z)
  *                  M3D_WIDE_LANES packed points x y z from / to p as one
  *                  lane set per coordinate, bits unchanged
+ *   m3dWideStream(p, r), m3dWideStorePoints<true>
+ *                  non-temporal stores where the path has them (M3D_STREAMS;
+ *                  p 16-byte aligned, for points M3D_WIDE_LANES * 4), and
+ *                  m3dStreamEnd after them
  * and the summation orders m3dSumFirstOf / m3dProductFirstOf for m3dWide.
  */
 #ifndef MATRIX3D_WIDE_H
@@ -57,8 +61,10 @@ static inline m3dWide m3dWideSplatInGroups(m3dWide r) {
 static inline void m3dWideLoadPoints(const float* p, m3dWide* x, m3dWide* y, m3dWide* z) {
   M3D_WIDE_NAMES(m3dLoadPoints)(p, x, y, z);
 }
+template <bool kStream = false>
 static inline void m3dWideStorePoints(float* p, m3dWide x, m3dWide y, m3dWide z) {
-  M3D_WIDE_NAMES(m3dStorePoints)(p, x, y, z);
+  M3D_WIDE_NAMES(m3dStorePoints)<kStream>(p, x, y, z);
 }
+static inline void m3dWideStream(float* p, m3dWide r) { M3D_WIDE_NAMES(m3dStream)(p, r); }
 
 #endif /* MATRIX3D_WIDE_H */

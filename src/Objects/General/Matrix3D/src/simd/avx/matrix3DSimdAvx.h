@@ -12,6 +12,7 @@
 #define MATRIX3D_SIMD_AVX_H
 
 #include <immintrin.h>
+#include <stdint.h>
 
 #include "../../matrix3DSimd.h"
 #include "Matrix3D.h"
@@ -123,9 +124,19 @@ M3D_AVX static inline __m256 m3dSplatInGroups8(__m256 r) {
 M3D_AVX static inline __m256 m3dLoadHalves(const float* lo, const float* hi) {
   return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo)), _mm_loadu_ps(hi), 1);
 }
+template <bool kStream>
 M3D_AVX static inline void m3dStoreHalves(float* lo, float* hi, __m256 r) {
-  _mm_storeu_ps(lo, _mm256_castps256_ps128(r));
-  _mm_storeu_ps(hi, _mm256_extractf128_ps(r, 1));
+  m3dPut<kStream>(lo, _mm256_castps256_ps128(r));
+  m3dPut<kStream>(hi, _mm256_extractf128_ps(r, 1));
+}
+
+/* A non-temporal store (see m3dStream), p 16-byte aligned. */
+M3D_AVX static inline void m3dStream8(float* p, __m256 r) {
+  if (reinterpret_cast<uintptr_t>(p) % 32 == 0) {
+    _mm256_stream_ps(p, r);
+  } else {
+    m3dStoreHalves<true>(p, p + 4, r);
+  }
 }
 
 /*
@@ -144,6 +155,7 @@ M3D_AVX static inline void m3dLoadPoints8(const float* p, __m256* x, __m256* y, 
   *y = _mm256_shuffle_ps(yy, yy2, _MM_SHUFFLE(2, 1, 2, 0));
   *z = _mm256_shuffle_ps(zx, v2, _MM_SHUFFLE(3, 0, 2, 0));
 }
+template <bool kStream = false>
 M3D_AVX static inline void m3dStorePoints8(float* p, __m256 x, __m256 y, __m256 z) {
   const __m256 lo = _mm256_unpacklo_ps(x, y);                           /* x0 y0 x1 y1 */
   const __m256 hi = _mm256_unpackhi_ps(x, y);                           /* x2 y2 x3 y3 */
@@ -151,9 +163,9 @@ M3D_AVX static inline void m3dStorePoints8(float* p, __m256 x, __m256 y, __m256 
   const __m256 yz = _mm256_shuffle_ps(lo, z, _MM_SHUFFLE(1, 1, 3, 3));  /* y1 y1 z1 z1 */
   const __m256 zx2 = _mm256_shuffle_ps(z, hi, _MM_SHUFFLE(2, 2, 2, 2)); /* z2 z2 x3 x3 */
   const __m256 yz2 = _mm256_shuffle_ps(hi, z, _MM_SHUFFLE(3, 3, 3, 3)); /* y3 y3 z3 z3 */
-  m3dStoreHalves(p, p + 12, _mm256_shuffle_ps(lo, zx, _MM_SHUFFLE(2, 0, 1, 0)));
-  m3dStoreHalves(p + 4, p + 16, _mm256_shuffle_ps(yz, hi, _MM_SHUFFLE(1, 0, 2, 0)));
-  m3dStoreHalves(p + 8, p + 20, _mm256_shuffle_ps(zx2, yz2, _MM_SHUFFLE(2, 0, 2, 0)));
+  m3dStoreHalves<kStream>(p, p + 12, _mm256_shuffle_ps(lo, zx, _MM_SHUFFLE(2, 0, 1, 0)));
+  m3dStoreHalves<kStream>(p + 4, p + 16, _mm256_shuffle_ps(yz, hi, _MM_SHUFFLE(1, 0, 2, 0)));
+  m3dStoreHalves<kStream>(p + 8, p + 20, _mm256_shuffle_ps(zx2, yz2, _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
 #endif /* MATRIX3D_SIMD_AVX_H */

@@ -9,6 +9,7 @@
 #define MATRIX3D_SIMD_AVX512_H
 
 #include <immintrin.h>
+#include <stdint.h>
 
 /* Lane by lane a*b and a+b, in this operand order (see m3dMul). */
 static inline __m512 m3dMul16(__m512 a, __m512 b) {
@@ -72,12 +73,32 @@ static inline void m3dInterleave16(__m512 x, __m512 y, __m512 z, __m512* r0, __m
   *r1 = _mm512_permutex2var_ps(_mm512_permutex2var_ps(x, m3dIndices16(b1), y), m3dIndices16(b2), z);
   *r2 = _mm512_permutex2var_ps(_mm512_permutex2var_ps(x, m3dIndices16(c1), y), m3dIndices16(c2), z);
 }
+/* With kStream, non-temporal stores (see m3dStream): p 64-byte aligned. */
+template <bool kStream = false>
 static inline void m3dStorePoints16(float* p, __m512 x, __m512 y, __m512 z) {
   __m512 r0, r1, r2;
   m3dInterleave16(x, y, z, &r0, &r1, &r2);
-  _mm512_storeu_ps(p, r0);
-  _mm512_storeu_ps(p + 16, r1);
-  _mm512_storeu_ps(p + 32, r2);
+  if (kStream) {
+    _mm512_stream_ps(p, r0);
+    _mm512_stream_ps(p + 16, r1);
+    _mm512_stream_ps(p + 32, r2);
+  } else {
+    _mm512_storeu_ps(p, r0);
+    _mm512_storeu_ps(p + 16, r1);
+    _mm512_storeu_ps(p + 32, r2);
+  }
+}
+
+/* A non-temporal store (see m3dStream), p 16-byte aligned. */
+static inline void m3dStream16(float* p, __m512 r) {
+  if (reinterpret_cast<uintptr_t>(p) % 64 == 0) {
+    _mm512_stream_ps(p, r);
+  } else {
+    _mm_stream_ps(p, _mm512_castps512_ps128(r));
+    _mm_stream_ps(p + 4, _mm512_extractf32x4_ps(r, 1));
+    _mm_stream_ps(p + 8, _mm512_extractf32x4_ps(r, 2));
+    _mm_stream_ps(p + 12, _mm512_extractf32x4_ps(r, 3));
+  }
 }
 
 #endif /* MATRIX3D_SIMD_AVX512_H */

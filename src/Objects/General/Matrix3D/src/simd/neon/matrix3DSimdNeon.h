@@ -100,6 +100,11 @@ static inline void m3dLoadPoints(const float* p, m3dLanes* x, m3dLanes* y, m3dLa
   const float32x4x3_t v = vld3q_f32(p);
   *x = v.val[0], *y = v.val[1], *z = v.val[2];
 }
+/* No non-temporal stores on this path: plain ones (kStream is ignored). */
+#define M3D_STREAMS 0
+static inline void m3dStream(float* p, m3dLanes r) { m3dStore(p, r); }
+static inline void m3dStreamEnd(void) {}
+template <bool kStream = false>
 static inline void m3dStorePoints(float* p, m3dLanes x, m3dLanes y, m3dLanes z) {
   float32x4x3_t v;
   v.val[0] = x, v.val[1] = y, v.val[2] = z;

@@ -99,6 +99,11 @@ static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m
 static inline void m3dLoadPoints(const float* p, m3dLanes* x, m3dLanes* y, m3dLanes* z) {
   for (int i = 0; i < 4; i++) x->v[i] = p[3 * i], y->v[i] = p[3 * i + 1], z->v[i] = p[3 * i + 2];
 }
+/* No non-temporal stores on this path: plain ones (kStream is ignored). */
+#define M3D_STREAMS 0
+static inline void m3dStream(float* p, m3dLanes r) { m3dStore(p, r); }
+static inline void m3dStreamEnd(void) {}
+template <bool kStream = false>
 static inline void m3dStorePoints(float* p, m3dLanes x, m3dLanes y, m3dLanes z) {
   for (int i = 0; i < 4; i++) p[3 * i] = x.v[i], p[3 * i + 1] = y.v[i], p[3 * i + 2] = z.v[i];
 }
