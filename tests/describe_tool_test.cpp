@@ -68,7 +68,7 @@ TEST(Describe, HelpStatesTheToleranceAndShowsTheOutput) {
     line = end;
   }
   EXPECT_NE(r.out.find(example), std::string::npos) << r.out;
-  EXPECT_NE(run({"--help"}).out.find("  describe FILE\n"), std::string::npos);
+  EXPECT_NE(run({"--help"}).out.find("  describe FILE [--euler SEQ ...]\n"), std::string::npos);
 }
 
 struct Described {

@@ -254,6 +254,31 @@ TEST(Orthonormalize, GivesTheNearestRotationAndKeepsTheTranslation) {
   EXPECT_LE(blockDifference(m, r), 0x1p-24);
 }
 
+// Which NaN operand survives is the compiler's choice and the processor's:
+// every NaN result is the one quiet NaN instead.
+TEST(Rotation, NaNResultsAreTheQuietNaN) {
+  const float nanPayload = floatFromBits(0xffc01234u);
+  Matrix3D m, expected;
+  matrix3DRotationSet(m, 1, 2, 3, nanPayload, 1);
+  matrix3DInit(expected);
+  for (int c = 0; c < 3; c++)
+    for (int r = 0; r < 3; r++) expected[c][r] = floatFromBits(0x7fc00000u);
+  EXPECT_MATRIX_BITS(m, expected);
+  matrix3DEulerSet(m, "zxz", 1, kInf, 2, 1);
+  EXPECT_MATRIX_BITS(m, expected);
+  m[1][2] = nanPayload;
+  float q[4], angles[3];
+  matrix3DQuaternionGet(m, q);
+  matrix3DEulerGet(m, "XYZ", angles);
+  for (float v : q) EXPECT_FLOAT_BITS(v, floatFromBits(0x7fc00000u));
+  for (float v : angles) EXPECT_FLOAT_BITS(v, floatFromBits(0x7fc00000u));
+  Matrix3D a;
+  matrix3DInit(a);
+  matrix3DInterpolate(m, a, a, nanPayload);
+  for (int k = 0; k < 3; k++) expected[3][k] = floatFromBits(0x7fc00000u);  // the shift too
+  EXPECT_MATRIX_BITS(m, expected);
+}
+
 TEST(RotationDeathTest, MistakesEndTheProcessWithOneLine) {
   Matrix3D m;
   float angles[3];

@@ -49,6 +49,14 @@ struct Digest {
   }
 };
 
+// x if finite and of magnitude at most bound, else 0: inputs the rotation
+// functions take as valid (a zero or non-finite axis ends the process).
+float within(float x, float bound) { return std::fabs(x) <= bound ? x : 0.0f; }
+
+const char* const kSequences[24] = {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "XYX", "XZX",
+                                    "YXY", "YZY", "ZXZ", "ZYZ", "xyz", "xzy", "yxz", "yzx",
+                                    "zxy", "zyx", "xyx", "xzx", "yxy", "yzy", "zxz", "zyz"};
+
 void print(const char* name, const Digest& d) {
   std::printf("%-16s %016" PRIx64 " %016" PRIx64 "\n", name, d.raw.h, d.nanCounted.h);
 }
@@ -67,6 +75,8 @@ int main() {
   const size_t kArrayMax = 40;
   float arrayIn[4 * kArrayMax], arrayOut[4 * kArrayMax];
   Matrix3D recentA[kArrayMax], recentB[kArrayMax], products[kArrayMax];
+  Digest sinCos, sinCosRadians, rotationSet, rotationSetRadians, quaternionSet, quaternionGet,
+      eulerSet, eulerGet, interpolate, orthonormalize;
   floatVector v;
   floatVectorInit(&v, 4);
   char text[1024];
@@ -116,6 +126,47 @@ int main() {
       for (size_t i = 0; i < matrices; i++) each.add(products[i]);
     }
 
+    if (n % 4 == 0) {  // the rotations: a sample of the corpus
+      float s, c, q[4], angles[3];
+      matrix3DSinCos(A[0][0], &s, &c);
+      sinCos.add(&s, 1), sinCos.add(&c, 1);
+      matrix3DSinCosRadians(A[0][1], &s, &c);
+      sinCosRadians.add(&s, 1), sinCosRadians.add(&c, 1);
+      // The axis from A where it is a valid one, else a fixed one.
+      float axis[3] = {within(A[1][0], 1e30f), within(A[1][1], 1e30f), within(A[1][2], 1e30f)};
+      if (axis[0] == 0 && axis[1] == 0 && axis[2] == 0) axis[2] = -1.5f;
+      matrix3DCopy(m, B);
+      matrix3DRotationSet(m, axis[0], axis[1], axis[2], A[2][0], n % 3);
+      rotationSet.add(m);
+      matrix3DRotationSetRadians(m, axis[1], axis[2], axis[0], A[2][1], n % 3);
+      rotationSetRadians.add(m);
+      float w = within(B[0][0], 1e30f);
+      if (w == 0 && within(B[0][1], 1e30f) == 0) w = 0.5f;
+      matrix3DQuaternionSet(m, w, within(B[0][1], 1e30f), within(B[0][2], 1e30f),
+                            within(B[0][3], 1e30f), n % 3);
+      quaternionSet.add(m);
+      matrix3DQuaternionGet(m, q);
+      quaternionGet.add(q, 4);
+      matrix3DQuaternionGet(A, q);  // any block: NaNs and all
+      quaternionGet.add(q, 4);
+      const char* sequence = kSequences[(n / 4) % 24];
+      matrix3DEulerSet(m, sequence, A[2][2], (n / 4) % 5 == 0 ? 90.0f : A[2][3], A[3][0], n % 3);
+      eulerSet.add(m);
+      matrix3DEulerGet(m, sequence, angles);
+      eulerGet.add(angles, 3);
+      matrix3DEulerGet(B, sequence, angles);
+      eulerGet.add(angles, 3);
+      matrix3DInterpolate(m, A, B, B[3][3]);
+      interpolate.add(m);
+      // A rotation perturbed by less than 2^-8 per entry: det stays positive.
+      matrix3DEulerSet(m, sequence, within(A[3][1], 1e6f), within(A[3][2], 1e6f),
+                       within(A[3][3], 1e6f), 1);
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) m[i][j] += within(B[i][j], 1.0f) * 0x1p-10f;
+      matrix3DOrthonormalize(m);
+      orthonormalize.add(m);
+    }
+
     if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
       std::rewind(stream);
       matrix3DFileWrite(stream, A);
@@ -143,5 +194,15 @@ int main() {
   print("multiplyVectors", vectors);
   print("multiplyMany", many);
   print("multiplyEach", each);
+  print("sinCos", sinCos);
+  print("sinCosRadians", sinCosRadians);
+  print("rotationSet", rotationSet);
+  print("rotationSetRad", rotationSetRadians);
+  print("quaternionSet", quaternionSet);
+  print("quaternionGet", quaternionGet);
+  print("eulerSet", eulerSet);
+  print("eulerGet", eulerGet);
+  print("interpolate", interpolate);
+  print("orthonormalize", orthonormalize);
   return 0;
 }

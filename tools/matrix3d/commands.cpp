@@ -52,35 +52,8 @@ int runFormat(int argc, char** argv) {
 }
 
 int runIdentity(int argc, char** argv) {
-  // "--translate X Y Z": the numbers may start with '-', and a "--" may end
-  // the options before them.
-  const char* const* numbers = nullptr;
-  int first = 0;
-  bool optionsEnded = false;
-  if (argc >= 1 && std::strcmp(argv[0], "--translate") == 0) {
-    first = 1;
-    if (first < argc && std::strcmp(argv[first], "--") == 0) optionsEnded = true, first++;
-    if (argc - first < 3) return wrongArguments("identity");
-    numbers = argv + first;
-    first += 3;
-  }
-  std::vector<const char*> operands;
-  if (optionsEnded) {
-    operands.assign(argv + first, argv + argc);
-  } else if (!operandsOf("identity", argc - first, argv + first, &operands)) {
-    return kExitUsage;
-  }
-  if (!operands.empty()) return wrongArguments("identity");
-  const bool translate = numbers != nullptr;
   Matrix3D m;
-  matrix3DInit(m);
-  if (translate) {
-    matrix3DParaTypeReal t[3];
-    for (int k = 0; k < 3; k++)
-      if (!parseNumber(numbers[k], &t[k]))
-        return fail(kExitFailure, "'%s' is not a number", printable(numbers[k]).c_str());
-    matrix3DTranslationSet(m, t[0], t[1], t[2], 1);
-  }
+  if (const int status = buildTransform("identity", argc, argv, m)) return status;
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
@@ -182,8 +155,10 @@ int runApply(int argc, char** argv) {
 
 const Command kCommands[] = {
     {"format", "format", "Prints the description of the matrix file format.\n", runFormat},
-    {"identity", "identity [--translate X Y Z]",
-     "Writes the identity matrix, or the pure translation by (X, Y, Z).\n", runIdentity},
+    {"identity",
+     "identity [--translate X Y Z] [--rotate AX AY AZ DEG] [--quaternion W X Y Z]\n"
+     "                [--euler SEQ A1 A2 A3] ...",
+     kIdentityHelp, runIdentity},
     {"invert", "invert FILE",
      "Writes the inverse of the rigid transform in FILE (rotation transposed,\n"
      "translation -R^T t). Scale or shear in FILE is not inverted: a warning on\n"
@@ -208,7 +183,27 @@ const Command kCommands[] = {
      "point at the end is refused, naming its byte offset. --output f32 writes the\n"
      "images so. The images are those of matrix3DMultiplyPoints, bit for bit.\n",
      runApply},
-    {"describe", "describe FILE", kDescribeHelp, runDescribe},
+    {"describe", "describe FILE [--euler SEQ ...]", kDescribeHelp, runDescribe},
+    {"interpolate", "interpolate FILE1 FILE2 T",
+     "Writes the rigid transform a fraction T of the way from FILE1 to FILE2: the\n"
+     "rotation turned along the shorter arc at a constant rate (spherical\n"
+     "interpolation of the quaternions), the translation moved in a straight\n"
+     "line. T = 0 gives FILE1, T = 1 FILE2 (to the rounding of the rotation\n"
+     "through its quaternion); T outside [0, 1] goes on beyond them. A file\n"
+     "that is not rigid gets a warning on standard error.\n",
+     runInterpolate},
+    {"orthonormalize", "orthonormalize FILE",
+     "Writes FILE with its linear part replaced by the nearest rotation (the\n"
+     "orthogonal factor of its polar decomposition) and its translation kept:\n"
+     "for a rotation that drifted over many products. A linear part with a\n"
+     "determinant <= 0 (a reflection, or singular) or an infinite or NaN number\n"
+     "is refused.\n",
+     runOrthonormalize},
+    {"selftest", "selftest",
+     "Runs every library function over a fixed corpus and prints the digest of\n"
+     "each one's result bits beside the value this version publishes (every\n"
+     "platform gives the same); exit status 1 if any differs.\n",
+     runSelftest},
     {"demo", "demo",
      "Walks through a typical use on built-in data: read a stored transform,\n"
      "invert it, append a rotation, map points, write the result.\n",

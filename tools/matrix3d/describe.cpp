@@ -1,12 +1,12 @@
 // The analysis behind `matrix3d describe`: determinant, distance from
 // orthonormal, and the rotation as a quaternion and as axis and angle.
 #include <cmath>
+#include <cstring>
 
 #include "describe.h"
+#include "matrix3DTrig.h"
 
 namespace {
-
-const double kPi = 3.14159265358979323846;
 
 // A unit quaternion from a rotation matrix by Shepperd's method: of the four
 // squares 4w^2, 4x^2, 4y^2, 4z^2, which sum to 4, the largest is computed from
@@ -105,11 +105,23 @@ TransformDescription describeTransform(const Matrix3D m) {
     const double* v = d.quaternion + 1;
     const double sine = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);  // sin(angle / 2)
     // atan2 keeps the precision of both ends, where acos(w) or
-    // acos((trace - 1) / 2) would lose half the digits.
-    d.angleDegrees = 2 * std::atan2(sine, d.quaternion[0]) * (180 / kPi);
+    // acos((trace - 1) / 2) would lose half the digits. The library's, in
+    // float (relative error 2^-24), so that every platform prints the same.
+    d.angleDegrees =
+        2.0 * m3dAtan2Degrees(static_cast<float>(sine), static_cast<float>(d.quaternion[0]));
     for (int k = 0; k < 3; k++) d.axis[k] = sine > 0 ? v[k] / sine : 0.0;
   }
   return d;
+}
+
+void addEulerAngles(const Matrix3D m, const char* sequence, TransformDescription* d) {
+  EulerAngles e = {};
+  std::memcpy(e.sequence, sequence, 3);
+  // matrix3DEulerGet takes a non-const matrix but does not change it.
+  Matrix3D copy;
+  std::memcpy(copy, m, sizeof copy);
+  matrix3DEulerGet(copy, e.sequence, e.degrees);
+  d->euler.push_back(e);
 }
 
 const char* verdictText(Verdict verdict) {

@@ -6,6 +6,7 @@
 #define MATRIX3D_DESCRIBE_H
 
 #include <cstdio>
+#include <vector>
 
 #include "Matrix3D.h"
 
@@ -20,6 +21,12 @@ enum class Verdict {
   kNotFinite,            // an infinite or NaN number in the file
 };
 
+// The Euler angles of a rotation for a sequence the user names (describe --euler).
+struct EulerAngles {
+  char sequence[4];  // "ZYX", "xyz", ...
+  float degrees[3];  // matrix3DEulerGet's
+};
+
 struct TransformDescription {
   double translation[3];       // b, the stored floats
   double determinant;          // det A
@@ -27,14 +34,18 @@ struct TransformDescription {
   Verdict verdict;
   // Set when A is orthonormal with determinant +1 (whatever the translation):
   bool isRotation;
-  double quaternion[4];  // (w, x, y, z), unit, w >= 0
-  double angleDegrees;   // in [0, 180]; exactly 0 only for no rotation at all
-  double axis[3];        // unit; (0, 0, 0) when the angle is 0. At exactly 180
-                         // degrees, its first non-zero component is positive.
+  double quaternion[4];            // (w, x, y, z), unit, w >= 0
+  double angleDegrees;             // in [0, 180]; exactly 0 only for no rotation at all
+  double axis[3];                  // unit; (0, 0, 0) when the angle is 0. At exactly 180
+                                   // degrees, its first non-zero component is positive.
+  std::vector<EulerAngles> euler;  // those asked for (addEulerAngles), when isRotation
 };
 
 // A(i, j) is m[j][i] and b is m[3][0..2]; the fourth column is not used.
 TransformDescription describeTransform(const Matrix3D m);
+
+// Adds the Euler angles for sequence (isEulerSequence) to d, of m's rotation.
+void addEulerAngles(const Matrix3D m, const char* sequence, TransformDescription* d);
 
 // The verdict as the describe command prints it.
 const char* verdictText(Verdict verdict);

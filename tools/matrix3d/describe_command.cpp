@@ -1,5 +1,6 @@
 // `matrix3d describe FILE`: what the transform in a matrix file is.
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "describe.h"
@@ -20,6 +21,10 @@ const char kDescribeHelp[] =
     "A is orthonormal when D <= 1e-05: \"rigid\" with det A > 0, \"rigid with\n"
     "reflection\" with det A < 0. A file with an infinite or NaN number is not\n"
     "rigid either. Computed in double precision from the stored floats.\n"
+    "With --euler SEQ (any number of times), one more line after the quaternion:\n"
+    "  euler SEQ:      A1 A2 A3, the Euler angles in degrees for SEQ (as in\n"
+    "                  identity --euler: ZYX intrinsic, xyz extrinsic; scipy's\n"
+    "                  ranges; at gimbal lock A3 = 0), to four decimals\n"
     "Example, a quarter turn about z and a shift by (2, 0, 1):\n"
     "  translation:    (2, 0, 1)\n"
     "  rotation:       90 degrees about (0, 0, 1)\n"
@@ -29,9 +34,30 @@ const char kDescribeHelp[] =
     "  verdict:        rigid\n";
 
 int runDescribe(int argc, char** argv) {
+  // "--euler SEQ", any number of times, before or after FILE.
+  std::vector<char*> rest;
+  std::vector<const char*> sequences;
+  for (int i = 0; i < argc; i++) {
+    if (std::strcmp(argv[i], "--") == 0) {
+      rest.insert(rest.end(), argv + i, argv + argc);
+      break;
+    }
+    if (std::strcmp(argv[i], "--euler") != 0) {
+      rest.push_back(argv[i]);
+      continue;
+    }
+    if (i + 1 == argc) return wrongArguments("describe");
+    const char* sequence = argv[++i];
+    if (!isEulerSequence(sequence)) return unknownEulerSequence(sequence);
+    sequences.push_back(sequence);
+  }
   Matrix3D m;
   const char* path = nullptr;
-  if (const int status = loadOperandMatrix("describe", argc, argv, m, &path)) return status;
-  writeDescription(stdout, describeTransform(m));
+  if (const int status =
+          loadOperandMatrix("describe", static_cast<int>(rest.size()), rest.data(), m, &path))
+    return status;
+  TransformDescription d = describeTransform(m);
+  for (const char* sequence : sequences) addEulerAngles(m, sequence, &d);
+  writeDescription(stdout, d);
   return flushOut() ? 0 : kExitFailure;
 }

@@ -67,6 +67,23 @@ Text decimals(double value) {
   return t;
 }
 
+// An angle in degrees to four decimals, without trailing zeros or the sign of
+// zero: the float's rounding (1.5e-5 at 180) does not show, so the angles
+// typed come back as typed.
+Text angle(double degrees) {
+  Text t;
+  if (std::isnan(degrees)) {
+    std::snprintf(t.s, sizeof t.s, "nan");
+    return t;
+  }
+  std::snprintf(t.s, sizeof t.s, "%.4f", degrees);
+  char* end = t.s + std::strlen(t.s);
+  while (end[-1] == '0') *--end = '\0';
+  if (end[-1] == '.') *--end = '\0';
+  if (std::strcmp(t.s, "-0") == 0) std::snprintf(t.s, sizeof t.s, "0");
+  return t;
+}
+
 // A computed number to `digits` significant digits, "nan" on every platform.
 Text significant(double value, int digits) {
   Text t;
@@ -96,6 +113,15 @@ void writeDescription(FILE* out, const TransformDescription& d) {
     std::fprintf(out, "quaternion:     w=%s x=%s y=%s z=%s\n", decimals(d.quaternion[0]).s,
                  decimals(d.quaternion[1]).s, decimals(d.quaternion[2]).s,
                  decimals(d.quaternion[3]).s);
+  }
+  for (const EulerAngles& e : d.euler) {
+    char label[24];
+    std::snprintf(label, sizeof label, "euler %s:", e.sequence);
+    if (d.isRotation)
+      std::fprintf(out, "%-16s%s %s %s\n", label, angle(e.degrees[0]).s, angle(e.degrees[1]).s,
+                   angle(e.degrees[2]).s);
+    else
+      std::fprintf(out, "%-16snone\n", label);
   }
   std::fprintf(out, "determinant:    %s\n", significant(d.determinant, 7).s);
   std::fprintf(out, "orthonormality: max |A^T A - I| = %s\n",

@@ -87,8 +87,21 @@ void useBinaryStreams();
 // Whether standard output is a terminal.
 bool outputIsTerminal();
 
+// The transform of the steps --translate X Y Z, --rotate AX AY AZ DEG,
+// --quaternion W X Y Z (w first) and --euler SEQ A1 A2 A3, applied in the
+// order given, from the identity: 0, or the status to return after reporting.
+int buildTransform(const char* command, int argc, char** argv, Matrix3D m);
+// Whether text names an Euler sequence: "ZYX" (intrinsic), "xyz" (extrinsic).
+bool isEulerSequence(const char* text);
+// The message for one that is not, and kExitUsage.
+int unknownEulerSequence(const char* text);
+
 int runDemo(int argc, char** argv);
 int runDescribe(int argc, char** argv);
 extern const char kDescribeHelp[];
+int runInterpolate(int argc, char** argv);
+int runOrthonormalize(int argc, char** argv);
+int runSelftest(int argc, char** argv);
+extern const char kIdentityHelp[];
 
 #endif

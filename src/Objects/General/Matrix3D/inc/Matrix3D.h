@@ -133,6 +133,7 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
 
 /* Arrays of points and vectors, many products per call. */
 #include "Matrix3DArrays.h"
-#include "Matrix3DRotation.h" /* sine and cosine, rotations from angles */
+/* Angles and rotations (sine and cosine with the same bits everywhere). */
+#include "Matrix3DRotation.h"
 
 #endif /* MATRIX3D_H */

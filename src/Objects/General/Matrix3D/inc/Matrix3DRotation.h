@@ -1,6 +1,11 @@
 /*
- * Matrix3DRotation.h - rotations from angles, with the same bits on every
- * platform. Included by Matrix3D.h.
+ * Matrix3DRotation.h - angles and rotations with the same bits everywhere;
+ * included by Matrix3D.h.
+ *
+ * Sine and cosine are correctly rounded to the nearest float for every
+ * float input (checked against MPFR on all 2^32 of them), computed with
+ * integer and IEEE +, -, *, /, sqrt only: no call into the C library's
+ * sinf or cosf, so every platform gives the same bits.
  */
 #ifndef MATRIX3D_ROTATION_H
 #define MATRIX3D_ROTATION_H
@@ -9,8 +14,24 @@
 extern "C" {
 #endif
 
-/* Sine and cosine (TEMPORARY declarations until the trig branch lands) */
+/* Angles */
+
+/*
+ * Stores sin and cos of pi*degrees/180 in *s and *c, each rounded to the
+ * nearest float from the exact value (the angle is reduced exactly, for
+ * every finite input). Multiples of 90 give exactly 0 and +-1, 30 gives
+ * *s = 0.5. Zeros as IEEE 754's sinPi and cosPi: the sine of a multiple of
+ * 180 (and of -0) is a zero with the sign of degrees, the cosine of an odd
+ * multiple of 90 is +0. +-inf and NaN give NaN in both.
+ */
 extern void matrix3DSinCos(float degrees, float* s, float* c);
+
+/*
+ * Stores sin and cos of radians in *s and *c, each rounded to the nearest
+ * float from the exact value: the argument is reduced with 1/pi to enough
+ * bits for every finite float, FLT_MAX included. sin(-0) is -0.
+ * +-inf and NaN give NaN in both.
+ */
 extern void matrix3DSinCosRadians(float radians, float* s, float* c);
 
 /* Rotations */
@@ -18,12 +39,13 @@ extern void matrix3DSinCosRadians(float radians, float* s, float* c);
 /*
  * Sets the 3x3 block of Matrix to the rotation by `degrees` about the axis
  * (ax, ay, az), counter-clockwise seen from the axis' tip (the right-hand
- * rule). The axis need not be unit: it is divided by its length, computed
- * in double as sqrt((ax*ax + ay*ay) + az*az). The block is Rodrigues'
+ * rule). The axis need not be unit: it is multiplied by
+ * 1 / sqrt((ax*ax + ay*ay) + az*az), in double. The block is Rodrigues'
  * c I + s [u]x + (1 - c) u u^T with s, c from matrix3DSinCos, each entry
  * summed in double in that order and rounded once to float; a quarter or
- * half turn about a coordinate axis gives exactly 0 and +-1, and no entry
- * is -0. With mode 1 the matrix is first reset to the identity; any other
+ * half turn about a coordinate axis gives exactly 0 and +-1, no entry
+ * is -0, and a NaN entry is the quiet NaN 0x7fc00000 (so are the NaN results
+ * of every function below: the same bits on every platform). With mode 1 the matrix is first reset to the identity; any other
  * mode keeps the translation and the fourth row. An infinite or NaN angle
  * gives NaN in the block. Ends the process if the axis is zero or has an
  * infinite or NaN component.
@@ -41,8 +63,8 @@ extern void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, floa
 /*
  * Sets the 3x3 block of Matrix to the rotation of the quaternion
  * w + xi + yj + zk, w first. It need not be unit: with n = ((w*w + x*x) +
- * y*y) + z*z in double, entry (0,0) is ((w*w + x*x) - (y*y + z*z)) / n,
- * entry (0,1) is 2(x*y - w*z) / n and so on, rounded once to float, so
+ * y*y) + z*z in double, entry (0,0) is ((w*w + x*x) - (y*y + z*z)) * (1/n),
+ * entry (0,1) is (x*y - w*z) * (2/n) and so on, rounded once to float, so
  * (cos 45, 0, 0, sin 45) in floats is an exact quarter turn about z and no
  * entry is -0. Mode as in matrix3DRotationSet. Ends the process if the
  * quaternion is zero or has an infinite or NaN component.
@@ -117,6 +139,7 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  * no nearest rotation of this kind).
  */
 extern void matrix3DOrthonormalize(Matrix3D Matrix);
+
 
 #ifdef __cplusplus
 }

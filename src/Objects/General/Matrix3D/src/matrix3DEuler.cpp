@@ -56,11 +56,18 @@ void elementary(int n, float s, float c, double e[3][3]) {
   e[q][p] = s;
 }
 
-// p := a.b, each entry ((a0 b0 + a1 b1) + a2 b2).
-void product(const double a[3][3], const double b[3][3], double p[3][3]) {
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++)
-      p[i][j] = (a[i][0] * b[0][j] + a[i][1] * b[1][j]) + a[i][2] * b[2][j];
+// r := r.E with E the rotation by (s, c) about axis n: the product's
+// entries ((r0 e0 + r1 e1) + r2 e2) but for the zero terms, whose only
+// effect would be the sign of a zero entry (the store makes every zero +0).
+// Columns p and q mix, column n stays.
+void turnColumns(double r[3][3], int n, float s, float c) {
+  const int p = (n + 1) % 3, q = (n + 2) % 3;
+  const double sd = s, cd = c;
+  for (int i = 0; i < 3; i++) {
+    const double rp = r[i][p], rq = r[i][q];
+    r[i][p] = rp * cd + rq * sd;
+    r[i][q] = rp * -sd + rq * cd;
+  }
 }
 
 float atan2Degrees(double y, double x) {
@@ -112,9 +119,9 @@ void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
       c = atan2Degrees(-e * njk, njj);
     }
   }
-  out[0] = a + 0.0f;  // no -0
-  out[1] = b + 0.0f;
-  out[2] = c + 0.0f;
+  out[0] = m3dResult(a);
+  out[1] = m3dResult(b);
+  out[2] = m3dResult(c);
 }
 
 }  // namespace
@@ -123,17 +130,14 @@ extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1
                                  float a3, long mode) {
   const Sequence seq = parseSequence(sequence, "matrix3DEulerSet");
   const float angles[3] = {a1, a2, a3};
-  double e[3][3][3];
-  for (int n = 0; n < 3; n++) {
-    float s, c;
-    matrix3DSinCos(angles[n], &s, &c);
-    elementary(seq.axis[n], s, c, e[n]);
-  }
+  float s[3], c[3];
+  for (int n = 0; n < 3; n++) matrix3DSinCos(angles[n], &s[n], &c[n]);
   // Intrinsic: E1 E2 E3; extrinsic: E3 E2 E1 (the first rotation applies first).
   const int first = seq.extrinsic ? 2 : 0, last = 2 - first;
-  double left[3][3], r[3][3];
-  product(e[first], e[1], left);
-  product(left, e[last], r);
+  double r[3][3];
+  elementary(seq.axis[first], s[first], c[first], r);
+  turnColumns(r, seq.axis[1], s[1], c[1]);
+  turnColumns(r, seq.axis[last], s[last], c[last]);
   m3dStoreBlock(Matrix, r, mode);
 }
 

@@ -57,6 +57,6 @@ extern "C" void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float 
     const double shift = t == 0   ? ta[k]
                          : t == 1 ? tb[k]
                                   : u * ta[k] + static_cast<double>(t) * tb[k];
-    out[3][k] = static_cast<float>(shift);
+    out[3][k] = t == 0 || t == 1 ? static_cast<float>(shift) : m3dResult(shift);
   }
 }

@@ -17,8 +17,8 @@ void rotationBlock(const char* function, float ax, float ay, float az, float s, 
   if (!(squared > 0) || !std::isfinite(squared)) {
     m3dFail("Axis (%g, %g, %g) is zero or not finite: in %s\n", x, y, z, function);
   }
-  const double length = std::sqrt(squared);
-  const double u[3] = {x / length, y / length, z / length};
+  const double inverse = 1.0 / std::sqrt(squared);
+  const double u[3] = {x * inverse, y * inverse, z * inverse};
   const double t = 1.0 - c;
   const double sd = s;
   for (int i = 0; i < 3; i++) r[i][i] = c + (t * u[i]) * u[i];
@@ -69,8 +69,5 @@ extern "C" void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y
 extern "C" void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]) {
   double unit[4];
   m3dQuaternionOfBlock(Matrix, unit);
-  for (int k = 0; k < 4; k++) {
-    float f = static_cast<float>(unit[k]);
-    q[k] = f + 0.0f;  // no -0
-  }
+  for (int k = 0; k < 4; k++) q[k] = m3dResult(unit[k]);
 }

@@ -8,40 +8,54 @@
 #define MATRIX3D_ROTATION_BLOCK_H
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Matrix3D.h"
 #include "matrix3DExact.h"
 
-// r[i][j] is R(row i, column j); it goes to Matrix[j][i]. Each entry is
-// rounded once to float, and -0 (or a negative number too small for a
-// float) becomes +0. Mode 1 resets the matrix to the identity first.
+// A result rounded to float: -0 (or a negative number too small for a
+// float) becomes +0, and every NaN the quiet NaN 0x7fc00000, so that the
+// bits do not depend on which NaN operand a compiler or processor keeps.
+static inline float m3dResult(double value) {
+  float f = static_cast<float>(value);
+  f = f + 0.0f;  // -0 + +0 is +0
+  if (f != f) {
+    const uint32_t quiet = 0x7fc00000u;
+    std::memcpy(&f, &quiet, sizeof f);
+  }
+  return f;
+}
+
+// r[i][j] is R(row i, column j); it goes to Matrix[j][i], through
+// m3dResult. Mode 1 resets the matrix to the identity first.
 static inline void m3dStoreBlock(Matrix3D Matrix, const double r[3][3], long mode) {
   if (mode == 1) matrix3DInit(Matrix);
-  for (int i = 0; i < 3; i++) {
-    for (int j = 0; j < 3; j++) {
-      float f = static_cast<float>(r[i][j]);
-      f = f + 0.0f;  // -0 + +0 is +0
-      Matrix[j][i] = f;
-    }
-  }
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) Matrix[j][i] = m3dResult(r[i][j]);
 }
 
 // The block of the quaternion (w, x, y, z), any length n = ((ww + xx) + yy) + zz:
 // diagonal ((ww + xx) - (yy + zz)) / n and the like, off-diagonal
-// 2(xy - wz) / n and the like. Exact products of the components come first.
+// 2(xy - wz) / n and the like, the quotients as products with 1 / n (and
+// 2 / n). Exact products of the components come first. Entries that are
+// floats exactly (0 from xy = wz, +-1) come out exact: the one rounding of
+// 1 / n moves the double result by 2^-52 at most, which float rounding
+// takes back.
 static inline void m3dQuaternionBlock(double w, double x, double y, double z, double r[3][3]) {
   const double ww = w * w, xx = x * x, yy = y * y, zz = z * z;
   const double n = ((ww + xx) + yy) + zz;
+  const double inverse = 1.0 / n, twice = 2.0 * inverse;
   const double xy = x * y, xz = x * z, yz = y * z, wx = w * x, wy = w * y, wz = w * z;
-  r[0][0] = ((ww + xx) - (yy + zz)) / n;
-  r[1][1] = ((ww + yy) - (xx + zz)) / n;
-  r[2][2] = ((ww + zz) - (xx + yy)) / n;
-  r[0][1] = (2 * (xy - wz)) / n;
-  r[1][0] = (2 * (xy + wz)) / n;
-  r[0][2] = (2 * (xz + wy)) / n;
-  r[2][0] = (2 * (xz - wy)) / n;
-  r[1][2] = (2 * (yz - wx)) / n;
-  r[2][1] = (2 * (yz + wx)) / n;
+  r[0][0] = ((ww + xx) - (yy + zz)) * inverse;
+  r[1][1] = ((ww + yy) - (xx + zz)) * inverse;
+  r[2][2] = ((ww + zz) - (xx + yy)) * inverse;
+  r[0][1] = (xy - wz) * twice;
+  r[1][0] = (xy + wz) * twice;
+  r[0][2] = (xz + wy) * twice;
+  r[2][0] = (xz - wy) * twice;
+  r[1][2] = (yz - wx) * twice;
+  r[2][1] = (yz + wx) * twice;
 }
 
 // The unit quaternion q = (w, x, y, z) of the block of Matrix by Shepperd's

@@ -1,0 +1,234 @@
+// The tool's rotation steps and commands, run as a user runs them.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bits.h"
+#include "cases.h"
+#include "streams.h"
+#include "tool_run.h"
+
+namespace {
+
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
+  RunStreams streams;
+  streams.input = input;
+  return runProgram(MATRIX3D_TOOL, args, streams);
+}
+
+// The line of `text` that starts with `label`, or "".
+std::string lineStarting(const std::string& text, const std::string& label) {
+  size_t at = text.rfind("\n" + label);
+  at = text.compare(0, label.size(), label) == 0 ? 0 : at == std::string::npos ? at : at + 1;
+  if (at == std::string::npos) return "";
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+void readBack(const std::string& text, Matrix3D m) {
+  FILE* stream = streamWith(text);
+  matrix3DFileRead(stream, m);
+  std::fclose(stream);
+}
+
+TEST(ToolRotations, StepsApplyInTheOrderGiven) {
+  Matrix3D turn, shift, expected;
+  matrix3DRotationSet(turn, 0, 0, 1, 90, 1);
+  matrix3DTranslationSet(shift, 1, 2, 3, 1);
+  matrix3DCopy(expected, shift);
+  matrix3DMultiply(expected, turn);  // turn first, then shift
+  ToolRun run =
+      runTool({"identity", "--rotate", "0", "0", "1", "90", "--translate", "1", "2", "3"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, writtenText(expected));
+  matrix3DCopy(expected, turn);
+  matrix3DMultiply(expected, shift);  // shift first: the shift turns too
+  run = runTool({"identity", "--translate", "1", "2", "3", "--rotate", "--", "0", "0", "1", "90"});
+  EXPECT_EQ(run.out, writtenText(expected)) << run.err;
+  EXPECT_NE(run.out.find("-2.000000        1.000000        3.000000"), std::string::npos);
+  Matrix3D steps;
+  matrix3DQuaternionSet(steps, 1, 2, 3, 4, 1);
+  matrix3DEulerSet(turn, "zxz", 10, 20, -30, 1);
+  matrix3DMultiply(turn, steps);
+  run = runTool(
+      {"identity", "--quaternion", "1", "2", "3", "4", "--euler", "zxz", "10", "20", "-30"});
+  EXPECT_EQ(run.out, writtenText(turn)) << run.err;
+}
+
+struct TypedCase {
+  const char* name;
+  std::vector<std::string> steps;
+  std::vector<std::string> describeOptions;
+  std::vector<std::string> lines;  // lines describe must print
+};
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.name; }
+class ToolTyped : public ::testing::TestWithParam<TypedCase> {};
+
+// What a user types comes back through describe as typed.
+TEST_P(ToolTyped, ReadsBackThroughDescribe) {
+  const TypedCase& c = GetParam();
+  std::vector<std::string> args = {"identity"};
+  args.insert(args.end(), c.steps.begin(), c.steps.end());
+  const ToolRun made = runTool(args);
+  ASSERT_EQ(made.status, 0) << made.err;
+  args = {"describe", "-"};
+  args.insert(args.end(), c.describeOptions.begin(), c.describeOptions.end());
+  const ToolRun run = runTool(args, made.out);
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const std::string& line : c.lines)
+    EXPECT_EQ(lineStarting(run.out, line.substr(0, 16)), line) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolTyped,
+    ::testing::Values(
+        TypedCase{
+            "euler_and_shift",
+            {"--euler", "ZYX", "30", "45", "60", "--translate", "1", "-2", "0.25"},
+            {"--euler", "ZYX"},
+            {"translation:    (1, -2, 0.25)", "euler ZYX:      30 45 60", "verdict:        rigid"}},
+        TypedCase{"extrinsic_and_gimbal_lock",
+                  {"--euler", "xyz", "-120.5", "90", "0"},
+                  {"--euler", "xyz", "--euler", "XYX"},
+                  {"euler xyz:      -120.5 90 0", "euler XYX:      0 90 -120.5"}},
+        TypedCase{"quarter_turn_about_z",
+                  {"--rotate", "0", "0", "2", "90"},
+                  {"--euler", "zyx"},
+                  {"rotation:       90 degrees about (0, 0, 1)",
+                   "quaternion:     w=0.7071068 x=0 y=0 z=0.7071068", "euler zyx:      90 0 0",
+                   "orthonormality: max |A^T A - I| = 0"}},
+        TypedCase{
+            "half_turn_quaternion",
+            {"--quaternion", "0", "0", "3", "0"},
+            {},
+            {"rotation:       180 degrees about (0, 1, 0)", "quaternion:     w=0 x=0 y=1 z=0"}},
+        TypedCase{"not_a_rotation", {}, {"--euler", "ZXZ"}, {"euler ZXZ:      0 0 0"}}),
+    ByCaseName());
+
+TEST(ToolRotations, InterpolateAndOrthonormalizeAsTheLibrary) {
+  Matrix3D a, b, expected;
+  matrix3DEulerSet(a, "XYZ", 10, -20, 30, 1);
+  matrix3DTranslationSet(a, 1, 2, 3, 0);
+  matrix3DRotationSet(b, 1, -1, 2, 100, 1);
+  const std::string fileA = temporaryFileWith("interpolate_a", writtenText(a));
+  const std::string fileB = temporaryFileWith("interpolate_b", writtenText(b));
+  // What the tool reads: the files as written.
+  Matrix3D readA, readB;
+  readBack(writtenText(a), readA);
+  readBack(writtenText(b), readB);
+  matrix3DInterpolate(expected, readA, readB, 0.25f);
+  ToolRun run = runTool({"interpolate", fileA, fileB, "0.25"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, writtenText(expected));
+  EXPECT_EQ(run.err, "");
+  // A drifted rotation: scaled by 1.01.
+  for (int c = 0; c < 3; c++)
+    for (int k = 0; k < 3; k++) a[c][k] *= 1.01f;
+  const std::string drifted = writtenText(a);
+  readBack(drifted, expected);
+  matrix3DOrthonormalize(expected);
+  run = runTool({"orthonormalize", "-"}, drifted);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, writtenText(expected));
+  run = runTool({"interpolate", "-", fileB, "1"}, drifted);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "matrix3d: warning: standard input is not rigid (not rigid (scale or shear): invert "
+            "does not give the inverse): its rotation is taken as the nearest quaternion's\n");
+}
+
+TEST(ToolRotations, SelftestMatchesThePublishedDigests) {
+  const ToolRun run = runTool({"selftest"});
+  EXPECT_EQ(run.status, 0) << run.out;
+  EXPECT_NE(run.out.find("selftest: every digest is the published one"), std::string::npos);
+  EXPECT_NE(run.out.find("matrix3DEulerGet "), std::string::npos);
+}
+
+class ToolRotationFails : public ::testing::TestWithParam<ToolFailure> {};
+
+TEST_P(ToolRotationFails, WithOneLineAndItsStatus) {
+  const ToolFailure& f = GetParam();
+  const ToolRun run = runTool(f.args, f.input);
+  EXPECT_EQ(run.status, f.status);
+  EXPECT_EQ(run.err, f.err);
+  EXPECT_EQ(run.out, "");
+}
+
+const char kReflection[] = "-1 0 0\n0 1 0\n0 0 1\n0 0 0\n";
+const char kSequenceMessage[] =
+    "': three of x, y, z, upper case for intrinsic (ZYX), lower case for extrinsic (xyz), no "
+    "axis twice in a row\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolRotationFails,
+    ::testing::Values(
+        ToolFailure{"zero_axis",
+                    {"identity", "--rotate", "0", "0", "-0", "30"},
+                    "",
+                    1,
+                    "matrix3d: the axis of --rotate is zero or not finite\n"},
+        ToolFailure{"infinite_angle",
+                    {"identity", "--euler", "ZYX", "1", "inf", "2"},
+                    "",
+                    1,
+                    "matrix3d: 'inf' is not a finite angle\n"},
+        ToolFailure{"zero_quaternion",
+                    {"identity", "--quaternion", "0", "0", "0", "0"},
+                    "",
+                    1,
+                    "matrix3d: the quaternion of --quaternion is zero or not finite\n"},
+        ToolFailure{"unknown_sequence",
+                    {"identity", "--euler", "XXY", "1", "2", "3"},
+                    "",
+                    2,
+                    std::string("matrix3d: unknown Euler sequence 'XXY") + kSequenceMessage},
+        ToolFailure{"mixed_case_sequence",
+                    {"describe", "-", "--euler", "Zyx"},
+                    kReflection,
+                    2,
+                    std::string("matrix3d: unknown Euler sequence 'Zyx") + kSequenceMessage},
+        ToolFailure{"describe_euler_without_sequence",
+                    {"describe", "-", "--euler"},
+                    kReflection,
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d describe --help')\n"},
+        ToolFailure{"too_few_numbers",
+                    {"identity", "--rotate", "0", "0", "1"},
+                    "",
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d identity --help')\n"},
+        ToolFailure{"not_a_number",
+                    {"identity", "--quaternion", "1", "0", "x", "0"},
+                    "",
+                    1,
+                    "matrix3d: 'x' is not a number\n"},
+        ToolFailure{"interpolate_fraction",
+                    {"interpolate", "-", "-", "nan"},
+                    "",
+                    1,
+                    "matrix3d: 'nan' is not a finite number\n"},
+        ToolFailure{"interpolate_two_files",
+                    {"interpolate", "-", "-"},
+                    "",
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d interpolate --help')\n"},
+        ToolFailure{"orthonormalize_reflection",
+                    {"orthonormalize", "-"},
+                    kReflection,
+                    1,
+                    "matrix3d: standard input has a linear part of determinant -1 <= 0 (a "
+                    "reflection or singular): it has no nearest rotation\n"},
+        ToolFailure{"orthonormalize_nan",
+                    {"orthonormalize", "-"},
+                    "1 0 0\n0 nan 0\n0 0 1\n0 0 0\n",
+                    1,
+                    "matrix3d: standard input holds an infinite or NaN number: it has no "
+                    "nearest rotation\n"},
+        ToolFailure{"selftest_operand",
+                    {"selftest", "x"},
+                    "",
+                    2,
+                    "matrix3d: wrong arguments (see 'matrix3d selftest --help')\n"}),
+    ByCaseName());
+
+}  // namespace

@@ -1,0 +1,79 @@
+// The commands made of the library's rotation functions: interpolate,
+// orthonormalize, and the help of identity's steps.
+#include <cmath>
+#include <vector>
+
+#include "describe.h"
+#include "tool.h"
+
+const char kIdentityHelp[] =
+    "Writes the identity matrix, or the transform of the steps given, applied in\n"
+    "the order given (the first step first, as compose applies its files):\n"
+    "  --translate X Y Z        shift by (X, Y, Z)\n"
+    "  --rotate AX AY AZ DEG    turn by DEG degrees about the axis (AX, AY, AZ),\n"
+    "                           counter-clockwise seen from its tip; any length\n"
+    "  --quaternion W X Y Z     turn by the quaternion W + Xi + Yj + Zk, w first;\n"
+    "                           any length\n"
+    "  --euler SEQ A1 A2 A3     turn by Euler angles in degrees: SEQ is three axes,\n"
+    "                           upper case intrinsic (ZYX: about z, then the new y,\n"
+    "                           then the newest x), lower case extrinsic (xyz:\n"
+    "                           about the fixed x, then y, then z), as scipy's\n"
+    "                           Rotation.from_euler\n"
+    "So '--rotate 0 0 1 30 --translate 1 2 3' turns, then shifts: the rotation by\n"
+    "30 degrees and the translation (1, 2, 3), as 'describe' reads it back; the\n"
+    "other order shifts first and turns the shift too. Quarter turns are exact.\n";
+
+namespace {
+
+// A note on standard error if path's transform is not a rotation and a shift.
+void warnIfNotRigid(const char* path, Matrix3D m, const char* what) {
+  const TransformDescription d = describeTransform(m);
+  if (d.verdict != Verdict::kRigid)
+    fail(0, "warning: %s is not rigid (%s): %s", inputName(path).c_str(), verdictText(d.verdict),
+         what);
+}
+
+}  // namespace
+
+int runInterpolate(int argc, char** argv) {
+  std::vector<const char*> operands;
+  if (!operandsOf("interpolate", argc, argv, &operands)) return kExitUsage;
+  if (operands.size() != 3) return wrongArguments("interpolate");
+  float t;
+  if (!parseNumber(operands[2], &t) || !std::isfinite(t))
+    return fail(kExitFailure, "'%s' is not a finite number", printable(operands[2]).c_str());
+  Matrix3D a, b, out;
+  if (!loadMatrix(operands[0], a) || !loadMatrix(operands[1], b)) return kExitFailure;
+  const char* what = "its rotation is taken as the nearest quaternion's";
+  warnIfNotRigid(operands[0], a, what);
+  warnIfNotRigid(operands[1], b, what);
+  matrix3DInterpolate(out, a, b, t);
+  return writeMatrix(out) ? 0 : kExitFailure;
+}
+
+int runOrthonormalize(int argc, char** argv) {
+  Matrix3D m;
+  const char* path = nullptr;
+  if (const int status = loadOperandMatrix("orthonormalize", argc, argv, m, &path)) return status;
+  // The library's own test of its input, so that the tool says it first.
+  double x[3][3], cof[3][3];
+  bool finite = true;
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) x[i][j] = m[j][i], finite = finite && std::isfinite(x[i][j]);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      cof[i][j] = x[(i + 1) % 3][(j + 1) % 3] * x[(i + 2) % 3][(j + 2) % 3] -
+                  x[(i + 1) % 3][(j + 2) % 3] * x[(i + 2) % 3][(j + 1) % 3];
+  const double det = (x[0][0] * cof[0][0] + x[0][1] * cof[0][1]) + x[0][2] * cof[0][2];
+  const std::string name = inputName(path);
+  if (!finite)
+    return fail(kExitFailure, "%s holds an infinite or NaN number: it has no nearest rotation",
+                name.c_str());
+  if (!(det > 0))
+    return fail(kExitFailure,
+                "%s has a linear part of determinant %.3g <= 0 (a reflection or singular): it "
+                "has no nearest rotation",
+                name.c_str(), det);
+  matrix3DOrthonormalize(m);
+  return writeMatrix(m) ? 0 : kExitFailure;
+}
