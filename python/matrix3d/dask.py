@@ -13,14 +13,15 @@ rechunked to one chunk along the coordinate axis if it is not so already.
 
 import numpy as np
 
-from ._matrix3d import Transform, apply_directions as _apply_directions
-from ._matrix3d import apply_points as _apply_points
-from ._matrix3d import apply_vectors as _apply_vectors
+from . import _matrix3d
+from ._matrix3d import Transform
 
 __all__ = ["apply_points", "apply_directions", "apply_vectors"]
 
 
 def _map(function, width, transform, array):
+    # The function goes to the workers by name (a pybind11 function does
+    # not pickle); the transform as its 64 bytes.
     import dask.array as da
 
     if not isinstance(transform, Transform):
@@ -35,11 +36,12 @@ def _map(function, width, transform, array):
         array = array.astype(np.float32)
     if len(array.chunks[1]) != 1:
         array = array.rechunk({1: width})
-    return array.map_blocks(_block, function, transform, dtype=np.float32, meta=np.empty((0, width), np.float32))
+    return array.map_blocks(_block, function, transform, dtype=np.float32,
+                            meta=np.empty((0, width), np.float32))
 
 
 def _block(block, function, transform):
-    return function(transform, block)
+    return getattr(_matrix3d, function)(transform, block)
 
 
 def apply_points(transform, array):
@@ -49,7 +51,7 @@ def apply_points(transform, array):
     lazily, the same bytes as the one-process call. Other dtypes are
     converted to float32 first (array.astype), as apply_points converts.
     """
-    return _map(_apply_points, 3, transform, array)
+    return _map("apply_points", 3, transform, array)
 
 
 def apply_directions(transform, array):
@@ -57,7 +59,7 @@ def apply_directions(transform, array):
 
     matrix3d.apply_directions on each chunk of a dask array of shape (N, 3).
     """
-    return _map(_apply_directions, 3, transform, array)
+    return _map("apply_directions", 3, transform, array)
 
 
 def apply_vectors(transform, array):
@@ -65,4 +67,4 @@ def apply_vectors(transform, array):
 
     matrix3d.apply_vectors on each chunk of a dask array of shape (N, 4).
     """
-    return _map(_apply_vectors, 4, transform, array)
+    return _map("apply_vectors", 4, transform, array)
