@@ -146,7 +146,7 @@ void checkBlock(const Matrix3D m) {
       if (std::fabs(x[i][j]) > largest) largest = std::fabs(x[i][j]);
     }
   }
-  if (!finite) fail("Rotation block is not finite: in matrix3DOrthonormalize");
+  if (!finite) throw py::value_error("Rotation block is not finite: in matrix3DOrthonormalize");
   double cof[3];
   for (int j = 0; j < 3; j++) {
     const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
@@ -154,7 +154,8 @@ void checkBlock(const Matrix3D m) {
   }
   const double det = (x[0][0] * cof[0] + x[0][1] * cof[1]) + x[0][2] * cof[2];
   if (!(largest > 0) || !(det > 0))
-    fail("Rotation block has a determinant that is not positive: in matrix3DOrthonormalize");
+    throw py::value_error(
+        "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize");
 }
 
 Transform orthonormalize(const Transform& t) {
