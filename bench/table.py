@@ -14,7 +14,7 @@ from collections import defaultdict
 # -march=native runs (second argument "native") compare batches with cglm's
 # AVX + FMA inline kernel, hence their own batch target.
 TARGETS = {"multiply": 1.00, "multiplyInv": 1.00, "inverse": 1.00,
-           "multiplyVector": 0.60, "fileWrite": 0.15, "fileRead": 0.40,
+           "multiplyVector": 0.60, "fileWrite": 0.15, "fileRead": 0.40, "sinCos": 1.00,
            ("multiply", "throughput"): 0.65, ("multiplyInv", "throughput"): 0.65,
            "rotationSet": 1.00, "quaternionSet": 1.00, "eulerSet": 1.00}
 NATIVE_TARGETS = {("multiply", "throughput"): 1.00, ("multiplyInv", "throughput"): 1.00}
@@ -40,7 +40,7 @@ def main(path, native=False):
     print(f"{'operation':<16}{'mode':<12}{'library':<12}{'median ns':>11}{'min':>9}{'max':>9}")
     verdicts = []
     order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileRead",
-             "rotationSet", "quaternionSet", "eulerSet"]
+             "sinCos", "rotationSet", "quaternionSet", "eulerSet"]
     # Repetitions run interleaved: print in a fixed order, not the run's.
     for (op, mode), libs in sorted(groups.items(), key=lambda g: (
             order.index(g[0][0]) if g[0][0] in order else len(order), g[0])):

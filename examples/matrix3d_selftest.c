@@ -266,8 +266,8 @@ int matrix3dSelfTest(FILE* out) {
   const int files = runCorpus(d);
   for (f = 0; f < kFunctions; f++) {
     const int isFile = f == kFileFormat || f == kFileWrite || f == kFileRead;
-    sprintf(text, "%08lx%08lx", (unsigned long)(d[f].h >> 32),
-            (unsigned long)(d[f].h & 0xffffffffu));
+    snprintf(text, sizeof text, "%08lx%08lx", (unsigned long)(d[f].h >> 32),
+             (unsigned long)(d[f].h & 0xffffffffu));
     if (isFile && !files) {
       fprintf(out, "%-27s skipped (no temporary file)\n", kPublished[f].name);
     } else if (strcmp(text, kPublished[f].published) == 0) {

@@ -144,6 +144,19 @@ TEST(ToolRotations, SelftestMatchesThePublishedDigests) {
   EXPECT_NE(run.out.find("matrix3DEulerGet "), std::string::npos);
 }
 
+TEST(ToolRotations, HelpOfTheNewCommandsAndSteps) {
+  for (const char* command : {"interpolate", "orthonormalize", "selftest"}) {
+    const ToolRun run = runTool({command, "--help"});
+    EXPECT_EQ(run.status, 0) << command;
+    EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
+  }
+  const ToolRun run = runTool({"identity", "--help"});
+  for (const char* step : {"--rotate AX AY AZ DEG", "--quaternion W X Y Z", "w first",
+                           "--euler SEQ A1 A2 A3", "--translate X Y Z"})
+    EXPECT_NE(run.out.find(step), std::string::npos) << step << " in\n" << run.out;
+  EXPECT_NE(runTool({"describe", "--help"}).out.find("--euler SEQ"), std::string::npos);
+}
+
 class ToolRotationFails : public ::testing::TestWithParam<ToolFailure> {};
 
 TEST_P(ToolRotationFails, WithOneLineAndItsStatus) {

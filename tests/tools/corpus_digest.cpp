@@ -12,6 +12,7 @@
 
 #include "Matrix3D.h"
 #include "bits.h"
+#include "matrix3DTrig.h"
 #include "reference.h"
 
 namespace {
@@ -75,8 +76,11 @@ int main() {
   const size_t kArrayMax = 40;
   float arrayIn[4 * kArrayMax], arrayOut[4 * kArrayMax];
   Matrix3D recentA[kArrayMax], recentB[kArrayMax], products[kArrayMax];
-  Digest sinCos, sinCosRadians, rotationSet, rotationSetRadians, quaternionSet, quaternionGet,
-      eulerSet, eulerGet, interpolate, orthonormalize;
+  // Angles: hard floats (a generator of their own, so that the matrices
+  // above stay as they were), multiples of 15 and a sweep over +-730.
+  HardFloats angles(20261226);
+  Digest sinCos, sinCosRadians, inverseTrig, rotationSet, rotationSetRadians, quaternionSet,
+      quaternionGet, eulerSet, eulerGet, interpolate, orthonormalize;
   floatVector v;
   floatVectorInit(&v, 4);
   char text[1024];
@@ -125,13 +129,29 @@ int main() {
       matrix3DMultiplyEach(products, B, recentA, matrices);
       for (size_t i = 0; i < matrices; i++) each.add(products[i]);
     }
+    const float angle[3] = {angles.next(), 15.0f * static_cast<float>(n - cases / 2),
+                            0.00731f * static_cast<float>(n - cases / 2)};
+    for (float x : angle) {
+      float sc[2];
+      matrix3DSinCos(x, &sc[0], &sc[1]);
+      sinCos.add(sc, 2);
+      matrix3DSinCosRadians(x, &sc[0], &sc[1]);
+      sinCosRadians.add(sc, 2);
+    }
+    const float ratio = angle[2] * (1.0f / 730.0f);  // in [-1, 1]
+    const float other = angles.next();
+    const float inv[8] = {m3dAsinDegrees(ratio),
+                          m3dAcosDegrees(ratio),
+                          m3dAsinRadians(ratio),
+                          m3dAcosRadians(ratio),
+                          m3dAtan2Degrees(angle[0], other),
+                          m3dAtan2Radians(angle[0], other),
+                          m3dAtan2Degrees(ratio, angle[1]),
+                          m3dAtan2Radians(other, ratio)};
+    inverseTrig.add(inv, 8);
 
     if (n % 4 == 0) {  // the rotations: a sample of the corpus
-      float s, c, q[4], angles[3];
-      matrix3DSinCos(A[0][0], &s, &c);
-      sinCos.add(&s, 1), sinCos.add(&c, 1);
-      matrix3DSinCosRadians(A[0][1], &s, &c);
-      sinCosRadians.add(&s, 1), sinCosRadians.add(&c, 1);
+      float q[4], euler[3];
       // The axis from A where it is a valid one, else a fixed one.
       float axis[3] = {within(A[1][0], 1e30f), within(A[1][1], 1e30f), within(A[1][2], 1e30f)};
       if (axis[0] == 0 && axis[1] == 0 && axis[2] == 0) axis[2] = -1.5f;
@@ -152,10 +172,10 @@ int main() {
       const char* sequence = kSequences[(n / 4) % 24];
       matrix3DEulerSet(m, sequence, A[2][2], (n / 4) % 5 == 0 ? 90.0f : A[2][3], A[3][0], n % 3);
       eulerSet.add(m);
-      matrix3DEulerGet(m, sequence, angles);
-      eulerGet.add(angles, 3);
-      matrix3DEulerGet(B, sequence, angles);
-      eulerGet.add(angles, 3);
+      matrix3DEulerGet(m, sequence, euler);
+      eulerGet.add(euler, 3);
+      matrix3DEulerGet(B, sequence, euler);
+      eulerGet.add(euler, 3);
       matrix3DInterpolate(m, A, B, B[3][3]);
       interpolate.add(m);
       // A rotation perturbed by less than 2^-8 per entry: det stays positive.
@@ -196,6 +216,7 @@ int main() {
   print("multiplyEach", each);
   print("sinCos", sinCos);
   print("sinCosRadians", sinCosRadians);
+  print("inverseTrig", inverseTrig);
   print("rotationSet", rotationSet);
   print("rotationSetRad", rotationSetRadians);
   print("quaternionSet", quaternionSet);

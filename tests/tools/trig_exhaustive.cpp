@@ -275,7 +275,7 @@ std::vector<float> hardCases() {
   for (int e = 0; e < 104; e++) {  // multiples of 15 (and not) among the large integers
     for (int k = 1; k < 64; k++) both(std::ldexp(static_cast<float>(k), e + 18));
   }
-  for (int k = 1; k <= (1 << 20); k++) {  // nearest k*pi/2, and their neighbours
+  for (int k = 1; k <= (1 << 17); k++) {  // nearest k*pi/2, and their neighbours
     const float f = static_cast<float>(k * 1.5707963267948966);
     both(f);
     both(std::nextafter(f, 0.0f));

@@ -13,36 +13,44 @@ namespace {
 // degrees (Tait-Bryan) or of 0 and 180 (proper Euler): scipy's threshold.
 const double kGimbalLock = 1e-7;
 
+#if defined(__GNUC__) || defined(__clang__)
+#define M3D_OUT_OF_LINE __attribute__((noinline, cold))
+#else
+#define M3D_OUT_OF_LINE __declspec(noinline)
+#endif
+
 struct Sequence {
   int axis[3];     // 0, 1, 2 for x, y, z
   bool extrinsic;  // lower case
 };
 
-Sequence parseSequence(const char* sequence, const char* function) {
-  Sequence seq = {{0, 0, 0}, false};
-  bool ok = sequence != nullptr;
-  for (int n = 0; ok && n < 3; n++) {
-    const char letter = sequence[n];
-    if (letter >= 'x' && letter <= 'z') {
-      seq.axis[n] = letter - 'x';
-      if (n == 0) seq.extrinsic = true;
-      ok = seq.extrinsic;
-    } else if (letter >= 'X' && letter <= 'Z') {
-      seq.axis[n] = letter - 'X';
-      ok = n == 0 || !seq.extrinsic;
-    } else {
-      ok = false;
-    }
-    if (ok && n > 0) ok = seq.axis[n] != seq.axis[n - 1];
+// The axis of a letter of the given case, or -1.
+inline int axisOf(char letter, char x) {
+  const unsigned offset = static_cast<unsigned char>(letter) - static_cast<unsigned char>(x);
+  return offset < 3 ? static_cast<int>(offset) : -1;
+}
+
+[[noreturn]] M3D_OUT_OF_LINE void unknownSequence(const char* sequence, const char* function) {
+  m3dFail(
+      "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: intrinsic, "
+      "all lower case: extrinsic; no axis twice in a row): in %s\n",
+      sequence != nullptr ? sequence : "(null)", function);
+}
+
+inline Sequence parseSequence(const char* sequence, const char* function) {
+  Sequence seq = {{-1, -1, -1}, false};
+  // Each letter is read only after the one before it was an axis, so that a
+  // short string is not read past its end.
+  if (sequence != nullptr) {
+    seq.extrinsic = sequence[0] >= 'x';
+    const char x = seq.extrinsic ? 'x' : 'X';
+    if ((seq.axis[0] = axisOf(sequence[0], x)) >= 0 &&
+        (seq.axis[1] = axisOf(sequence[1], x)) >= 0 &&
+        (seq.axis[2] = axisOf(sequence[2], x)) >= 0 && sequence[3] == '\0' &&
+        seq.axis[1] != seq.axis[0] && seq.axis[2] != seq.axis[1])
+      return seq;
   }
-  if (ok) ok = sequence[3] == '\0';
-  if (!ok) {
-    m3dFail(
-        "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: intrinsic, "
-        "all lower case: extrinsic; no axis twice in a row): in %s\n",
-        sequence != nullptr ? sequence : "(null)", function);
-  }
-  return seq;
+  unknownSequence(sequence, function);
 }
 
 // The rotation by (s, c) about coordinate axis n.

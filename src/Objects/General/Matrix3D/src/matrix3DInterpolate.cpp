@@ -18,7 +18,7 @@ extern "C" void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float 
   float qa[4], qb[4];
   matrix3DQuaternionGet(A, qa);
   matrix3DQuaternionGet(B, qb);
-  double ta[3], tb[3];
+  float ta[3], tb[3];  // copies: out may be A or B
   for (int k = 0; k < 3; k++) ta[k] = A[3][k], tb[k] = B[3][k];
 
   // The shorter arc: q and -q are the same rotation.
@@ -52,11 +52,12 @@ extern "C" void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float 
   double r[3][3];
   m3dQuaternionBlock(q[0], q[1], q[2], q[3], r);
   m3dStoreBlock(out, r, 1);
-  // Each end exactly (the sum would make a -0 end +0).
+  // Each end exactly, bit for bit as a copy (the sum would make a -0 end +0).
   for (int k = 0; k < 3; k++) {
-    const double shift = t == 0   ? ta[k]
-                         : t == 1 ? tb[k]
-                                  : u * ta[k] + static_cast<double>(t) * tb[k];
-    out[3][k] = t == 0 || t == 1 ? static_cast<float>(shift) : m3dResult(shift);
+    if (t == 0 || t == 1) {
+      out[3][k] = t == 0 ? ta[k] : tb[k];
+    } else {
+      out[3][k] = m3dResult(u * ta[k] + static_cast<double>(t) * tb[k]);
+    }
   }
 }

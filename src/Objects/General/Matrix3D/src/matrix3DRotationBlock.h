@@ -20,19 +20,28 @@
 static inline float m3dResult(double value) {
   float f = static_cast<float>(value);
   f = f + 0.0f;  // -0 + +0 is +0
-  if (f != f) {
-    const uint32_t quiet = 0x7fc00000u;
-    std::memcpy(&f, &quiet, sizeof f);
-  }
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  bits = f != f ? 0x7fc00000u : bits;
+  std::memcpy(&f, &bits, sizeof f);
   return f;
 }
 
 // r[i][j] is R(row i, column j); it goes to Matrix[j][i], through
-// m3dResult. Mode 1 resets the matrix to the identity first.
+// m3dResult (in a loop over the nine that compilers vectorise). Mode 1
+// resets the matrix to the identity first.
 static inline void m3dStoreBlock(Matrix3D Matrix, const double r[3][3], long mode) {
-  if (mode == 1) matrix3DInit(Matrix);
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) Matrix[j][i] = m3dResult(r[i][j]);
+  double stored[9];  // in storage order
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) stored[3 * j + i] = r[i][j];
+  float rounded[9];
+  for (int k = 0; k < 9; k++) rounded[k] = m3dResult(stored[k]);
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) Matrix[j][i] = rounded[3 * j + i];
+  if (mode == 1) {  // the rest of the identity, here rather than by a call
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
 }
 
 // The block of the quaternion (w, x, y, z), any length n = ((ww + xx) + yy) + zz:

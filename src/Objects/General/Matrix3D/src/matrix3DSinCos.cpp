@@ -1,65 +1,48 @@
 // Correctly rounded sine and cosine, in degrees and in radians.
 //
-// The angle is reduced exactly to q*pi/2 + j*pi/128 + r (|r| <= pi/256 and a
-// little): in degrees by exact double arithmetic (and integer arithmetic
-// modulo 360 above 2^23), in radians by three-part Cody-Waite below 2^17 and
-// by integer multiplication with the bits of 1/pi above. Then
-// sin(j*pi/128 + r) = S cos r + C sin r with S and C from a table and short
-// polynomials in r, in double. When the double result lies too near a point
-// halfway between two floats to know its rounding, the same sum is taken
-// again in double-double (relative error below 2^-100) and rounded from there.
+// The angle is reduced exactly to n*pi/256 + r (|r| <= pi/512 and a little):
+// in degrees by exact double arithmetic (and integer arithmetic modulo 360
+// above 2^23), in radians by Cody-Waite below 2^16 and by integer
+// multiplication with the bits of 1/pi above. Then
+// sin(n*pi/256 + r) = S cos r + C sin r, with S and C from a table of the
+// whole turn and two short polynomials in r, in double. When that double
+// lies too near a point halfway between two floats to know its rounding,
+// the same sum is taken again in double-double (relative error below
+// 2^-100) and rounded from there.
 #include "Matrix3D.h"
 #include "matrix3DTrigCore.h"
 
 namespace {
 
 struct Reduced {
-  unsigned q, j;  // quadrant and step of pi/128
+  unsigned n;     // the angle is n*pi/256 + r; n counts modulo 512
   double rh, rl;  // r = rh + rl in radians
 };
-
-Reduced fromIndex(unsigned n, double rh, double rl) { return {(n >> 6) & 3u, n & 63u, rh, rl}; }
 
 // Round to the nearest integer, ties to even (|t| < 2^51).
 inline double roundToInteger(double t) { return (t + 0x1.8p52) - 0x1.8p52; }
 
-// Bound of the relative error of the double path (a few units of 2^-53,
-// taken with a wide margin).
+inline unsigned toIndex(double n) { return static_cast<unsigned>(static_cast<int>(n)); }
+
+// Bound of the relative error of the double path: a few units of 2^-53
+// from the roundings, below 2^-53 from the polynomials; taken with a wide
+// margin.
 constexpr double kFastError = 0x1p-45;
 
-// Taylor coefficients: beyond them the terms are below 2^-66 relative to
-// the result for |r| <= pi/256.
-constexpr double kS3 = -0x1.5555555555555p-3, kS5 = 0x1.1111111111111p-7,
-                 kS7 = -0x1.a01a01a01a01ap-13;
-constexpr double kC2 = -0.5, kC4 = 0x1.5555555555555p-5, kC6 = -0x1.6c16c16c16c17p-10;
+// Taylor coefficients; for |r| <= pi/512 the next terms are below 2^-53
+// of the result (r^7/7! and r^6/6! against r and 1).
+constexpr double kS3 = -0x1.5555555555555p-3, kS5 = 0x1.1111111111111p-7;
+constexpr double kC2 = -0.5, kC4 = 0x1.5555555555555p-5;
 
-void toQuadrant(unsigned q, double sa, double ca, double* s, double* c) {
-  switch (q) {
-    case 0:
-      *s = sa;
-      *c = ca;
-      break;
-    case 1:
-      *s = ca;
-      *c = -sa;
-      break;
-    case 2:
-      *s = -sa;
-      *c = -ca;
-      break;
-    default:
-      *s = -ca;
-      *c = sa;
-      break;
-  }
-}
-
-void fastSinCos(const Reduced& a, double* s, double* c) {
-  const double r = a.rh, r2 = r * r;
-  const double sr = r + (a.rl + r * r2 * (kS3 + r2 * (kS5 + r2 * kS7)));
-  const double cm1 = r2 * (kC2 + r2 * (kC4 + r2 * kC6));  // cos r - 1
-  const double S = kM3dSinPi128[a.j].hi, C = kM3dSinPi128[64 - a.j].hi;
-  toQuadrant(a.q, S + (S * cm1 + C * sr), C + (C * cm1 - S * sr), s, c);
+// sin and cos of n*pi/256 + rh in double, with S and C the table's sine and
+// cosine of n*pi/256.
+inline void fastSinCos(unsigned n, double r, double* s, double* c) {
+  const double r2 = r * r;
+  const double sr = r + r * r2 * (kS3 + r2 * kS5);
+  const double cm1 = r2 * (kC2 + r2 * kC4);  // cos r - 1
+  const double S = kM3dSinTurn[n & 511u], C = kM3dSinTurn[(n + 128u) & 511u];
+  *s = S + (S * cm1 + C * sr);
+  *c = C + (C * cm1 - S * sr);
 }
 
 // 1/k! for k = 2..15, each hi + lo.
@@ -94,10 +77,11 @@ void slowSinCos(const Reduced& a, M3dDD* s, M3dDD* c) {
   // sin r = r - r*r2*(1/3! - r2/5! + ...), cos r - 1 = -r2*(1/2! - r2/4! + ...)
   const M3dDD sr = m3dAdd(r, m3dNeg(m3dMul(m3dMul(r, r2), alternatingSeries(r2, 3))));
   const M3dDD cm1 = m3dNeg(m3dMul(r2, alternatingSeries(r2, 2)));
-  const M3dDD S = kM3dSinPi128[a.j], C = kM3dSinPi128[64 - a.j];
+  const unsigned j = a.n & 127u;
+  const M3dDD S = kM3dSinPi256[j], C = kM3dSinPi256[128 - j];
   const M3dDD sa = m3dAdd(S, m3dAdd(m3dMul(S, cm1), m3dMul(C, sr)));
   const M3dDD ca = m3dAdd(C, m3dAdd(m3dMul(C, cm1), m3dNeg(m3dMul(S, sr))));
-  switch (a.q) {
+  switch ((a.n >> 7) & 3u) {
     case 0:
       *s = sa;
       *c = ca;
@@ -117,20 +101,23 @@ void slowSinCos(const Reduced& a, M3dDD* s, M3dDD* c) {
   }
 }
 
-// The float results of a reduced angle; slowR gives r in double-double when
-// the double path cannot decide.
-template <class SlowR>
-void roundedSinCos(Reduced a, SlowR slowR, float* s, float* c) {
+// The float results: from the double path (n, r) if its error leaves no
+// doubt, else from slow(), the angle reduced again with r in double-double.
+// A result that may be a denormal float (|x| < 2^-90 in degrees) takes
+// the slower test of the double path.
+template <class Slow>
+inline void roundedSinCos(unsigned n, double r, Slow slow, bool tiny, float* s, float* c) {
   double sd, cd;
-  fastSinCos(a, &sd, &cd);
-  const bool sinClear = m3dRoundIfClear(sd, kFastError, s);
-  const bool cosClear = m3dRoundIfClear(cd, kFastError, c);
+  fastSinCos(n, r, &sd, &cd);
+  *s = static_cast<float>(sd);
+  *c = static_cast<float>(cd);
+  if (!tiny && (m3dClearOfMidpoints(sd) & m3dClearOfMidpoints(cd))) return;
+  float unused;
+  const bool sinClear = m3dRoundIfClear(sd, kFastError, &unused);
+  const bool cosClear = m3dRoundIfClear(cd, kFastError, &unused);
   if (sinClear && cosClear) return;
-  const M3dDD r = slowR();
-  a.rh = r.hi;
-  a.rl = r.lo;
   M3dDD ss, cc;
-  slowSinCos(a, &ss, &cc);
+  slowSinCos(slow(), &ss, &cc);
   if (!sinClear) *s = m3dRoundToFloat(ss);
   if (!cosClear) *c = m3dRoundToFloat(cc);
 }
@@ -154,14 +141,14 @@ uint32_t inversePiBitsAt(int i) {
   return static_cast<uint32_t>(((hi << 32) | lo) >> (32 - shift));
 }
 
-// Payne-Hanek: x = m * 2^e (|x| >= 2^17) times 128/pi, as the integer part
-// modulo 256 and a 128-bit fraction, from a 160-bit window of 1/pi. Bits of
-// 1/pi before the window only add multiples of 256; those after it, less
+// Payne-Hanek: x = m * 2^e (|x| >= 2^16) times 256/pi, as the integer part
+// modulo 512 and a 128-bit fraction, from a 160-bit window of 1/pi. Bits of
+// 1/pi before the window only add multiples of 512; those after it, less
 // than 2^-104.
 Reduced reduceLarge(uint32_t bits) {
   const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const int e = static_cast<int>((bits >> 23) & 0xff) - 150;
-  const int first = e - 24;  // m * W * 2^-128, W the window as an integer
+  const int first = e - 23;  // m * W * 2^-128, W the window as an integer
   uint32_t limb[5];
   uint64_t carry = 0;
   for (int u = 4; u >= 0; u--) {
@@ -169,7 +156,7 @@ Reduced reduceLarge(uint32_t bits) {
     limb[4 - u] = static_cast<uint32_t>(carry);
     carry >>= 32;
   }
-  unsigned n = limb[4] & 255u;
+  unsigned n = limb[4] & 511u;
   const uint64_t high = (uint64_t{limb[3]} << 32) | limb[2];
   const uint64_t low = (uint64_t{limb[1]} << 32) | limb[0];
   if (high >> 63) n += 1;  // the fraction taken in [-1/2, 1/2)
@@ -181,34 +168,37 @@ Reduced reduceLarge(uint32_t bits) {
   M3dDD f = m3dTwoSum(top, rest);
   f.hi *= 0x1p-64;
   f.lo *= 0x1p-64;
-  M3dDD r = m3dMul(f, kM3dPi128);
+  M3dDD r = m3dMul(f, kM3dPi256);
   if (bits >> 31) {
     n = 0u - n;
     r = m3dNeg(r);
   }
-  return fromIndex(n, r.hi, r.lo);
+  return {n, r.hi, r.lo};
 }
 
-// pi/128 in three parts, the first two of 30 bits so that n times them is
-// exact for |n| < 2^23.
-constexpr double kPi128Part1 = 0x1.921fb54p-6, kPi128Part2 = 0x1.10b46118p-36,
-                 kPi128Part3 = 0x1.313198a2e037p-67;
-constexpr double k128OverPi = 0x1.45f306dc9c883p+5;
+constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
+
+// Cody-Waite for |x| < 2^16 (|n| < 2^23): pi/256 in three parts, the first
+// two of 30 bits so that n times them is exact; r to about 2^-97.
+constexpr double kPi256Part1 = 0x1.921fb54p-7, kPi256Part2 = 0x1.10b46118p-37,
+                 kPi256Part3 = 0x1.313198a2e037p-68;
 
 Reduced reduceSmall(double x) {
-  const double n = roundToInteger(x * k128OverPi);
-  const double t = x - n * kPi128Part1;  // exact
-  M3dDD r = m3dTwoSum(t, -(n * kPi128Part2));
-  r = m3dFastTwoSum(r.hi, r.lo - n * kPi128Part3);
-  return fromIndex(static_cast<unsigned>(static_cast<int>(n)), r.hi, r.lo);
+  const double n = roundToInteger(x * k256OverPi);
+  const double t = x - n * kPi256Part1;  // exact
+  M3dDD r = m3dTwoSum(t, -(n * kPi256Part2));
+  r = m3dFastTwoSum(r.hi, r.lo - n * kPi256Part3);
+  return {toIndex(n), r.hi, r.lo};
 }
+
+// The double path's reduction for |x| < 2^7 (|n| < 2^14): two parts, the
+// first of 39 bits; r to about 2^-85, within 2^-53 of it since a float of
+// this size is more than 2^-30 from every multiple of pi/256 but 0.
+constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
 
 }  // namespace
 
-void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) {
-  Reduced a = reduceSmall(theta);
-  slowSinCos(a, s, c);
-}
+void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(theta), s, c); }
 
 extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(degrees);
@@ -223,35 +213,40 @@ extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
     const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
     x = (bits >> 31) ? -rem : rem;
   }
-  // x = n * 90/64 + rd exactly: 90/64 has 6 bits, n fewer than 24, and rd
-  // needs at most 42.
-  const double n = roundToInteger(x * (64.0 / 90.0));
-  const double rd = x - n * 1.40625;
-  const Reduced a = fromIndex(static_cast<unsigned>(static_cast<int>(n)), rd * kM3dPi180.hi, 0.0);
+  // x = n * 45/64 + rd exactly: 45/64 has 6 bits, n at most 25, and rd
+  // needs at most 24.
+  const double n = roundToInteger(x * (64.0 / 45.0));
+  const double rd = x - n * 0.703125;
   roundedSinCos(
-      a, [rd] { return m3dMulD(kM3dPi180, rd); }, s, c);
-  // sinPi and cosPi: sin(180k) is a zero of the angle's sign, cos(90 + 180k) is +0.
+      toIndex(n), rd * kM3dPi180.hi,
+      [n, rd] {
+        const M3dDD r = m3dMulD(kM3dPi180, rd);
+        return Reduced{toIndex(n), r.hi, r.lo};
+      },
+      biased < 127 - 90, s, c);
+  // sinPi and cosPi: sin(180k) is a zero of the angle's sign, cos(90 + 180k)
+  // is +0 (adding +0 turns -0 into +0 and keeps every other value).
   if (*s == 0.0f) *s = (bits >> 31) ? -0.0f : 0.0f;
-  if (*c == 0.0f) *c = 0.0f;
+  *c += 0.0f;
 }
 
 extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(radians);
   const unsigned biased = (bits >> 23) & 0xff;
-  if (biased == 0xff) {
-    *s = *c = radians - radians;
-    return;
-  }
+  const double x = radians;
   if (biased < 127 - 12) {  // |x| < 2^-12: x - sin x and 1 - cos x are below half an ulp
     *s = radians;
     *c = 1.0f;
-    return;
+  } else if (biased < 127 + 7) {
+    const double n = roundToInteger(x * k256OverPi);
+    roundedSinCos(
+        toIndex(n), (x - n * kPi256Head) - n * kPi256Tail, [x] { return reduceSmall(x); }, false, s,
+        c);
+  } else if (biased < 0xff) {
+    const Reduced a = biased < 127 + 16 ? reduceSmall(x) : reduceLarge(bits);
+    roundedSinCos(
+        a.n, a.rh + a.rl, [&a] { return a; }, false, s, c);
+  } else {
+    *s = *c = radians - radians;
   }
-  const Reduced a = biased < 127 + 17 ? reduceSmall(radians) : reduceLarge(bits);
-  roundedSinCos(
-      a,
-      [&a] {
-        return M3dDD{a.rh, a.rl};
-      },
-      s, c);
 }

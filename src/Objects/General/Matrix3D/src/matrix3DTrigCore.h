@@ -14,12 +14,13 @@ struct M3dDD {
   double hi, lo;
 };
 
-extern const M3dDD kM3dSinPi128[65];  // sin(j*pi/128), j = 0..64
-extern const M3dDD kM3dAtan64[65];    // atan(k/64), k = 0..64
+extern const M3dDD kM3dSinPi256[129];  // sin(j*pi/256), j = 0..128
+extern const double kM3dSinTurn[512];  // sin(j*pi/256) rounded, j = 0..511
+extern const M3dDD kM3dAtan64[65];     // atan(k/64), k = 0..64
 extern const uint32_t kM3dInvPiBits[12];
 
-// pi/128, pi/180, 180/pi, pi/2 and pi, each hi + lo.
-constexpr M3dDD kM3dPi128 = {0x1.921fb54442d18p-6, 0x1.1a62633145c07p-60};
+// pi/256, pi/180, 180/pi, pi/2 and pi, each hi + lo.
+constexpr M3dDD kM3dPi256 = {0x1.921fb54442d18p-7, 0x1.1a62633145c07p-61};
 constexpr M3dDD kM3dPi180 = {0x1.1df46a2529d39p-6, 0x1.5c1d8becdd291p-62};
 constexpr M3dDD kM3d180Pi = {0x1.ca5dc1a63c1f8p+5, -0x1.1e7ab456405f9p-49};
 constexpr M3dDD kM3dPiHalf = {0x1.921fb54442d18p+0, 0x1.1a62633145c07p-54};
@@ -85,6 +86,14 @@ inline float m3dRoundToFloat(M3dDD v) {
     bits += ((v.lo > 0.0) == (v.hi > 0.0)) ? 1 : static_cast<uint64_t>(-1);
   }
   return static_cast<float>(m3dDoubleFromBits(bits));
+}
+
+// Whether y is more than 256 of its ulps (2^-44 of y at most) from every
+// point halfway between two floats, so that a value within 2^-45 of y has
+// y's rounding. Where floats are normal, such points are the doubles whose
+// low 29 bits are 0x10000000; denormal results need m3dRoundIfClear.
+inline bool m3dClearOfMidpoints(double y) {
+  return ((m3dDoubleBits(y) - (0x10000000u - 256u)) & 0x1fffffffu) > 512u;
 }
 
 // The float nearest y, and whether every value within y*relErr of y
