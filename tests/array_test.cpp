@@ -5,6 +5,11 @@
 // aligned and unaligned starts, counts around every block size, separate
 // and in place; the floats after the last output must stay as they were.
 // Each kernel (SSE2, AVX, AVX-512, portable) runs this in its own build.
+// On x86 and aarch64 every path pins the operand order of each product and
+// sum, so the bits match to the NaN payload; elsewhere the one-lane path
+// leaves it to the compiler (armhf, s390x, POWER, WebAssembly) or the
+// processor has no payloads (RISC-V): a NaN is checked to be where one
+// belongs.
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -14,6 +19,12 @@
 #include "reference.h"
 
 namespace {
+
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+const NanPolicy kNan = NanPolicy::kBits;
+#else
+const NanPolicy kNan = NanPolicy::kAny;
+#endif
 
 const size_t kCounts[] = {0, 1, 2, 7, 8, 15, 16, 17, 1000};
 const size_t kMaxCount = 1000;
@@ -99,7 +110,7 @@ struct Buffer {
 
 ::testing::AssertionResult sameFloats(const float* actual, const float* expected, size_t n) {
   for (size_t i = 0; i < n; i++) {
-    if (floatBits(actual[i]) != floatBits(expected[i])) {
+    if (!sameFloat(actual[i], expected[i], kNan)) {
       return ::testing::AssertionFailure() << "float " << i << " is " << describeFloat(actual[i])
                                            << ", expected " << describeFloat(expected[i]);
     }
@@ -324,7 +335,7 @@ TEST(ArrayCallsDeathTest, RefuseCountsThatOverflowAndNullArrays) {
   const size_t huge16 = SIZE_MAX / sizeof(Matrix3D) + 1;
   Matrix3D* ms = asMatrices(p);
   M3D_EXPECT_EXIT(matrix3DMultiplyPoints(m, p, p, huge3), ::testing::ExitedWithCode(1),
-                  "^Count [0-9]+ is too large in matrix3DMultiplyPoints: its bytes overflow "
+                  "^Count .* is too large in matrix3DMultiplyPoints: its bytes overflow "
                   "size_t\n$");
   M3D_EXPECT_EXIT(matrix3DMultiplyDirections(m, p, p, SIZE_MAX), ::testing::ExitedWithCode(1),
                   "too large in matrix3DMultiplyDirections");

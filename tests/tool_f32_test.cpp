@@ -22,6 +22,16 @@
 
 namespace {
 
+// As in array_test.cpp: NaN payloads where every path pins the operand
+// order (x86, aarch64); elsewhere the one-lane path leaves it to the
+// compiler, and which NaN a lane gives may depend on where the point falls
+// in a block, so a NaN is checked to be where one belongs.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+const NanPolicy kNan = NanPolicy::kBits;
+#else
+const NanPolicy kNan = NanPolicy::kAny;
+#endif
+
 ToolRun runTool(const std::vector<std::string>& args, const std::string& input) {
   RunStreams streams;
   streams.input = input;
@@ -81,7 +91,8 @@ TEST(ToolF32, ApplyMapsFloat32PointsAsTheLibraryDoes) {
   ASSERT_EQ(binary.out.size(), 12 * count);
   const std::vector<float> got = fromLittleEndian(binary.out);
   for (size_t i = 0; i < got.size(); i++) {
-    ASSERT_EQ(floatBits(got[i]), floatBits(images[i])) << "float " << i;
+    ASSERT_TRUE(sameFloat(got[i], images[i], kNan))
+        << "float " << i << ": " << describeFloat(got[i]) << ", not " << describeFloat(images[i]);
   }
 
   // Text lines of the same points (hexadecimal: exact, NaN as its sign) and

@@ -11,7 +11,7 @@
 namespace {
 
 const size_t kPointBytes = 3 * sizeof(float);
-const size_t kBlockPoints = 16384;  // 192 KiB: more than one read of the input
+const size_t kBlockPoints = 43690;  // 512 KiB: large reads, still in a core's cache
 
 bool bigEndian() {
   const uint32_t one = 1;
@@ -49,35 +49,29 @@ bool writeF32Points(const float* xyz, size_t count) {
 }
 
 bool applyToF32Points(LineInput& in, Matrix3D m, bool f32Output) {
-  // The bytes read and not yet mapped: whole points, then up to 11 bytes of
-  // the next one, which the next read completes.
+  // Read straight into the block: whole points, then up to 11 bytes of the
+  // next one, which the next read completes.
   static float block[3 * kBlockPoints + 3];
   char* const bytes = reinterpret_cast<char*>(block);
+  const size_t capacity = sizeof block;
   size_t held = 0;
   unsigned long long offset = 0;  // of block[0] in the input
-  char* data;
-  size_t length;
-  bool ok = true;
-  while (ok && in.nextBytes(&data, &length)) {
-    while (ok && length > 0) {
-      const size_t room = kBlockPoints * kPointBytes + kPointBytes - held;
-      const size_t take = length < room ? length : room;
-      std::memcpy(bytes + held, data, take);
-      held += take, data += take, length -= take;
-      const size_t points = held / kPointBytes;
-      swapIfBigEndian(block, 3 * points);
-      matrix3DMultiplyPoints(m, block, block, points);
-      ok = f32Output ? writeF32Points(block, points)
-                     : writeTextPoints(block, points) && flushTextPoints();
-      const size_t mapped = points * kPointBytes;
-      std::memmove(bytes, bytes + mapped, held - mapped);
-      held -= mapped;
-      offset += mapped;
-    }
-    // Before waiting for more input, the images so far go out.
-    ok = ok && flushOut();
+  for (;;) {
+    const size_t got = in.readBytes(bytes + held, capacity - held);
+    if (got == 0) break;
+    held += got;
+    const size_t points = held / kPointBytes;
+    swapIfBigEndian(block, 3 * points);
+    matrix3DMultiplyPoints(m, block, block, points);
+    // Written before the next read waits for more input.
+    const bool ok = f32Output ? writeF32Points(block, points) && flushOut()
+                              : writeTextPoints(block, points) && flushTextPoints() && flushOut();
+    if (!ok) return false;
+    const size_t mapped = points * kPointBytes;
+    std::memmove(bytes, bytes + mapped, held - mapped);
+    held -= mapped;
+    offset += mapped;
   }
-  if (!ok) return false;
   if (in.failed()) {
     fail(kExitFailure, "%s: byte %llu: cannot read: %s", in.name().c_str(), offset + held,
          in.failure().c_str());

@@ -32,7 +32,7 @@ const size_t kLanes = M3D_WIDE_LANES;
  * four lanes as matrix3DMultiplyVector forms it, then spread.
  */
 struct PointsTransform {
-  m3dWide m[3][3];  // m[j][c] = Matrix[j][c] in every lane
+  m3dWide m[3][3];  // m[v][j]: Matrix[j][c] for the coordinate c of each lane of image vector v
   m3dWide last[3];
 };
 
@@ -40,30 +40,28 @@ PointsTransform pointsTransform(Matrix3D M, float w) {
   float last[4];
   m3dStore(last, m3dAdd(m3dMul(m3dLoad(M[3]), m3dSplat(w)), m3dZero()));
   PointsTransform t;
-  for (int j = 0; j < 3; j++) {
-    for (int c = 0; c < 3; c++) t.m[j][c] = m3dWideSplat(M[j][c]);
+  for (int v = 0; v < 3; v++) {
+    for (int j = 0; j < 3; j++) t.m[v][j] = m3dWidePointCoordinates(M[j], v);
+    t.last[v] = m3dWidePointCoordinates(last, v);
   }
-  for (int c = 0; c < 3; c++) t.last[c] = m3dWideSplat(last[c]);
   return t;
 }
 
-// Coordinate c of kLanes images: last + (p2 + (p1 + p0)), p_j = Matrix[j][c] * v[j].
-inline m3dWide pointsCoordinate(const PointsTransform& t, int c, m3dWide x, m3dWide y, m3dWide z) {
-  const m3dWide p0 = m3dWideMul(t.m[0][c], x);
-  const m3dWide p1 = m3dWideMul(t.m[1][c], y);
-  const m3dWide p2 = m3dWideMul(t.m[2][c], z);
-  return m3dWideAdd(t.last[c], m3dWideAdd(p2, m3dWideAdd(p1, p0)));
+// Image vector v of kLanes points: last + (p2 + (p1 + p0)), p_j = Matrix[j][c] * (x, y, z)[j].
+inline m3dWide pointsImage(const PointsTransform& t, int v, m3dWide x, m3dWide y, m3dWide z) {
+  const m3dWide p0 = m3dWideMul(t.m[v][0], x);
+  const m3dWide p1 = m3dWideMul(t.m[v][1], y);
+  const m3dWide p2 = m3dWideMul(t.m[v][2], z);
+  return m3dWideAdd(t.last[v], m3dWideAdd(p2, m3dWideAdd(p1, p0)));
 }
 
 // kLanes points from in to out; all read before any is written.
 template <bool kStream = false>
 inline void pointsBlock(const PointsTransform& t, const float* in, float* out) {
-  m3dWide x, y, z;
-  m3dWideLoadPoints(in, &x, &y, &z);
-  const m3dWide ix = pointsCoordinate(t, 0, x, y, z);
-  const m3dWide iy = pointsCoordinate(t, 1, x, y, z);
-  const m3dWide iz = pointsCoordinate(t, 2, x, y, z);
-  m3dWideStorePoints<kStream>(out, ix, iy, iz);
+  m3dWide x[3], y[3], z[3], r[3];
+  m3dWideLoadPointWeights(in, x, y, z);
+  for (int v = 0; v < 3; v++) r[v] = pointsImage(t, v, x[v], y[v], z[v]);
+  m3dWideStorePointImages<kStream>(out, r);
 }
 
 // Fewer than kLanes points, through a block on the stack.

@@ -10,10 +10,16 @@
  *   m3dWideAdd     as m3dLoad ... m3dAdd, on every lane
  *   m3dWideGroups(p)             the four floats at p in every group
  *   m3dWideSplatInGroups<k>(r)   lane k of each group in all of that group
- *   m3dWideLoadPoints(p, &x, &y, &z), m3dWideStorePoints(p, x, y, z)
- *                  M3D_WIDE_LANES packed points x y z from / to p as one
- *                  lane set per coordinate, bits unchanged
- *   m3dWideStream(p, r), m3dWideStorePoints<true>
+ *   M3D_WIDE_LANES packed points x y z (three m3dWide of floats) and their
+ *   images, as three image vectors r[0..2] with, for each lane of r[v],
+ *   the coordinates of its point and the coordinate it images:
+ *   m3dWideLoadPointWeights(p, x, y, z)  x[v], y[v], z[v] for image vector v
+ *   m3dWideStorePointImages(p, r)        the image vectors to p
+ *   m3dWidePointCoordinates(c, v)        c[the coordinate of each lane of v]
+ *                  bits unchanged. Most paths take one lane set per
+ *                  coordinate (r[v] is coordinate v of every point; x[v] is
+ *                  the x of every point), AVX-512 the interleaved order.
+ *   m3dWideStream(p, r), m3dWideStorePointImages<true>
  *                  non-temporal stores where the path has them (M3D_STREAMS;
  *                  p 16-byte aligned, for points M3D_WIDE_LANES * 4), and
  *                  m3dStreamEnd after them
@@ -58,13 +64,33 @@ template <int k>
 static inline m3dWide m3dWideSplatInGroups(m3dWide r) {
   return M3D_WIDE_NAMES(m3dSplatInGroups)<k>(r);
 }
-static inline void m3dWideLoadPoints(const float* p, m3dWide* x, m3dWide* y, m3dWide* z) {
-  M3D_WIDE_NAMES(m3dLoadPoints)(p, x, y, z);
+#if defined(M3D_WIDE_AVX512)
+static inline void m3dWideLoadPointWeights(const float* p, m3dWide x[3], m3dWide y[3],
+                                           m3dWide z[3]) {
+  m3dLoadPointWeights16(p, x, y, z);
 }
 template <bool kStream = false>
-static inline void m3dWideStorePoints(float* p, m3dWide x, m3dWide y, m3dWide z) {
-  M3D_WIDE_NAMES(m3dStorePoints)<kStream>(p, x, y, z);
+static inline void m3dWideStorePointImages(float* p, const m3dWide r[3]) {
+  m3dStorePointImages16<kStream>(p, r);
 }
+static inline m3dWide m3dWidePointCoordinates(const float c[3], int v) {
+  return m3dPointCoordinates16(c, v);
+}
+#else
+/* One lane set per coordinate. */
+static inline void m3dWideLoadPointWeights(const float* p, m3dWide x[3], m3dWide y[3],
+                                           m3dWide z[3]) {
+  M3D_WIDE_NAMES(m3dLoadPoints)(p, &x[0], &y[0], &z[0]);
+  x[1] = x[2] = x[0], y[1] = y[2] = y[0], z[1] = z[2] = z[0];
+}
+template <bool kStream = false>
+static inline void m3dWideStorePointImages(float* p, const m3dWide r[3]) {
+  M3D_WIDE_NAMES(m3dStorePoints)<kStream>(p, r[0], r[1], r[2]);
+}
+static inline m3dWide m3dWidePointCoordinates(const float c[3], int v) {
+  return m3dWideSplat(c[v]);
+}
+#endif
 static inline void m3dWideStream(float* p, m3dWide r) { M3D_WIDE_NAMES(m3dStream)(p, r); }
 
 #endif /* MATRIX3D_WIDE_H */

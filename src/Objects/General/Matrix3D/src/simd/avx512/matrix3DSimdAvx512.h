@@ -39,54 +39,55 @@ static inline __m512 m3dSplatInGroups16(__m512 r) {
 static inline __m512i m3dIndices16(const int (&i)[16]) { return _mm512_loadu_si512(i); }
 
 /*
- * Sixteen packed points (48 floats, three loads) as x = (x0..x15), y, z,
- * and back (three stores): each lane set gathered by two two-source
- * permutes, the first from the first 32 floats, the second adding those of
- * the last 16.
+ * Sixteen packed points (48 floats, three loads) kept in their interleaved
+ * order: image vector v (floats 16v .. 16v+15 of the output) takes, lane by
+ * lane, the x, y and z of the point that lane belongs to (x[v], y[v],
+ * z[v]), each gathered by one two-source permute from the two loads that
+ * hold them; the images are stored as they are. Nine permutes for sixteen
+ * points, where lane sets per coordinate would take twelve.
  */
-static inline void m3dLoadPoints16(const float* p, __m512* x, __m512* y, __m512* z) {
-  static const int x1[16] = {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 0, 0, 0, 0, 0};
-  static const int x2[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 17, 20, 23, 26, 29};
-  static const int y1[16] = {1, 4, 7, 10, 13, 16, 19, 22, 25, 28, 31, 0, 0, 0, 0, 0};
-  static const int y2[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 21, 24, 27, 30};
-  static const int z1[16] = {2, 5, 8, 11, 14, 17, 20, 23, 26, 29, 0, 0, 0, 0, 0, 0};
-  static const int z2[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 19, 22, 25, 28, 31};
+static inline void m3dLoadPointWeights16(const float* p, __m512 x[3], __m512 y[3], __m512 z[3]) {
+  static const int kIndex[3][3][16] = {
+      {{0, 0, 0, 3, 3, 3, 6, 6, 6, 9, 9, 9, 12, 12, 12, 15},
+       {1, 1, 1, 4, 4, 4, 7, 7, 7, 10, 10, 10, 13, 13, 13, 16},
+       {2, 2, 2, 5, 5, 5, 8, 8, 8, 11, 11, 11, 14, 14, 14, 17}},
+      {{15, 15, 18, 18, 18, 21, 21, 21, 24, 24, 24, 27, 27, 27, 30, 30},
+       {16, 16, 19, 19, 19, 22, 22, 22, 25, 25, 25, 28, 28, 28, 31, 31},
+       {1, 1, 4, 4, 4, 7, 7, 7, 10, 10, 10, 13, 13, 13, 16, 16}},        /* from r1, r2 */
+      {{14, 17, 17, 17, 20, 20, 20, 23, 23, 23, 26, 26, 26, 29, 29, 29}, /* r1, r2 */
+       {15, 18, 18, 18, 21, 21, 21, 24, 24, 24, 27, 27, 27, 30, 30, 30},
+       {16, 19, 19, 19, 22, 22, 22, 25, 25, 25, 28, 28, 28, 31, 31, 31}}};
   const __m512 r0 = _mm512_loadu_ps(p), r1 = _mm512_loadu_ps(p + 16);
   const __m512 r2 = _mm512_loadu_ps(p + 32);
-  *x = _mm512_permutex2var_ps(_mm512_permutex2var_ps(r0, m3dIndices16(x1), r1), m3dIndices16(x2),
-                              r2);
-  *y = _mm512_permutex2var_ps(_mm512_permutex2var_ps(r0, m3dIndices16(y1), r1), m3dIndices16(y2),
-                              r2);
-  *z = _mm512_permutex2var_ps(_mm512_permutex2var_ps(r0, m3dIndices16(z1), r1), m3dIndices16(z2),
-                              r2);
+  x[0] = _mm512_permutex2var_ps(r0, m3dIndices16(kIndex[0][0]), r1);
+  y[0] = _mm512_permutex2var_ps(r0, m3dIndices16(kIndex[0][1]), r1);
+  z[0] = _mm512_permutex2var_ps(r0, m3dIndices16(kIndex[0][2]), r1);
+  x[1] = _mm512_permutex2var_ps(r0, m3dIndices16(kIndex[1][0]), r1);
+  y[1] = _mm512_permutex2var_ps(r0, m3dIndices16(kIndex[1][1]), r1);
+  z[1] = _mm512_permutex2var_ps(r1, m3dIndices16(kIndex[1][2]), r2);
+  x[2] = _mm512_permutex2var_ps(r1, m3dIndices16(kIndex[2][0]), r2);
+  y[2] = _mm512_permutex2var_ps(r1, m3dIndices16(kIndex[2][1]), r2);
+  z[2] = _mm512_permutex2var_ps(r1, m3dIndices16(kIndex[2][2]), r2);
 }
-/* The three output vectors of m3dStorePoints16 (see there). */
-static inline void m3dInterleave16(__m512 x, __m512 y, __m512 z, __m512* r0, __m512* r1,
-                                   __m512* r2) {
-  static const int a1[16] = {0, 16, 0, 1, 17, 0, 2, 18, 0, 3, 19, 0, 4, 20, 0, 5};
-  static const int a2[16] = {0, 1, 16, 3, 4, 17, 6, 7, 18, 9, 10, 19, 12, 13, 20, 15};
-  static const int b1[16] = {21, 0, 6, 22, 0, 7, 23, 0, 8, 24, 0, 9, 25, 0, 10, 26};
-  static const int b2[16] = {0, 21, 2, 3, 22, 5, 6, 23, 8, 9, 24, 11, 12, 25, 14, 15};
-  static const int c1[16] = {0, 11, 27, 0, 12, 28, 0, 13, 29, 0, 14, 30, 0, 15, 31, 0};
-  static const int c2[16] = {26, 1, 2, 27, 4, 5, 28, 7, 8, 29, 10, 11, 30, 13, 14, 31};
-  *r0 = _mm512_permutex2var_ps(_mm512_permutex2var_ps(x, m3dIndices16(a1), y), m3dIndices16(a2), z);
-  *r1 = _mm512_permutex2var_ps(_mm512_permutex2var_ps(x, m3dIndices16(b1), y), m3dIndices16(b2), z);
-  *r2 = _mm512_permutex2var_ps(_mm512_permutex2var_ps(x, m3dIndices16(c1), y), m3dIndices16(c2), z);
-}
-/* With kStream, non-temporal stores (see m3dStream): p 64-byte aligned. */
+
+/* The images in the interleaved order; with kStream, non-temporal stores
+ * (see m3dStream), p 64-byte aligned. */
 template <bool kStream = false>
-static inline void m3dStorePoints16(float* p, __m512 x, __m512 y, __m512 z) {
-  __m512 r0, r1, r2;
-  m3dInterleave16(x, y, z, &r0, &r1, &r2);
-  if (kStream) {
-    _mm512_stream_ps(p, r0);
-    _mm512_stream_ps(p + 16, r1);
-    _mm512_stream_ps(p + 32, r2);
-  } else {
-    _mm512_storeu_ps(p, r0);
-    _mm512_storeu_ps(p + 16, r1);
-    _mm512_storeu_ps(p + 32, r2);
+static inline void m3dStorePointImages16(float* p, const __m512 r[3]) {
+  for (int v = 0; v < 3; v++) {
+    if (kStream) {
+      _mm512_stream_ps(p + 16 * v, r[v]);
+    } else {
+      _mm512_storeu_ps(p + 16 * v, r[v]);
+    }
   }
+}
+
+/* Lane k of image vector v is coordinate (16v + k) % 3 of its point: c of that. */
+static inline __m512 m3dPointCoordinates16(const float c[3], int v) {
+  float lanes[16];
+  for (int k = 0; k < 16; k++) lanes[k] = c[(16 * v + k) % 3];
+  return _mm512_loadu_ps(lanes);
 }
 
 /* A non-temporal store (see m3dStream), p 16-byte aligned. */
