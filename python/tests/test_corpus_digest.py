@@ -2,7 +2,8 @@
 
 The same corpus (the C tests' HardFloats streams), the same operations
 through the package's functions, the same FNV-1a digests: every line must
-equal the C program's. The program is named by MATRIX3D_CORPUS_DIGEST (CI
+equal the C program's (all but inverseTrig: the inverse trigonometric
+functions are private to the library). The program is named by MATRIX3D_CORPUS_DIGEST (CI
 sets it to build/tests/corpus_digest); without it the test skips.
 """
 
@@ -15,7 +16,8 @@ import pytest
 
 import matrix3d
 from matrix3d import _matrix3d
-from reference import hard_floats
+from matrix3d import Transform
+from reference import hard_floats, transform_of_storage
 
 CASES = 200000
 ARRAY_MAX = 40
@@ -60,7 +62,9 @@ def python_digest():
     d = {name: Digest() for name in (
         "multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
         "translationSet", "fileWrite", "fileRead", "multiplyPoints", "multiplyDirs",
-        "multiplyVectors", "multiplyMany", "multiplyEach")}
+        "multiplyVectors", "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians",
+        "rotationSet", "rotationSetRad", "quaternionSet", "quaternionGet", "eulerSet", "eulerGet",
+        "interpolate", "orthonormalize")}
 
     d["multiply"].add(storage_stack(matrix3d.compose_many(a_h, b_h)))
     d["multiplyInv"].add(np.stack([_storage(a @ b) for a, b in zip(A, B)]))
@@ -96,7 +100,68 @@ def python_digest():
             latest = [n - (n - k) % ARRAY_MAX for k in range(count)]
             d["multiplyMany"].add(storage_stack(matrix3d.compose_many(a_h[latest], b_h[latest])))
             d["multiplyEach"].add(storage_stack(matrix3d.compose_many(B[n], a_h[latest])))
+    angles(d)
+    rotations_digest(d, a_storage, b_storage, A, B)
     return [d[name].line(name) for name in d]
+
+
+def angles(d):
+    """Sine and cosine of hard floats, multiples of 15 and a sweep over +-730."""
+    stream = hard_floats(20261226, 2 * CASES)[::2]
+    k = (np.arange(CASES) - CASES // 2).astype(np.float32)
+    for name, function in (("sinCos", matrix3d.sin_cos), ("sinCosRadians", matrix3d.sin_cos_radians)):
+        values = np.array([function(x) for x in
+                           np.stack([stream, np.float32(15) * k, np.float32(0.00731) * k], axis=1).ravel()],
+                          dtype=np.float32)
+        d[name].add(values)
+
+
+SEQUENCES = ["XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "XYX", "XZX", "YXY", "YZY", "ZXZ", "ZYZ"]
+SEQUENCES += [s.lower() for s in SEQUENCES]
+
+
+def within(x, bound):
+    """x if |x| <= bound, else 0 (NaN too), as the C program's within()."""
+    with np.errstate(invalid="ignore"):
+        return x if abs(x) <= bound else np.float32(0)
+
+
+def with_block(rotation, b_storage, mode):
+    """A rotation stored as a mode-`mode` call stores it into a copy of B: mode 1
+    resets the rest to the identity, any other keeps B's other entries."""
+    if mode == 1:
+        return rotation
+    m = b_storage.copy().reshape(4, 4)
+    m[:3, :3] = np.frombuffer(rotation.to_bytes(), "<f4").reshape(4, 4)[:3, :3]
+    return transform_of_storage(m.ravel())
+
+
+def rotations_digest(d, a_storage, b_storage, A, B):
+    for n in range(0, CASES, 4):
+        a, b = a_storage[n].reshape(4, 4), b_storage[n].reshape(4, 4)  # a[r][c] is A[r][c]
+        mode = n % 3
+        axis = [within(x, 1e30) for x in a[1, :3]]
+        if axis[0] == 0 and axis[1] == 0 and axis[2] == 0:
+            axis[2] = np.float32(-1.5)
+        d["rotationSet"].add(_storage(with_block(Transform.from_axis_angle(axis, a[2, 0]), b_storage[n], mode)))
+        d["rotationSetRad"].add(_storage(with_block(
+            Transform.from_axis_angle_radians((axis[1], axis[2], axis[0]), a[2, 1]), b_storage[n], mode)))
+        w = within(b[0, 0], 1e30)
+        if w == 0 and within(b[0, 1], 1e30) == 0:
+            w = np.float32(0.5)
+        q = Transform.from_quaternion(w, within(b[0, 1], 1e30), within(b[0, 2], 1e30), within(b[0, 3], 1e30))
+        d["quaternionSet"].add(_storage(with_block(q, b_storage[n], mode)))
+        d["quaternionGet"].add(np.array(q.as_quaternion() + A[n].as_quaternion(), np.float32))
+        sequence = SEQUENCES[(n // 4) % 24]
+        second = np.float32(90) if (n // 4) % 5 == 0 else a[2, 3]
+        euler = Transform.from_euler(sequence, (a[2, 2], second, a[3, 0]))
+        d["eulerSet"].add(_storage(with_block(euler, b_storage[n], mode)))
+        d["eulerGet"].add(np.array(euler.as_euler(sequence) + B[n].as_euler(sequence), np.float32))
+        d["interpolate"].add(_storage(A[n].interpolate(B[n], b[3, 3])))
+        m = _storage(Transform.from_euler(sequence, [within(x, 1e6) for x in a[3, 1:]])).reshape(4, 4).copy()
+        nudge = np.array([[within(x, 1.0) for x in row] for row in b[:3, :3]], np.float32)
+        m[:3, :3] += nudge * np.float32(2.0**-10)
+        d["orthonormalize"].add(_storage(transform_of_storage(m.ravel()).orthonormalize()))
 
 
 def _storage(t):
