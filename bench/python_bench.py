@@ -5,8 +5,9 @@
 1. apply_points on N float32 points (default 10 million) against numpy's
    `pts @ R.T + t` in float32 and scipy's Rotation.apply (float64 inside)
    plus the translation;
-2. the cost of one call on one point, and of one product `a @ b`;
-3. with --dask: throughput of matrix3d.dask.apply_points on a
+2. compose_many on a million matrices against numpy's matmul;
+3. the cost of one call on one point, and of one product `a @ b`;
+4. with --dask: throughput of matrix3d.dask.apply_points on a
    distributed.LocalCluster of 2 worker processes (one thread each), the
    points made and kept on the workers, against apply_points in one process.
 """
@@ -59,6 +60,25 @@ def bench_points(count):
     print("|---|---:|---:|---:|")
     for name, seconds in times:
         print("| `%s` | %.1f | %.3g | %.2f |" % (name, 1e3 * seconds, count / seconds, seconds / numpy_time))
+
+
+def bench_products(count):
+    rng = np.random.default_rng(27)
+    a = rng.standard_normal((count, 4, 4)).astype(np.float32)
+    b = rng.standard_normal((count, 4, 4)).astype(np.float32)
+    out = np.empty_like(a)
+    parent = matrix3d.Transform(a[0])
+    rows = [
+        ("matrix3d.compose_many(a, b, out=out)", lambda: matrix3d.compose_many(a, b, out=out)),
+        ("matrix3d.compose_many(parent, b, out=out)", lambda: matrix3d.compose_many(parent, b, out=out)),
+        ("numpy np.matmul(a, b, out=out) (float32)", lambda: np.matmul(a, b, out=out)),
+    ]
+    times = [(name, median_seconds(run)) for name, run in rows]
+    print("\n%d products of 4x4 float32 matrices, median of 5" % count)
+    print("| call | ms | / numpy |")
+    print("|---|---:|---:|")
+    for name, seconds in times:
+        print("| `%s` | %.1f | %.2f |" % (name, 1e3 * seconds, seconds / times[-1][1]))
 
 
 def bench_overhead():
@@ -115,6 +135,7 @@ if __name__ == "__main__":
     parser.add_argument("--dask", action="store_true")
     options = parser.parse_args()
     bench_points(options.points)
+    bench_products(1_000_000)
     bench_overhead()
     if options.dask:
         bench_dask(options.points)

@@ -1,6 +1,6 @@
 # Type stubs of the extension module matrix3d._matrix3d.
 import os
-from typing import IO, Any, Optional, Sequence, Tuple, Union
+from typing import IO, Any, Optional, Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -15,7 +15,10 @@ _Floats = npt.NDArray[np.float32]
 class Transform:
     """A 3-D affine transform y = A.x + b: one 4x4 float32 matrix H (row-major in arrays)."""
 
-    def __init__(self, matrix: Optional[npt.ArrayLike] = ...) -> None: ...
+    @overload
+    def __init__(self) -> None: ...
+    @overload
+    def __init__(self, matrix: npt.ArrayLike) -> None: ...
     @staticmethod
     def identity() -> Transform: ...
     @staticmethod
