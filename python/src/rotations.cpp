@@ -94,7 +94,9 @@ void checkSequence(const std::string& sequence, const char* function) {
     const bool isLower = letter >= 'x' && letter <= 'z', isUpper = letter >= 'X' && letter <= 'Z';
     if (n == 0) lower = isLower;
     ok = lower ? isLower : isUpper;
-    if (ok && n > 0) ok = std::tolower(letter) != std::tolower(sequence[n - 1]);
+    if (ok && n > 0)
+      ok = std::tolower(static_cast<unsigned char>(letter)) !=
+           std::tolower(static_cast<unsigned char>(sequence[n - 1]));
   }
   if (!ok)
     fail(

@@ -1,7 +1,10 @@
 // Matrix files from Python: Transform.read and Transform.write, describe()
 // and file_format(), through the library's own reader, writer and the
 // tool's description, on in-memory streams.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "describe.h"
@@ -66,39 +69,75 @@ FILE* streamOver(const std::string& bytes) {
 
 py::object gMatrixFileError;
 
-// The bytes of a path or of what a file object reads from where it stands.
-std::string sourceBytes(py::handle source) {
-  py::object data;
-  if (py::hasattr(source, "read")) {
-    data = source.attr("read")();
-  } else {
-    py::object path = py::module_::import("os").attr("fspath")(source);
-    py::object file = py::module_::import("io").attr("open")(path, "rb");
-    try {
-      data = file.attr("read")();
-    } catch (...) {
-      file.attr("close")();
-      throw;
-    }
-    file.attr("close")();
+// What a file object holds from where it stands, as far as the reader
+// looks: read in blocks until four line ends (or the end), so that a huge
+// or endless stream is not read whole. A text file's characters are taken
+// as UTF-8.
+std::string objectBytes(py::handle source) {
+  std::string bytes;
+  size_t lineEnds = 0;
+  for (;;) {
+    py::object block = source.attr("read")(65536);
+    if (block.is_none()) throw py::value_error("Transform.read: the stream has no data ready");
+    if (py::isinstance<py::str>(block)) block = block.attr("encode")("utf-8", "surrogateescape");
+    if (!py::isinstance<py::bytes>(block))
+      block = py::module_::import("builtins").attr("bytes")(block);
+    const std::string part = block.cast<std::string>();
+    if (part.empty()) break;
+    for (char ch : part) lineEnds += ch == '\n';
+    bytes += part;
+    if (lineEnds >= 4) break;
   }
-  if (py::isinstance<py::str>(data)) data = data.attr("encode")("utf-8", "surrogateescape");
-  if (!py::isinstance<py::bytes>(data))
-    data = py::bytes(py::module_::import("builtins").attr("bytes")(data));
-  return data.cast<std::string>();
+  return bytes;
+}
+
+// A path opened by the C library, as the C reader's callers open it.
+FILE* openPath(py::handle source) {
+  py::module_ os = py::module_::import("os");
+  py::object path = os.attr("fspath")(source);
+#if defined(_WIN32)
+  const std::wstring name = os.attr("fsdecode")(path).cast<std::wstring>();
+  const bool nul = name.find(L'\0') != std::wstring::npos;
+#else
+  const std::string name = os.attr("fsencode")(path).cast<std::string>();
+  const bool nul = name.find('\0') != std::string::npos;
+#endif
+  if (nul) throw py::value_error("Transform.read: embedded null byte in the path");
+  errno = 0;
+#if defined(_WIN32)
+  FILE* f = _wfopen(name.c_str(), L"rb");
+#else
+  FILE* f = std::fopen(name.c_str(), "rb");
+#endif
+  if (f == nullptr) {
+    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path.ptr());
+    throw py::error_already_set();
+  }
+  return f;
 }
 
 Transform readTransform(py::handle source) {
-  const std::string bytes = sourceBytes(source);
+  const bool fileObject = py::hasattr(source, "read");
+  std::string bytes;
+  FILE* stream = nullptr;
+  if (fileObject) {
+    bytes = objectBytes(source);
+    stream = streamOver(bytes);
+  } else {
+    stream = openPath(source);
+  }
   Transform t;
   char message[512];
   int status;
   {
-    FILE* stream = streamOver(bytes);
+    py::gil_scoped_release release;  // a path may be a FIFO, a slow disk
     status = matrix3DFileReadChecked(stream, t.m, message, sizeof message);
     std::fclose(stream);
   }
-  if (status == 2) throw std::runtime_error(message);  // no read error on memory; never seen
+  if (status == 2) {  // a read error, with the system's reason
+    PyErr_SetString(PyExc_OSError, message);
+    throw py::error_already_set();
+  }
   if (status != 0) {
     PyErr_SetString(gMatrixFileError.ptr(), message);
     throw py::error_already_set();
@@ -163,13 +202,15 @@ void bindTextFiles(py::module_& module, py::class_<Transform>& transform) {
 
 Reads a matrix file (four lines: the rows of A, then b).
 
-source is a path (str or os.PathLike) or a file object, read from where
-it stands (binary or text). The numbers are read as the C library reads
+source is a path (str, bytes or os.PathLike), opened and read by the C
+library, or a file object, read from where it stands (binary or text; as
+far as the first four lines, in blocks of 64 KiB). The numbers are read as the C library reads
 them (round to nearest; blanks, tabs or commas between fields; extra
 fields and lines ignored). A malformed file raises MatrixFileError (a
 ValueError) with the C library's message, e.g. "Matrix File is Wrong!!"
 for fewer than four lines or "Field 2 is not a number: in
-stringGetNthRealData"; OSError comes from opening or reading the file.)");
+stringGetNthRealData"; OSError comes from opening or reading the file
+("Matrix File cannot be read: Is a directory").)");
   transform.def("write", &writeTransform, py::arg("target"),
                 R"(write(target) -> None
 

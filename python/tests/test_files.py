@@ -79,11 +79,31 @@ def test_malformed_files_raise_the_c_message(name, content, tmp_path):
     assert issubclass(MatrixFileError, ValueError)
 
 
-def test_missing_files_are_os_errors(tmp_path):
+def test_missing_and_unreadable_files_are_os_errors(tmp_path):
     with pytest.raises(FileNotFoundError):
         Transform.read(tmp_path / "none.txt")
     with pytest.raises(TypeError):
         Transform.read(42)
+    with pytest.raises(ValueError, match="null byte"):
+        Transform.read(str(tmp_path) + "\0x")
+    # A directory opens, and its read fails: the C reader's message.
+    stderr, status = c_exit(
+        "libc = ctypes.CDLL(None)\n"
+        "libc.fopen.restype = ctypes.c_void_p\n"
+        "c.matrix3DFileRead.argtypes = [ctypes.c_void_p, Matrix]\n"
+        "c.matrix3DFileRead(libc.fopen(%r, b'rb'), Matrix())\n" % str(tmp_path).encode())
+    assert status == 1
+    with pytest.raises(OSError) as raised:
+        Transform.read(tmp_path)
+    assert str(raised.value) == stderr[:-1]
+    assert not isinstance(raised.value, MatrixFileError)
+
+
+def test_a_file_object_is_read_only_as_far_as_four_lines():
+    text = b"0 -1 0\n1 0 0\n0 0 1\n2 0 1\n"
+    stream = io.BytesIO(text + b"9" * 10_000_000)
+    assert Transform.read(stream) == Transform.read(io.BytesIO(text))
+    assert stream.tell() < 100_000
 
 
 def test_describe_is_the_tools_description():
