@@ -5,11 +5,11 @@
 // aligned and unaligned starts, counts around every block size, separate
 // and in place; the floats after the last output must stay as they were.
 // Each kernel (SSE2, AVX, AVX-512, portable) runs this in its own build.
-// On x86 and aarch64 every path pins the operand order of each product and
-// sum, so the bits match to the NaN payload; elsewhere the one-lane path
-// leaves it to the compiler (armhf, s390x, POWER, WebAssembly) or the
-// processor has no payloads (RISC-V): a NaN is checked to be where one
-// belongs.
+// Where every path pins the operand order of each product and sum (x86,
+// aarch64, and the one-lane path on 32-bit ARM, s390x and POWER; RISC-V
+// has no payloads) the bits match to the NaN payload; elsewhere
+// (WebAssembly) the one-lane path leaves the order to the compiler: a NaN
+// is checked to be where one belongs.
 #include <cstdint>
 #include <cstring>
 #include <sstream>
@@ -20,7 +20,9 @@
 
 namespace {
 
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) ||                        \
+    (defined(__arm__) && defined(__ARM_FP)) || defined(__s390x__) || defined(__powerpc64__) || \
+    defined(__riscv)
 const NanPolicy kNan = NanPolicy::kBits;
 #else
 const NanPolicy kNan = NanPolicy::kAny;

@@ -23,10 +23,12 @@
 namespace {
 
 // As in array_test.cpp: NaN payloads where every path pins the operand
-// order (x86, aarch64); elsewhere the one-lane path leaves it to the
-// compiler, and which NaN a lane gives may depend on where the point falls
-// in a block, so a NaN is checked to be where one belongs.
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
+// order; elsewhere the one-lane path leaves it to the compiler, and which
+// NaN a lane gives may depend on where the point falls in a block, so a NaN
+// is checked to be where one belongs.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) ||                        \
+    (defined(__arm__) && defined(__ARM_FP)) || defined(__s390x__) || defined(__powerpc64__) || \
+    defined(__riscv)
 const NanPolicy kNan = NanPolicy::kBits;
 #else
 const NanPolicy kNan = NanPolicy::kAny;
