@@ -90,7 +90,11 @@ static void pose(Matrix3D m) {
   float ax = unit(), ay = unit(), az = unit();
   if (ax == 0 && ay == 0 && az == 0) az = 1;
   matrix3DRotationSet(m, ax, ay, az, 360.0f * unit(), 1);
-  matrix3DTranslationSet(m, ordinary(), ordinary(), ordinary(), 0);
+  {
+    /* One draw after another: the order of a call's arguments is the compiler's. */
+    const float x = ordinary(), y = ordinary(), z = ordinary();
+    matrix3DTranslationSet(m, x, y, z, 0);
+  }
 }
 
 static const char* const kSequences[24] = {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "XYX", "XZX",
@@ -141,12 +145,12 @@ static const struct {
     {"matrix3DSinCosRadians", "514950d73e4f137f"},
     {"matrix3DRotationSet", "3a7e757954a775d9"},
     {"matrix3DRotationSetRadians", "d58fd86c91341b13"},
-    {"matrix3DQuaternionSet", "dcf2c33f36cd66ea"},
-    {"matrix3DQuaternionGet", "aed507143e4e3260"},
-    {"matrix3DEulerSet", "cf125cc52c6558a4"},
-    {"matrix3DEulerGet", "18f150c3bbe90ec2"},
-    {"matrix3DInterpolate", "a6bf814b68b2502a"},
-    {"matrix3DOrthonormalize", "6c5eb889b679f138"},
+    {"matrix3DQuaternionSet", "68e00156594c1b0f"},
+    {"matrix3DQuaternionGet", "1759f7b7f480ba21"},
+    {"matrix3DEulerSet", "4abbeb0660085f40"},
+    {"matrix3DEulerGet", "ea5145f0e6d4945a"},
+    {"matrix3DInterpolate", "a92d5e2f9d2dac66"},
+    {"matrix3DOrthonormalize", "dc3309ef62b542e4"},
 };
 
 enum { kCases = 2000 };
@@ -226,13 +230,19 @@ static int runCorpus(Digest d[kFunctions]) {
       matrix3DRotationSetRadians(m, az + 1.0f, ax, ay, hard(), n % 2);
       digestMatrix(&d[kRotationSetRadians], m);
     }
-    matrix3DQuaternionSet(m, ordinary(), unit(), n % 3 == 0 ? 0.0f : ordinary(), unit(), n % 2);
+    {
+      const float w = ordinary(), x = unit(), y = n % 3 == 0 ? 0.0f : ordinary(), z = unit();
+      matrix3DQuaternionSet(m, w, x, y, z, n % 2);
+    }
     digestMatrix(&d[kQuaternionSet], m);
     matrix3DQuaternionGet(m, q);
     digestFloats(&d[kQuaternionGet], q, 4);
     matrix3DQuaternionGet(a, q); /* any block, NaNs included */
     digestFloats(&d[kQuaternionGet], q, 4);
-    matrix3DEulerSet(m, sequence, hard(), n % 7 == 0 ? 90.0f : hard(), hard(), n % 2);
+    {
+      const float a1 = hard(), a2 = n % 7 == 0 ? 90.0f : hard(), a3 = hard();
+      matrix3DEulerSet(m, sequence, a1, a2, a3, n % 2);
+    }
     digestMatrix(&d[kEulerSet], m);
     matrix3DEulerGet(m, sequence, angles);
     digestFloats(&d[kEulerGet], angles, 3);

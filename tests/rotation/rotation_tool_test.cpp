@@ -133,8 +133,8 @@ TEST(ToolRotations, InterpolateAndOrthonormalizeAsTheLibrary) {
   run = runTool({"interpolate", "-", fileB, "1"}, drifted);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
-            "matrix3d: warning: standard input is not rigid (not rigid (scale or shear): invert "
-            "does not give the inverse): its rotation is taken as the nearest quaternion's\n");
+            "matrix3d: warning: standard input is not rigid (scale or shear): its linear part is "
+            "read as a rotation anyway\n");
 }
 
 TEST(ToolRotations, SelftestMatchesThePublishedDigests) {

@@ -27,10 +27,12 @@ namespace {
 
 // A note on standard error if path's transform is not a rotation and a shift.
 void warnIfNotRigid(const char* path, Matrix3D m, const char* what) {
-  const TransformDescription d = describeTransform(m);
-  if (d.verdict != Verdict::kRigid)
-    fail(0, "warning: %s is not rigid (%s): %s", inputName(path).c_str(), verdictText(d.verdict),
-         what);
+  const Verdict verdict = describeTransform(m).verdict;
+  const char* why = verdict == Verdict::kRigidWithReflection ? "a reflection"
+                    : verdict == Verdict::kNotRigid          ? "scale or shear"
+                                                             : "infinite or NaN numbers";
+  if (verdict != Verdict::kRigid)
+    fail(0, "warning: %s is not rigid (%s): %s", inputName(path).c_str(), why, what);
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ int runInterpolate(int argc, char** argv) {
     return fail(kExitFailure, "'%s' is not a finite number", printable(operands[2]).c_str());
   Matrix3D a, b, out;
   if (!loadMatrix(operands[0], a) || !loadMatrix(operands[1], b)) return kExitFailure;
-  const char* what = "its rotation is taken as the nearest quaternion's";
+  const char* what = "its linear part is read as a rotation anyway";
   warnIfNotRigid(operands[0], a, what);
   warnIfNotRigid(operands[1], b, what);
   matrix3DInterpolate(out, a, b, t);
