@@ -2,7 +2,9 @@
 # install components, for /usr:
 #   libmatrix3d-dev  Development: static libraries, headers, CMake package,
 #                    pkg-config files;
-#   matrix3d         Runtime: the tool and its manual page.
+#   matrix3d         Runtime: the tool and its manual page;
+#   python3-matrix3d Python (with MATRIX3D_BUILD_PYTHON): the package matrix3d
+#                    in Debian's /usr/lib/python3/dist-packages.
 # Each gets the copyright file and changelog Debian asks for (added by
 # cmake/Matrix3DDebianDocs.cmake as the packages are put together).
 set(MATRIX3D_PACKAGE_CONTACT "The Matrix3D developers <matrix3d@example.org>"
@@ -30,8 +32,12 @@ set(CPACK_COMPONENTS_ALL Development)
 if(TARGET matrix3d_tool)
   list(APPEND CPACK_COMPONENTS_ALL Runtime)
 endif()
+if(TARGET matrix3d_python)
+  list(APPEND CPACK_COMPONENTS_ALL Python)
+endif()
 set(CPACK_COMPONENT_DEVELOPMENT_DISPLAY_NAME "Matrix3D library and headers")
 set(CPACK_COMPONENT_RUNTIME_DISPLAY_NAME "matrix3d tool")
+set(CPACK_COMPONENT_PYTHON_DISPLAY_NAME "matrix3d Python package")
 
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -41,6 +47,20 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libmatrix3d-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME matrix3d)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION math)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_NAME python3-matrix3d)
+set(CPACK_DEBIAN_PYTHON_PACKAGE_SECTION python)
+if(TARGET matrix3d_python)
+  # The Python it was built for (python/CMakeLists.txt); the libraries it
+  # needs come from dpkg-shlibdeps.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_DEPENDS "${MATRIX3D_PYTHON_DEPENDS}, python3-numpy")
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_SUGGESTS "python3-dask, python3-distributed")
+  # Byte-compiled at install and removed before removal, as Debian's own
+  # Python packages are.
+  set(CPACK_DEBIAN_PYTHON_PACKAGE_CONTROL_EXTRA
+      ${PROJECT_SOURCE_DIR}/cmake/debian/python3-matrix3d/postinst
+      ${PROJECT_SOURCE_DIR}/cmake/debian/python3-matrix3d/prerm)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+endif()
 # The first line is the synopsis, the rest the extended description.
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION
     "exact single-precision 3-D affine transforms (development files)
@@ -57,6 +77,16 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
 matrix3d reads, inverts, composes and applies the matrix files of the
 Matrix3D library (four lines: rotation rows, then translation), with
 results that are the same bits on every machine.")
+set(CPACK_COMPONENT_PYTHON_DESCRIPTION
+    "exact single-precision 3-D affine transforms for numpy (Python 3)
+The Python package matrix3d maps numpy arrays of float32 points, directions
+and 4-vectors through 3-D affine transforms, and composes stacks of
+transforms, with the arithmetic of the Matrix3D C library: the same result
+bits as the C library and the matrix3d tool on every machine, without
+copying the arrays. A Transform type builds rotations from axis and angle,
+quaternions (w first) and Euler sequences in scipy's convention, reads and
+writes matrix files, and pickles as its 64 bytes; matrix3d.dask maps dask
+arrays chunk by chunk.")
 
 # Debian documentation files, added to each package's staging folder.
 set(MATRIX3D_DEBIAN_DOCS_DIR ${PROJECT_BINARY_DIR}/debian-docs)

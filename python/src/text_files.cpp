@@ -1,0 +1,234 @@
+// Matrix files from Python: Transform.read and Transform.write, describe()
+// and file_format(), through the library's own reader, writer and the
+// tool's description, on in-memory streams.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "describe.h"
+#include "transform.h"
+
+namespace {
+
+// A stream for the library to write to; its bytes come back as a string.
+class CapturedStream {
+ public:
+  CapturedStream() {
+#if defined(_WIN32)
+    file_ = std::tmpfile();
+#else
+    file_ = open_memstream(&buffer_, &size_);
+#endif
+    if (file_ == nullptr) throw std::runtime_error("matrix3d: no stream to write into");
+  }
+  ~CapturedStream() {
+    if (file_ != nullptr) std::fclose(file_);
+    std::free(buffer_);
+  }
+  CapturedStream(const CapturedStream&) = delete;
+  CapturedStream& operator=(const CapturedStream&) = delete;
+  FILE* file() const { return file_; }
+  // All that was written (a writer that moved back to the start overwrote
+  // what was there, as in a file).
+  std::string bytes() {
+    std::fflush(file_);
+#if defined(_WIN32)
+    std::fseek(file_, 0L, SEEK_END);
+    const long length = std::ftell(file_);
+    std::string s(static_cast<size_t>(length), '\0');
+    std::rewind(file_);
+    s.resize(std::fread(&s[0], 1, s.size(), file_));
+    return s;
+#else
+    return std::string(buffer_, size_);
+#endif
+  }
+
+ private:
+  FILE* file_ = nullptr;
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+};
+
+// A read-only stream over bytes, for the library's reader.
+FILE* streamOver(const std::string& bytes) {
+#if !defined(_WIN32)
+  if (!bytes.empty()) {
+    FILE* f = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+    if (f != nullptr) return f;
+  }
+#endif
+  FILE* f = std::tmpfile();
+  if (f == nullptr) throw std::runtime_error("matrix3d: no stream to read from");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::rewind(f);
+  return f;
+}
+
+py::object gMatrixFileError;
+
+// What a file object holds from where it stands, as far as the reader
+// looks: read in blocks until four line ends (or the end), so that a huge
+// or endless stream is not read whole. A text file's characters are taken
+// as UTF-8.
+std::string objectBytes(py::handle source) {
+  std::string bytes;
+  size_t lineEnds = 0;
+  for (;;) {
+    py::object block = source.attr("read")(65536);
+    if (block.is_none()) throw py::value_error("Transform.read: the stream has no data ready");
+    if (py::isinstance<py::str>(block)) block = block.attr("encode")("utf-8", "surrogateescape");
+    if (!py::isinstance<py::bytes>(block))
+      block = py::module_::import("builtins").attr("bytes")(block);
+    const std::string part = block.cast<std::string>();
+    if (part.empty()) break;
+    for (char ch : part) lineEnds += ch == '\n';
+    bytes += part;
+    if (lineEnds >= 4) break;
+  }
+  return bytes;
+}
+
+// A path opened by the C library, as the C reader's callers open it.
+FILE* openPath(py::handle source) {
+  py::module_ os = py::module_::import("os");
+  py::object path = os.attr("fspath")(source);
+#if defined(_WIN32)
+  const std::wstring name = os.attr("fsdecode")(path).cast<std::wstring>();
+  const bool nul = name.find(L'\0') != std::wstring::npos;
+#else
+  const std::string name = os.attr("fsencode")(path).cast<std::string>();
+  const bool nul = name.find('\0') != std::string::npos;
+#endif
+  if (nul) throw py::value_error("Transform.read: embedded null byte in the path");
+  errno = 0;
+#if defined(_WIN32)
+  FILE* f = _wfopen(name.c_str(), L"rb");
+#else
+  FILE* f = std::fopen(name.c_str(), "rb");
+#endif
+  if (f == nullptr) {
+    PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path.ptr());
+    throw py::error_already_set();
+  }
+  return f;
+}
+
+Transform readTransform(py::handle source) {
+  const bool fileObject = py::hasattr(source, "read");
+  std::string bytes;
+  FILE* stream = nullptr;
+  if (fileObject) {
+    bytes = objectBytes(source);
+    stream = streamOver(bytes);
+  } else {
+    stream = openPath(source);
+  }
+  Transform t;
+  char message[512];
+  int status;
+  {
+    py::gil_scoped_release release;  // a path may be a FIFO, a slow disk
+    status = matrix3DFileReadChecked(stream, t.m, message, sizeof message);
+    std::fclose(stream);
+  }
+  if (status == 2) {  // a read error, with the system's reason
+    PyErr_SetString(PyExc_OSError, message);
+    throw py::error_already_set();
+  }
+  if (status != 0) {
+    PyErr_SetString(gMatrixFileError.ptr(), message);
+    throw py::error_already_set();
+  }
+  return t;
+}
+
+std::string fileBytes(const Transform& t) {
+  Matrix3D m;
+  copyMatrix(m, t);
+  CapturedStream stream;
+  matrix3DFileWrite(stream.file(), m);
+  return stream.bytes();
+}
+
+void writeTransform(const Transform& t, py::handle target) {
+  const py::bytes bytes(fileBytes(t));
+  if (py::hasattr(target, "write")) {
+    // A binary file takes the bytes, a text file the same characters.
+    if (py::isinstance(target, py::module_::import("io").attr("TextIOBase")))
+      target.attr("write")(bytes.attr("decode")("ascii"));
+    else
+      target.attr("write")(bytes);
+    return;
+  }
+  py::object path = py::module_::import("os").attr("fspath")(target);
+  py::object file = py::module_::import("io").attr("open")(path, "wb");
+  try {
+    file.attr("write")(bytes);
+  } catch (...) {
+    file.attr("close")();
+    throw;
+  }
+  file.attr("close")();
+}
+
+std::string description(const Transform& t) {
+  CapturedStream stream;
+  writeDescription(stream.file(), describeTransform(t.m));
+  return stream.bytes();
+}
+
+std::string fileFormat() {
+  CapturedStream stream;
+  matrix3DFileFormat(stream.file());
+  return stream.bytes();
+}
+
+}  // namespace
+
+void bindTextFiles(py::module_& module, py::class_<Transform>& transform) {
+  gMatrixFileError = py::reinterpret_steal<py::object>(
+      PyErr_NewExceptionWithDoc("matrix3d.MatrixFileError",
+                                "A matrix file that is malformed: too few lines, or a field "
+                                "missing or not a number. The message is the line the C "
+                                "library's matrix3DFileRead prints before it ends the process.",
+                                PyExc_ValueError, nullptr));
+  module.attr("MatrixFileError") = gMatrixFileError;
+
+  transform.def_static("read", &readTransform, py::arg("source"),
+                       R"(read(source) -> Transform
+
+Reads a matrix file (four lines: the rows of A, then b).
+
+source is a path (str, bytes or os.PathLike), opened and read by the C
+library, or a file object, read from where it stands (binary or text; as
+far as the first four lines, in blocks of 64 KiB). The numbers are read as the C library reads
+them (round to nearest; blanks, tabs or commas between fields; extra
+fields and lines ignored). A malformed file raises MatrixFileError (a
+ValueError) with the C library's message, e.g. "Matrix File is Wrong!!"
+for fewer than four lines or "Field 2 is not a number: in
+stringGetNthRealData"; OSError comes from opening or reading the file
+("Matrix File cannot be read: Is a directory").)");
+  transform.def("write", &writeTransform, py::arg("target"),
+                R"(write(target) -> None
+
+Writes the matrix file of this transform, the bytes of the C library's
+matrix3DFileWrite: each number as "%15.6f " in the C locale, no newline
+after the last line. target is a path (created or truncated) or a file
+object (written where it stands; a text file gets the same characters).)");
+  transform.def(
+      "to_text", [](const Transform& t) { return py::bytes(fileBytes(t)); },
+      "to_text() -> bytes\n\nThe bytes write() writes: the matrix file of this transform.");
+  transform.def("describe", &description,
+                R"(describe() -> str
+
+What this transform is, as `matrix3d describe` prints it: translation,
+rotation (axis and angle, quaternion w first), determinant, distance from
+orthonormal, and whether it is rigid. Computed in double precision from
+the stored floats: a report for people, not exact arithmetic.)");
+  module.def("file_format", &fileFormat,
+             "file_format() -> str\n\nThe five-line description of the matrix file format "
+             "(matrix3DFileFormat).");
+}

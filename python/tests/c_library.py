@@ -1,0 +1,35 @@
+"""The C library's functions through ctypes (the extension module exports
+them: it links the static library), with their argument types."""
+
+import ctypes
+
+Matrix = ctypes.c_float * 16
+FloatPointer = ctypes.POINTER(ctypes.c_float)
+
+SIGNATURES = {
+    "matrix3DMultiply": [Matrix, Matrix],
+    "matrix3DInverse": [Matrix],
+    "matrix3DInit": [Matrix],
+    "matrix3DTranslationSet": [Matrix, ctypes.c_float, ctypes.c_float, ctypes.c_float, ctypes.c_long],
+    "matrix3DRotationSet": [Matrix] + [ctypes.c_float] * 4 + [ctypes.c_long],
+    "matrix3DRotationSetRadians": [Matrix] + [ctypes.c_float] * 4 + [ctypes.c_long],
+    "matrix3DQuaternionSet": [Matrix] + [ctypes.c_float] * 4 + [ctypes.c_long],
+    "matrix3DQuaternionGet": [Matrix, ctypes.c_float * 4],
+    "matrix3DEulerSet": [Matrix, ctypes.c_char_p] + [ctypes.c_float] * 3 + [ctypes.c_long],
+    "matrix3DEulerGet": [Matrix, ctypes.c_char_p, ctypes.c_float * 3],
+    "matrix3DInterpolate": [Matrix, Matrix, Matrix, ctypes.c_float],
+    "matrix3DOrthonormalize": [Matrix],
+    "matrix3DMultiplyPoints": [Matrix, FloatPointer, FloatPointer, ctypes.c_size_t],
+    "matrix3DMultiplyDirections": [Matrix, FloatPointer, FloatPointer, ctypes.c_size_t],
+    "matrix3DMultiplyVectors": [Matrix, FloatPointer, FloatPointer, ctypes.c_size_t],
+    "matrix3DMultiplyMany": [FloatPointer, FloatPointer, FloatPointer, ctypes.c_size_t],
+    "matrix3DMultiplyEach": [FloatPointer, Matrix, FloatPointer, ctypes.c_size_t],
+}
+
+
+def load(path):
+    library = ctypes.CDLL(path)
+    for name, arguments in SIGNATURES.items():
+        getattr(library, name).argtypes = arguments
+        getattr(library, name).restype = None
+    return library

@@ -1,0 +1,116 @@
+"""Matrix files: the C writer's bytes, the C reader's numbers, and its
+messages as MatrixFileError without ending the interpreter."""
+
+import io
+
+import numpy as np
+import pytest
+
+import matrix3d
+from matrix3d import MatrixFileError, Transform
+from reference import assert_same_bits, c, c_exit, c_matrix, c_stream_bytes, storage_of, transform_of_storage
+
+def test_write_gives_the_c_bytes_and_reads_back(hard, tmp_path):
+    matrices = [transform_of_storage(s) for s in hard[:16 * 6].reshape(6, 16)]
+    matrices.append(Transform.from_axis_angle((0, 0, 1), 90) @ Transform.translation(10, 0, -2.5))
+    texts = [m.to_text() for m in matrices]
+    for m, text in zip(matrices, texts):
+        assert text == c_stream_bytes(lambda f: c.matrix3DFileWrite(f, c_matrix(storage_of(m))))
+    for m, text in zip(matrices, texts):
+        path = tmp_path / "m.txt"
+        m.write(path)
+        assert path.read_bytes() == text
+        back = Transform.read(path)
+        assert Transform.read(str(path)) == back
+        with open(path) as f:
+            assert Transform.read(f) == back
+        buffer = io.BytesIO()
+        m.write(buffer)
+        assert buffer.getvalue() == text
+        stream = io.StringIO()
+        m.write(stream)
+        assert stream.getvalue() == text.decode()
+        # Six decimals: what the file keeps is what the C reader reads.
+        assert back == Transform.read(io.BytesIO(text)) == Transform.read(io.StringIO(text.decode()))
+    turn = Transform.read(io.BytesIO(texts[-1]))
+    assert turn == matrices[-1]
+
+
+def test_file_format_is_the_c_description():
+    assert matrix3d.file_format().encode() == c_stream_bytes(c.matrix3DFileFormat)
+
+
+def test_read_takes_what_the_c_reader_takes():
+    text = b"\xef\xbb\xbf0 -1 0 extra\r\n1, 0, 0\n0\t0\t1\n0x1p3 -inf nan\nmore lines\n"
+    t = Transform.read(io.BytesIO(text))
+    expected = np.eye(4, dtype=np.float32)
+    expected[:3, :3] = [[0, -1, 0], [1, 0, 0], [0, 0, 1]]
+    expected[:3, 3] = [8, -np.inf, np.nan]
+    assert_same_bits(t.as_matrix(), expected)
+    stream = io.BytesIO(b"junk" + text[3:])
+    stream.seek(4)  # from where the file stands
+    assert Transform.read(stream) == t
+
+
+BAD_FILES = [
+    ("empty", b""),
+    ("three lines", b"1 0 0\n0 1 0\n0 0 1\n"),
+    ("missing field", b"1 0 0\n0 1\n0 0 1\n0 0 0\n"),
+    ("not a number", b"1 0 0\n0 1 0\n0 0 1\n0 x 0\n"),
+    ("CR line ends", b"1 0 0\r0 1 0\r0 0 1\r0 0 0\r"),
+    ("cut field", b"1 0 " + b"1" * 2000 + b"\n0 1 0\n0 0 1\n0 0 0\n"),
+]
+
+
+@pytest.mark.parametrize("name, content", BAD_FILES, ids=[b[0] for b in BAD_FILES])
+def test_malformed_files_raise_the_c_message(name, content, tmp_path):
+    path = tmp_path / "bad.txt"
+    path.write_bytes(content)
+    stderr, status = c_exit(
+        "libc = ctypes.CDLL(None)\n"
+        "libc.fopen.restype = ctypes.c_void_p\n"
+        "c.matrix3DFileRead.argtypes = [ctypes.c_void_p, Matrix]\n"
+        "c.matrix3DFileRead(libc.fopen(%r, b'rb'), Matrix())\n" % str(path).encode())
+    assert status == 1 and stderr.count("\n") == 1
+    for source in (path, io.BytesIO(content)):
+        with pytest.raises(MatrixFileError) as raised:
+            Transform.read(source)
+        assert str(raised.value) == stderr[:-1]
+    assert issubclass(MatrixFileError, ValueError)
+
+
+def test_missing_and_unreadable_files_are_os_errors(tmp_path):
+    with pytest.raises(FileNotFoundError):
+        Transform.read(tmp_path / "none.txt")
+    with pytest.raises(TypeError):
+        Transform.read(42)
+    with pytest.raises(ValueError, match="null byte"):
+        Transform.read(str(tmp_path) + "\0x")
+    # A directory opens, and its read fails: the C reader's message.
+    stderr, status = c_exit(
+        "libc = ctypes.CDLL(None)\n"
+        "libc.fopen.restype = ctypes.c_void_p\n"
+        "c.matrix3DFileRead.argtypes = [ctypes.c_void_p, Matrix]\n"
+        "c.matrix3DFileRead(libc.fopen(%r, b'rb'), Matrix())\n" % str(tmp_path).encode())
+    assert status == 1
+    with pytest.raises(OSError) as raised:
+        Transform.read(tmp_path)
+    assert str(raised.value) == stderr[:-1]
+    assert not isinstance(raised.value, MatrixFileError)
+
+
+def test_a_file_object_is_read_only_as_far_as_four_lines():
+    text = b"0 -1 0\n1 0 0\n0 0 1\n2 0 1\n"
+    stream = io.BytesIO(text + b"9" * 10_000_000)
+    assert Transform.read(stream) == Transform.read(io.BytesIO(text))
+    assert stream.tell() < 100_000
+
+
+def test_describe_is_the_tools_description():
+    turn = Transform.read(io.BytesIO(b"0 -1 0\n1 0 0\n0 0 1\n2 0 1\n"))
+    lines = turn.describe().splitlines()
+    assert lines[0] == "translation:    (2, 0, 1)"
+    assert lines[1] == "rotation:       90 degrees about (0, 0, 1)"
+    assert lines[-1] == "verdict:        rigid"
+    assert Transform(np.diag([2, 1, 1, 1])).describe().endswith(
+        "verdict:        not rigid (scale or shear): invert does not give the inverse\n")
