@@ -175,6 +175,8 @@ const Command kCommands[] = {
      "inf and nan included.\n",
      runApply},
     {"describe", "describe FILE", kDescribeHelp, runDescribe},
+    {"import", "import FILE", kImportHelp, runImport},
+    {"export", "export FILE", kExportHelp, runExport},
     {"demo", "demo",
      "Walks through a typical use on built-in data: read a stored transform,\n"
      "invert it, append a rotation, map points, write the result.\n",

@@ -7,8 +7,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "StringModule.h"
+#include "extra_fields.h"
 #include "line_input.h"
 #include "matrix3DFileLines.h"
 #include "matrix3DRealFromDouble.h"
@@ -115,6 +117,15 @@ FILE* copyOf(const char* path, int lines, std::string* text, std::string* name) 
   return memory;
 }
 
+// The lines the reader took, as it sees them: the byte order mark it skips
+// is not part of the first.
+std::vector<std::string> linesOf(const std::string& text, int lines) {
+  std::vector<std::string> taken;
+  for (int n = 1; n <= lines; n++) taken.push_back(lineOf(text, n));
+  if (taken[0].compare(0, 3, "\xef\xbb\xbf") == 0) taken[0].erase(0, 3);
+  return taken;
+}
+
 }  // namespace
 
 bool loadMatrix(const char* path, Matrix3D m) {
@@ -123,6 +134,7 @@ bool loadMatrix(const char* path, Matrix3D m) {
   FILE* memory = copyOf(path, 4, &text, &name);
   if (memory == nullptr) return false;
   const bool ok = checkLines(memory, name, text, 4, values);
+  if (ok) warnAboutExtraFields(name, linesOf(text, 4));
   if (ok) matrix3DFileRead(memory, m);  // from the start of the checked copy
   std::fclose(memory);
   return ok;
@@ -137,6 +149,7 @@ bool loadRotation(const char* path, float rows[3][3]) {
   const bool ok = checkLines(memory, name, text, 3, values);
   std::fclose(memory);
   if (!ok) return false;
+  warnAboutExtraFields(name, linesOf(text, 3));
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) rows[i][j] = m3dRealFromDouble(values[i][j]);
   return true;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "matrix3DRealText.h"
 #include "tool.h"
 
 namespace {
@@ -30,4 +31,9 @@ bool flushOut() {
   if (gOutputFailed) return false;
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return outputFailed();
   return true;
+}
+
+char* appendNumber(char* out, float x) {
+  static_assert(kNumberTextMax >= M3D_REAL_TEXT_MAX, "a number's text is longer");
+  return m3dAppendReal(out, x);
 }

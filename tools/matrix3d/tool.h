@@ -77,6 +77,15 @@ void useBinaryStreams();
 // Whether standard output is a terminal.
 bool outputIsTerminal();
 
+// Numbers as the tool writes them: right-aligned in 15 columns, then a
+// space; at most kNumberTextMax bytes. Returns the end.
+const int kNumberTextMax = 48;
+char* appendNumber(char* out, float x);
+
+int runImport(int argc, char** argv);
+int runExport(int argc, char** argv);
+extern const char kImportHelp[];
+extern const char kExportHelp[];
 int runDemo(int argc, char** argv);
 int runDescribe(int argc, char** argv);
 extern const char kDescribeHelp[];

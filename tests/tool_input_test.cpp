@@ -1,0 +1,141 @@
+// What the tool makes of input from other systems and of numbers it cannot
+// keep: warnings that name the file, line and field, 4x4 matrices in and
+// out, and output that loses no bits.
+#include <string>
+#include <vector>
+
+#include "cases.h"
+#include "pose.h"
+#include "tool_run.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
+  RunStreams streams;
+  streams.input = input;
+  return runProgram(MATRIX3D_TOOL, args, streams);
+}
+
+const char kShiftText[] = "1 0 0\n0 1 0\n0 0 1\n10 20 30\n";
+
+// A run that succeeds, with this one warning on standard error.
+struct WarningCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string input;
+  std::string err;
+};
+void PrintTo(const WarningCase& c, std::ostream* os) { *os << c.name; }
+
+class ToolWarns : public ::testing::TestWithParam<WarningCase> {};
+
+TEST_P(ToolWarns, AndReadsAsTheLibraryDoes) {
+  const WarningCase& c = GetParam();
+  const ToolRun run = runTool(c.args, c.input);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, c.err);
+}
+
+const std::string kExtra = "line 1 has more than three fields, only the first three are read";
+
+INSTANTIATE_TEST_SUITE_P(
+    MatrixLines, ToolWarns,
+    ::testing::Values(
+        // Row-major 4x4, as most other tools write it: the translation
+        // would be dropped and 0 0 0 1 taken for it.
+        WarningCase{"four_by_four",
+                    {"describe", "-"},
+                    "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 1\n",
+                    "matrix3d: warning: standard input: " + kExtra +
+                        " (it looks like a 4x4 matrix, row by row, as other tools write them: "
+                        "read it with 'matrix3d import')\n"},
+        WarningCase{"decimal_commas",
+                    {"compose", "-", "-"},
+                    "0,866 -0,5 0\n0,5 0,866 0\n0 0 1\n0 0 0\n" + std::string(kShiftText),
+                    "matrix3d: warning: standard input: " + kExtra +
+                        " (it looks like numbers with decimal commas, each read as two numbers: "
+                        "write 0.5, not 0,5)\n"},
+        // A matrix file without its final newline, then the points.
+        WarningCase{"point_glued_on",
+                    {"apply", "-"},
+                    std::string(kPose) + "1 1 3\n",
+                    "matrix3d: warning: standard input: line 4 has more than three fields, only "
+                    "the first three are read (a point glued on? A matrix file followed by "
+                    "points on one input needs a newline at its end)\n"},
+        WarningCase{"comment_after_the_numbers",
+                    {"compose", "-", "-"},
+                    "1 0 0 # x\n0 1 0\n0 0 1\n0 0 0\n" + std::string(kShiftText),
+                    "matrix3d: warning: standard input: " + kExtra + "\n"},
+        WarningCase{"rotation_rows",
+                    {"rotation", "-"},
+                    "1 0 0 0\n0 1 0\n0 0 1\n",
+                    "matrix3d: warning: standard input: " + kExtra + "\n"}),
+    ByCaseName());
+
+// A 4x4 matrix as PDAL, Open3D or CloudCompare write it: on four lines, or
+// on one (PDAL's option string), with blanks, tabs or commas.
+TEST(ToolImport, ReadsRowMajorFourByFour) {
+  const std::string expected = runTool({"identity", "--translate", "10", "20", "30"}).out;
+  for (const char* text :
+       {"1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 1\n", "1 0 0 10 0 1 0 20 0 0 1 30 0 0 0 1",
+        "\xef\xbb\xbf"
+        "1.0,0.0,0.0,10.0\r\n0,1,0,20\r\n\r\n0\t0\t1\t30\r\n0 0 0 1 \r\n"}) {
+    const ToolRun run = runTool({"import", "-"}, text);
+    EXPECT_EQ(run.status, 0) << text << run.err;
+    EXPECT_EQ(run.err, "") << text;
+    EXPECT_EQ(run.out, expected) << text;
+  }
+  const ToolRun run = runTool({"apply", "-"}, expected + "\n1 1 1\n");
+  EXPECT_EQ(run.out, "      11.000000       21.000000       31.000000 \n");
+}
+
+TEST(ToolImport, ReadsBackWhatExportWrites) {
+  const ToolRun exported = runTool({"export", "-"}, kPose);
+  EXPECT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out,
+            "       0.000000       -1.000000        0.000000        2.000000 \n"
+            "       1.000000        0.000000        0.000000        0.000000 \n"
+            "       0.000000        0.000000        1.000000        1.000000 \n"
+            "       0.000000        0.000000        0.000000        1.000000 \n");
+  const ToolRun imported = runTool({"import", "-"}, exported.out);
+  EXPECT_EQ(imported.status, 0) << imported.err;
+  EXPECT_EQ(imported.out, kPose);
+}
+
+struct ImportFailure {
+  const char* name;
+  std::string input;
+  std::string err;
+};
+void PrintTo(const ImportFailure& c, std::ostream* os) { *os << c.name; }
+
+class ToolImportRefuses : public ::testing::TestWithParam<ImportFailure> {};
+
+TEST_P(ToolImportRefuses, WithOneLine) {
+  const ImportFailure& c = GetParam();
+  const ToolRun run = runTool({"import", "-"}, c.input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, c.err);
+  EXPECT_EQ(run.out, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolImportRefuses,
+    ::testing::Values(
+        ImportFailure{"not_affine", "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0.5 1\n",
+                      "matrix3d: standard input: the last row is 0 0 0.5 1, not 0 0 0 1: not an "
+                      "affine transform\n"},
+        // Our own matrix file is twelve numbers, not sixteen.
+        ImportFailure{"matrix_file", kPose,
+                      "matrix3d: standard input: has 12 numbers, needs 16 (a 4x4 matrix, row by "
+                      "row)\n"},
+        ImportFailure{"seventeen", "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 1 0\n",
+                      "matrix3d: standard input: line 4: more than 16 numbers (a 4x4 matrix, row "
+                      "by row)\n"},
+        ImportFailure{"not_a_number", "1 0 0 10\n0 1 0 x\n",
+                      "matrix3d: standard input: line 2, field 4 is not a number\n"}),
+    ByCaseName());
+
+}  // namespace
