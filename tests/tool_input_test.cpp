@@ -74,6 +74,70 @@ INSTANTIATE_TEST_SUITE_P(
                     "matrix3d: warning: standard input: " + kExtra + "\n"}),
     ByCaseName());
 
+// Numbers a float cannot hold: read as C reads them (inf, 0), named once
+// per input. Infinities written as such, zeros and subnormals pass silently.
+const std::string kPoseThen = std::string(kPose) + "\n";
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, ToolWarns,
+    ::testing::Values(
+        WarningCase{"point_beyond_float",
+                    {"apply", "-"},
+                    kPoseThen + "0 0 0\n1 1e39 1e999\n1e40 0 0\n",
+                    "matrix3d: warning: standard input: line 6, field 2: '1e39' is beyond the "
+                    "float range: read as inf\n"},
+        WarningCase{"point_beyond_double",
+                    {"apply", "-"},
+                    kPoseThen + "-1e999,0,0\n",
+                    "matrix3d: warning: standard input: line 5, field 1: '-1e999' is beyond the "
+                    "float range: read as -inf\n"},
+        WarningCase{"point_below_float",
+                    {"apply", "-"},
+                    kPoseThen + "0 0 -1e-50\n",
+                    "matrix3d: warning: standard input: line 5, field 3: '-1e-50' is nonzero "
+                    "but below the smallest float: read as -0\n"},
+        WarningCase{"hexadecimal_below_float",
+                    {"apply", "-"},
+                    kPoseThen + "0x1p-200 0 0\n",
+                    "matrix3d: warning: standard input: line 5, field 1: '0x1p-200' is nonzero "
+                    "but below the smallest float: read as 0\n"},
+        WarningCase{"points_that_fit",
+                    {"apply", "-"},
+                    kPoseThen + "inf -Infinity 0\n-0.0 0e99 0x0p3\n1e-40 -0x1p-149 3.4e38\n",
+                    ""},
+        WarningCase{"translate_beyond_float",
+                    {"identity", "--translate", "0", "1e39", "0"},
+                    "",
+                    "matrix3d: warning: '1e39' is beyond the float range: read as inf\n"},
+        WarningCase{"translate_below_float",
+                    {"identity", "--translate", "1e-46", "0", "0"},
+                    "",
+                    "matrix3d: warning: '1e-46' is nonzero but below the smallest float: read "
+                    "as 0\n"},
+        WarningCase{"matrix_file_below_float",
+                    {"describe", "-"},
+                    "1 0 0\n0 1 1e-50\n0 0 1\n0 0 0\n",
+                    "matrix3d: warning: standard input: line 2, field 3: '1e-50' is nonzero but "
+                    "below the smallest float: read as 0\n"}),
+    ByCaseName());
+
+// An empty field of a comma-separated point line is refused, not skipped.
+class ToolRefusesEmptyFields : public ::testing::TestWithParam<std::pair<const char*, long>> {};
+
+TEST_P(ToolRefusesEmptyFields, NamingTheField) {
+  const ToolRun run = runTool({"apply", "-"}, kPoseThen + "0 0 0\n" + GetParam().first + "\n");
+  EXPECT_EQ(run.status, 1) << GetParam().first;
+  EXPECT_EQ(run.err, "matrix3d: standard input: line 6: field " +
+                         std::to_string(GetParam().second) +
+                         " is empty (no number between its commas)\n");
+  EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");  // the line before
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ToolRefusesEmptyFields,
+    ::testing::Values(std::make_pair("1,,2,3", 2L), std::make_pair(",1,2,3", 1L),
+                      std::make_pair(" , 1,2,3", 1L), std::make_pair("1, ,2", 2L),
+                      std::make_pair("1,2,3,", 4L), std::make_pair("1 2,,3", 3L)));
+
 // A 4x4 matrix as PDAL, Open3D or CloudCompare write it: on four lines, or
 // on one (PDAL's option string), with blanks, tabs or commas.
 TEST(ToolImport, ReadsRowMajorFourByFour) {

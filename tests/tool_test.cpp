@@ -228,7 +228,7 @@ TEST(ToolStreams, MatrixFromAFifo) {
 TEST(ToolStreams, ApplyReadsLongLinesWhole) {
   const std::string pose = fileWith("pose", kPose);
   const ToolRun run =
-      runTool({"apply", pose}, std::string(5000, ' ') + "0 0 0\n" + std::string(70000, ',') +
+      runTool({"apply", pose}, std::string(5000, ' ') + "0 0 0\n" + std::string(70000, '\t') +
                                    "1\t1\t3" + std::string(3000, ' ') + "\r\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,

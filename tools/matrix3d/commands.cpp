@@ -6,6 +6,7 @@
 #include "describe.h"
 #include "line_input.h"
 #include "matrix3DRealFromDouble.h"
+#include "number_range.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
@@ -13,6 +14,7 @@ bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
   double parsed;
   if (stringParseNthRealData(text, 1, "", &parsed) != STRING_FIELD_OK) return false;
   *value = m3dRealFromDouble(parsed);
+  warnIfOutOfRange("", text, *value);
   return true;
 }
 
@@ -169,10 +171,11 @@ const Command kCommands[] = {
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
      "files, through the transform in FILE, and writes the images one per line.\n"
      "Point lines are read more strictly than matrix files: a fourth field is\n"
-     "refused (not ignored), blank lines are skipped, a NUL byte is refused, and\n"
-     "a line may be up to 64 MiB long. As in matrix files, numbers are separated\n"
-     "by blanks, tabs or commas and read as C reads them, hexadecimal (0x1p3),\n"
-     "inf and nan included.\n",
+     "refused (not ignored), so is an empty field between commas (1,,2,3),\n"
+     "blank lines are skipped, a NUL byte is refused, and a line may be up to\n"
+     "64 MiB long. As in matrix files, numbers are separated by blanks, tabs or\n"
+     "commas and read as C reads them, hexadecimal (0x1p3), inf and nan\n"
+     "included; one that a float cannot hold (1e39, 1e-50) gets a warning.\n",
      runApply},
     {"describe", "describe FILE", kDescribeHelp, runDescribe},
     {"import", "import FILE", kImportHelp, runImport},

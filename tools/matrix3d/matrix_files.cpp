@@ -15,6 +15,7 @@
 #include "matrix3DFileLines.h"
 #include "matrix3DRealFromDouble.h"
 #include "memory_stream.h"
+#include "number_range.h"
 #include "tool.h"
 
 namespace {
@@ -126,6 +127,17 @@ std::vector<std::string> linesOf(const std::string& text, int lines) {
   return taken;
 }
 
+// What the reader takes but the tool should not pass in silence: extra
+// fields, numbers a float cannot hold.
+void warnAboutLines(const std::string& name, const std::string& text, int lines,
+                    const double values[][3]) {
+  const std::vector<std::string> taken = linesOf(text, lines);
+  warnAboutExtraFields(name, taken);
+  float read[12];
+  for (int i = 0; i < 3 * lines; i++) read[i] = m3dRealFromDouble(values[i / 3][i % 3]);
+  warnAboutOutOfRange(name, taken, read);
+}
+
 }  // namespace
 
 bool loadMatrix(const char* path, Matrix3D m) {
@@ -134,7 +146,7 @@ bool loadMatrix(const char* path, Matrix3D m) {
   FILE* memory = copyOf(path, 4, &text, &name);
   if (memory == nullptr) return false;
   const bool ok = checkLines(memory, name, text, 4, values);
-  if (ok) warnAboutExtraFields(name, linesOf(text, 4));
+  if (ok) warnAboutLines(name, text, 4, values);
   if (ok) matrix3DFileRead(memory, m);  // from the start of the checked copy
   std::fclose(memory);
   return ok;
@@ -149,7 +161,7 @@ bool loadRotation(const char* path, float rows[3][3]) {
   const bool ok = checkLines(memory, name, text, 3, values);
   std::fclose(memory);
   if (!ok) return false;
-  warnAboutExtraFields(name, linesOf(text, 3));
+  warnAboutLines(name, text, 3, values);
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) rows[i][j] = m3dRealFromDouble(values[i][j]);
   return true;

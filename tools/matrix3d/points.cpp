@@ -2,18 +2,34 @@
 // come whole from large blocks, each is parsed in one pass, and the images
 // are formatted by the library's own "%15.6f " formatter into a block that
 // is written when full.
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "StringModule.h"
 #include "line_input.h"
 #include "matrix3DRealFromDouble.h"
 #include "matrix3DRealText.h"
+#include "number_range.h"
+#include "point_fields.h"
 #include "tool.h"
 
 namespace {
 
 const size_t kOutputBlock = size_t{1} << 16;
 const size_t kLineMax = 3 * M3D_REAL_TEXT_MAX + 1;
+
+// The first number of an input that a float cannot hold is named; true
+// once it is.
+bool warnIfLost(const LineInput& in, const char* line, const float* xyz) {
+  for (int k = 0; k < 3; k++) {
+    if (!std::isinf(xyz[k]) && xyz[k] != 0) continue;
+    const std::string where =
+        in.name() + ": line " + std::to_string(in.lineCount()) + ", field " + std::to_string(k + 1);
+    if (warnIfOutOfRange(where, fieldText(line, k + 1), xyz[k])) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -23,6 +39,7 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
   floatVector v;
   floatVectorInit(&v, 4);
   bool ok = true;
+  bool warned = false;
   char* line;
   size_t length;
   for (;;) {
@@ -41,6 +58,12 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
       ok = false;
       break;
     }
+    if (const long empty = emptyField(line, length)) {
+      fail(kExitFailure, "%s: line %ld: field %ld is empty (no number between its commas)",
+           in.name().c_str(), in.lineCount(), empty);
+      ok = false;
+      break;
+    }
     double xyz[4];
     long field = 0;
     const int found = stringParseRealFields(line, 4, STRING_SEPARATORS, xyz, &field);
@@ -53,6 +76,7 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
       break;
     }
     for (int k = 0; k < 3; k++) v.data[k] = m3dRealFromDouble(xyz[k]);
+    if (!warned) warned = warnIfLost(in, line, v.data);
     v.data[3] = 1.0f;  // a point: the translation applies
     matrix3DMultiplyVector(&v, m);
     char* text = out + used;

@@ -42,7 +42,8 @@ extern const char kStandardInput[];
 bool isStandardInput(const char* path);
 std::string inputName(const char* path);
 // Parses a whole argument as a number, as a field of a file is read (as a
-// double, then rounded to float); false if it is not one.
+// double, then rounded to float); false if it is not one. Warns if a float
+// cannot hold it.
 bool parseNumber(const char* text, matrix3DParaTypeReal* value);
 
 // The operands of a command: every argument, an argument after "--" even if
