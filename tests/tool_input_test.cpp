@@ -1,11 +1,15 @@
 // What the tool makes of input from other systems and of numbers it cannot
 // keep: warnings that name the file, line and field, 4x4 matrices in and
 // out, and output that loses no bits.
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bits.h"
 #include "cases.h"
 #include "pose.h"
+#include "streams.h"
 #include "tool_run.h"
 
 #include <gtest/gtest.h>
@@ -201,5 +205,67 @@ INSTANTIATE_TEST_SUITE_P(
         ImportFailure{"not_a_number", "1 0 0 10\n0 1 0 x\n",
                       "matrix3d: standard input: line 2, field 4 is not a number\n"}),
     ByCaseName());
+
+std::string exactText(Matrix3D m) { return writtenExactText(m); }
+
+void readText(const std::string& text, Matrix3D m) {
+  FILE* stream = streamWith(text);
+  matrix3DFileRead(stream, m);
+  std::fclose(stream);
+}
+
+// Six decimals would write 0.0000004 and 1e-7 as zeros.
+TEST(ToolOutput, KeepsEveryBitOfATranslation) {
+  const ToolRun run = runTool({"identity", "--translate", "0.0000004", "1e-7", "5"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out.substr(147), "      0.0000004       0.0000001        5.000000 ");
+  Matrix3D m;
+  matrix3DTranslationSet(m, 0.0000004f, 1e-7f, 5, 1);
+  EXPECT_EQ(run.out, exactText(m));
+  // --fixed: the library's "%15.6f " bytes, wherever it stands before "--".
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"identity", "--fixed", "--translate", "0.0000004", "1e-7", "5"},
+        {"identity", "--translate", "0.0000004", "1e-7", "5", "--fixed"}}) {
+    const ToolRun fixed = runTool(args);
+    EXPECT_EQ(fixed.status, 0) << fixed.err;
+    EXPECT_EQ(fixed.out, writtenText(m));
+  }
+  EXPECT_EQ(runTool({"invert", "--", "--fixed"}).err,
+            "matrix3d: cannot open --fixed: No such file or directory\n");
+}
+
+// A chain of commands loses no bits: a 30 degree turn composed with itself
+// is the library's product, read back bit for bit (six decimals gave
+// 30.00001 degrees and a determinant of 0.9999993 after one compose).
+TEST(ToolOutput, ChainsLoseNoBits) {
+  const std::string rows = "0.8660254 -0.5 0\n0.5 0.8660254 0\n0 0 1\n";
+  const ToolRun turn = runTool({"rotation", "-"}, rows);
+  ASSERT_EQ(turn.status, 0) << turn.err;
+  Matrix3D r, product;
+  readText(turn.out, r);
+  EXPECT_FLOAT_BITS(r[0][0], 0.8660254f);
+  const ToolRun composed = runTool({"compose", "-", "-"}, turn.out + "\n" + turn.out);
+  EXPECT_EQ(composed.status, 0) << composed.err;
+  matrix3DCopy(product, r);
+  matrix3DMultiply(product, r);
+  EXPECT_EQ(composed.out, exactText(product));
+  Matrix3D back;
+  readText(composed.out, back);
+  for (int c = 0; c < 4; c++)
+    for (int i = 0; i < 4; i++) EXPECT_FLOAT_BITS(back[c][i], product[c][i]);
+  // The images of points, and a 4x4 export, keep their bits too.
+  const ToolRun images = runTool({"apply", "-"}, turn.out + "\n0.1 0.2 0.3\n");
+  EXPECT_EQ(images.status, 0) << images.err;
+  floatVector v;
+  floatVectorInit(&v, 4);
+  v.data[0] = 0.1f, v.data[1] = 0.2f, v.data[2] = 0.3f, v.data[3] = 1;
+  matrix3DMultiplyVector(&v, r);
+  std::string imageText = images.out;
+  char* end = &imageText[0];
+  for (int k = 0; k < 3; k++) EXPECT_FLOAT_BITS(std::strtof(end, &end), v.data[k]) << images.out;
+  floatVectorFree(&v);
+  const ToolRun exported = runTool({"export", "-"}, composed.out);
+  EXPECT_EQ(runTool({"import", "-"}, exported.out).out, composed.out);
+}
 
 }  // namespace

@@ -437,7 +437,8 @@ TEST_P(ToolReadsAsTheLibrary, EveryFileOfTheReadersTable) {
     matrix3DInit(identity);
     matrix3DMultiplyInv(identity, m);  // what compose computes
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(runTool({"compose", path, fileWith("identity", kIdentityText)}).out, fileText(m));
+    EXPECT_EQ(runTool({"compose", path, fileWith("identity", kIdentityText)}).out,
+              writtenExactText(m));
   } else {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("matrix3d: " + path + ": ", 0), 0u) << run.err;

@@ -1,7 +1,11 @@
 // Checks matrix3DFileWrite against the C library's fprintf("%15.6f ") in
 // the C locale for every float bit pattern (or a range of them):
-//   format_exhaustive [first_hex last_hex [threads]]
-// Twelve patterns go into each written matrix. CTest runs slices of the
+//   format_exhaustive [exact] [first_hex last_hex [threads]]
+// With "exact", matrix3DFileWriteExact instead: each field is "%15.6f " if
+// that reads back (strtod, then to float) as the same float, else
+// "%15.Nf " with the fewest decimals N that do; and matrix3DFileRead gives
+// back every pattern but NaN payloads. Twelve patterns go into each written
+// matrix. CTest runs slices of the
 // range; the whole of it (MATRIX3D_TEST_EXHAUSTIVE, label "exhaustive")
 // takes minutes on many cores. Prints the mismatches (at most 20) and a
 // summary.
@@ -25,6 +29,7 @@ namespace {
 std::atomic<uint64_t> gMismatches{0};
 std::atomic<uint64_t> gChecked{0};
 std::mutex gPrint;
+bool gExact = false;
 
 float fromBits(uint32_t u) {
   float f;
@@ -36,12 +41,43 @@ float fromBits(uint32_t u) {
 const int kRow[12] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 3, 3};
 const int kCol[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2};
 
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// The C library's "%15.*f " of value, and whether it reads back as value.
+bool printedReadsBack(float value, int decimals, char* field, size_t size) {
+  std::snprintf(field, size, "%15.*f ", decimals, static_cast<double>(value));
+  return bitsOf(static_cast<float>(std::strtod(field, nullptr))) == bitsOf(value);
+}
+
+// What matrix3DFileWriteExact must write for value.
+void exactField(float value, char* field, size_t size) {
+  if (std::isnan(value) || printedReadsBack(value, 6, field, size)) return;
+  for (int decimals = 7; !printedReadsBack(value, decimals, field, size); decimals++) continue;
+}
+
+// Whether the matrix read back holds every pattern (a NaN as a NaN of its sign).
+bool readsBack(FILE* stream, const Matrix3D m) {
+  Matrix3D back;
+  matrix3DFileRead(stream, back);
+  for (int i = 0; i < 12; i++) {
+    const float a = back[kRow[i]][kCol[i]], b = m[kRow[i]][kCol[i]];
+    const bool same = std::isnan(b) ? std::isnan(a) && std::signbit(a) == std::signbit(b)
+                                    : bitsOf(a) == bitsOf(b);
+    if (!same) return false;
+  }
+  return true;
+}
+
 void checkRange(uint64_t first, uint64_t last) {
-  char buffer[1024];
+  char buffer[2048];
 #if defined(_WIN32)
   FILE* stream = std::tmpfile();  // no fmemopen: the bytes are read back below
 #else
-  FILE* stream = fmemopen(buffer, sizeof buffer, "w");
+  FILE* stream = fmemopen(buffer, sizeof buffer, gExact ? "w+" : "w");
 #endif
   if (stream == nullptr) {
     std::perror("stream for the writer");
@@ -56,13 +92,19 @@ void checkRange(uint64_t first, uint64_t last) {
     for (int i = 0; i < 12; i++) {
       const float value = fromBits(static_cast<uint32_t>(base + (i < count ? i : 0)));
       m[kRow[i]][kCol[i]] = value;
-      char field[64];
-      std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
+      char field[256];
+      if (gExact)
+        exactField(value, field, sizeof field);
+      else
+        std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
       expected += field;
       if (i == 2 || i == 5 || i == 8) expected += '\n';
     }
     std::fseek(stream, 0, SEEK_SET);
-    matrix3DFileWrite(stream, m);
+    if (gExact)
+      matrix3DFileWriteExact(stream, m);
+    else
+      matrix3DFileWrite(stream, m);
     std::fflush(stream);
     const long written = std::ftell(stream);
 #if defined(_WIN32)
@@ -75,7 +117,8 @@ void checkRange(uint64_t first, uint64_t last) {
     }
 #endif
     if (written != static_cast<long>(expected.size()) ||
-        std::memcmp(buffer, expected.data(), expected.size()) != 0) {
+        std::memcmp(buffer, expected.data(), expected.size()) != 0 ||
+        (gExact && !readsBack(stream, m))) {
       if (gMismatches++ < 20) {
         std::lock_guard<std::mutex> lock(gPrint);
         std::printf("mismatch in patterns 0x%08" PRIx64 "..: wrote\n%.*s\nexpected\n%s\n", base,
@@ -92,6 +135,10 @@ void checkRange(uint64_t first, uint64_t last) {
 int main(int argc, char** argv) {
   uint64_t first = 0, last = 0xffffffffu;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  if (argc >= 2 && std::strcmp(argv[1], "exact") == 0) {
+    gExact = true;
+    argc--, argv++;
+  }
   if (argc >= 3) {
     first = std::strtoull(argv[1], nullptr, 16);
     last = std::strtoull(argv[2], nullptr, 16);

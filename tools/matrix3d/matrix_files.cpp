@@ -170,14 +170,14 @@ bool loadRotation(const char* path, float rows[3][3]) {
 bool writeMatrix(Matrix3D m) {
   // The library writes from the start of its stream: give it one of its own,
   // in memory, then put the bytes where standard output stands.
-  char storage[1024], text[1024];
+  char storage[2048], text[2048];
   FILE* memory = scratchStream(storage, sizeof storage);
   if (memory == nullptr) {
     throwIfOutOfMemory();
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
     return false;
   }
-  matrix3DFileWrite(memory, m);
+  formatMatrix(memory, m);
   const long length = std::ftell(memory);
   const bool read =
       length > 0 && static_cast<size_t>(length) <= sizeof text &&

@@ -1,7 +1,8 @@
 // Mapping "x y z" lines through a matrix, at the speed of the I/O: lines
 // come whole from large blocks, each is parsed in one pass, and the images
-// are formatted by the library's own "%15.6f " formatter into a block that
-// is written when full.
+// are formatted by the tool's number writer (the library's "%15.6f "
+// formatter, with more decimals where six lose bits) into a block that is
+// written when full.
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -9,7 +10,6 @@
 #include "StringModule.h"
 #include "line_input.h"
 #include "matrix3DRealFromDouble.h"
-#include "matrix3DRealText.h"
 #include "number_range.h"
 #include "point_fields.h"
 #include "tool.h"
@@ -17,7 +17,7 @@
 namespace {
 
 const size_t kOutputBlock = size_t{1} << 16;
-const size_t kLineMax = 3 * M3D_REAL_TEXT_MAX + 1;
+const size_t kLineMax = 3 * kNumberTextMax + 1;
 
 // The first number of an input that a float cannot hold is named; true
 // once it is.
@@ -80,7 +80,7 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
     v.data[3] = 1.0f;  // a point: the translation applies
     matrix3DMultiplyVector(&v, m);
     char* text = out + used;
-    for (int k = 0; k < 3; k++) text = m3dAppendReal(text, v.data[k]);
+    for (int k = 0; k < 3; k++) text = appendNumber(text, v.data[k]);
     *text++ = '\n';
     used = static_cast<size_t>(text - out);
     if (kOutputBlock - used < kLineMax) {

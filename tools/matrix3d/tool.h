@@ -79,9 +79,15 @@ void useBinaryStreams();
 bool outputIsTerminal();
 
 // Numbers as the tool writes them: right-aligned in 15 columns, then a
-// space; at most kNumberTextMax bytes. Returns the end.
-const int kNumberTextMax = 48;
+// space; at most kNumberTextMax bytes. Returns the end. Without loss: six
+// decimals ("%15.6f ") where they read back as the same float, else the
+// fewest more that do; after useFixedOutput (--fixed), six always.
+const int kNumberTextMax = 160;
 char* appendNumber(char* out, float x);
+// A matrix file of m, from the start of stream, its numbers as appendNumber
+// writes them (matrix3DFileWriteExact, or matrix3DFileWrite when fixed).
+void formatMatrix(FILE* stream, Matrix3D m);
+void useFixedOutput();
 
 int runImport(int argc, char** argv);
 int runExport(int argc, char** argv);
