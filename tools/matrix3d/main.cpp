@@ -72,14 +72,10 @@ static int runCommandLine(int argc, char** argv) {
 }
 
 int main(int argc, char** argv) {
-  // Memory that cannot be had, wherever: one line and status 1. Nothing is
-  // written before a result is whole, but for the images of apply, which go
-  // out line by line as they are made.
-  try {
-    useBinaryStreams();
-    return runCommandLine(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fputs("matrix3d: out of memory\n", stderr);
-    return kExitFailure;
-  }
+  // Memory that cannot be had: one line and status 1, from operator new
+  // itself (a handler, not an exception). Nothing is written before a
+  // result is whole, but for the images of apply, which go out line by line.
+  std::set_new_handler(outOfMemory);
+  useBinaryStreams();
+  return runCommandLine(argc, argv);
 }

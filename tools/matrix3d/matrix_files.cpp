@@ -111,7 +111,7 @@ FILE* copyOf(const char* path, int lines, std::string* text, std::string* name) 
   if (!firstLines(path, lines, text, name)) return nullptr;
   FILE* memory = streamReading(&(*text)[0], text->size());
   if (memory == nullptr) {
-    throwIfOutOfMemory();
+    exitIfOutOfMemory();
     fail(kExitFailure, "cannot read %s: %s", name->c_str(), std::strerror(errno));
     return nullptr;
   }
@@ -173,7 +173,7 @@ bool writeMatrix(Matrix3D m) {
   char storage[2048], text[2048];
   FILE* memory = scratchStream(storage, sizeof storage);
   if (memory == nullptr) {
-    throwIfOutOfMemory();
+    exitIfOutOfMemory();
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
     return false;
   }

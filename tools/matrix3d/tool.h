@@ -25,9 +25,14 @@ struct Command {
 extern const Command kCommands[];
 extern const int kCommandCount;
 
-// Throws std::bad_alloc when errno says that a C library call failed for
-// want of memory: the tool reports that once, in main.
-void throwIfOutOfMemory();
+// Memory that cannot be had, wherever (operator new's handler, a C library
+// call): "matrix3d: out of memory" and status 1, without throwing.
+// Standard output keeps what was written: nothing but the whole lines of
+// apply's images, since results go out whole once made.
+[[noreturn]] void outOfMemory();
+// outOfMemory() when errno says that a C library call failed for want of
+// memory.
+void exitIfOutOfMemory();
 
 // One line on standard error, "matrix3d: ...", and the status to return.
 int fail(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
