@@ -78,6 +78,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "matrix3d: warning: standard input: " + kExtra + "\n"}),
     ByCaseName());
 
+// rotation writes any 3x3 it is given, as invert inverts any matrix, but
+// says when it is not a rotation.
+INSTANTIATE_TEST_SUITE_P(
+    Rotations, ToolWarns,
+    ::testing::Values(
+        WarningCase{"not_orthonormal",
+                    {"rotation", "-"},
+                    "1 2 3\n4 5 6\n7 8 9\n",
+                    "matrix3d: warning: standard input is not orthonormal (max |A^T A - I| = 125 "
+                    "> 1e-05): the result is not a rotation\n"},
+        WarningCase{"reflection",
+                    {"rotation", "-"},
+                    "1 0 0\n0 1 0\n0 0 -1\n",
+                    "matrix3d: warning: standard input has determinant -1, a reflection: the "
+                    "result is not a rotation\n"},
+        WarningCase{"not_finite",
+                    {"rotation", "-"},
+                    "1 0 0\n0 1 0\n0 0 nan\n",
+                    "matrix3d: warning: standard input holds an infinite or NaN number: the "
+                    "result is not a rotation\n"},
+        WarningCase{
+            "rotation", {"rotation", "-"}, "0.8660254 -0.5 0\n0.5 0.8660254 0\n0 0 1\n", ""}),
+    ByCaseName());
+
 // Numbers a float cannot hold: read as C reads them (inf, 0), named once
 // per input. Infinities written as such, zeros and subnormals pass silently.
 const std::string kPoseThen = std::string(kPose) + "\n";

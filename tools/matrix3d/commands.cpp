@@ -98,6 +98,23 @@ void warnIfNotRigid(const char* path, Matrix3D m) {
          name.c_str(), d.orthonormalDistance, kOrthonormalTolerance);
 }
 
+// The rows given to rotation: a rotation is orthonormal with determinant +1.
+void warnIfNotRotation(const char* path, Matrix3D m) {
+  const std::string name = inputName(path);
+  const TransformDescription d = describeTransform(m);
+  if (d.verdict == Verdict::kNotFinite)
+    fail(0, "warning: %s holds an infinite or NaN number: the result is not a rotation",
+         name.c_str());
+  if (d.verdict == Verdict::kNotRigid)
+    fail(0,
+         "warning: %s is not orthonormal (max |A^T A - I| = %.3g > %g): the result is not a "
+         "rotation",
+         name.c_str(), d.orthonormalDistance, kOrthonormalTolerance);
+  if (d.verdict == Verdict::kRigidWithReflection)
+    fail(0, "warning: %s has determinant %.7g, a reflection: the result is not a rotation",
+         name.c_str(), d.determinant);
+}
+
 int runInvert(int argc, char** argv) {
   Matrix3D m;
   const char* path = nullptr;
@@ -130,6 +147,7 @@ int runRotation(int argc, char** argv) {
   Array a = {2, {3, 3, 0, 0, 0}, &rows[0][0]};
   Matrix3D m;
   matrix3DFromRotationMatrix(m, a);
+  warnIfNotRotation(files[0], m);
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
@@ -165,7 +183,8 @@ const Command kCommands[] = {
      "Writes the transform that applies FILE1 first, then FILE2, and so on.\n", runCompose},
     {"rotation", "rotation FILE",
      "Reads a 3x3 rotation R as three rows of three numbers and writes it as a\n"
-     "matrix file (no translation).\n",
+     "matrix file (no translation). Rows that are not a rotation (not orthonormal,\n"
+     "or a reflection) are written all the same, with a warning on standard error.\n",
      runRotation},
     {"apply", "apply FILE [POINTS ...]",
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
