@@ -148,23 +148,78 @@ INSTANTIATE_TEST_SUITE_P(
                     "below the smallest float: read as 0\n"}),
     ByCaseName());
 
-// An empty field of a comma-separated point line is refused, not skipped.
-class ToolRefusesEmptyFields : public ::testing::TestWithParam<std::pair<const char*, long>> {};
+// A point line that is not one: refused, naming the field and what the
+// input probably is; the images of the lines before it are written.
+struct PointFailure {
+  const char* name;
+  std::string line;
+  std::string fault;  // after "line 6"
+};
+void PrintTo(const PointFailure& c, std::ostream* os) { *os << c.name; }
 
-TEST_P(ToolRefusesEmptyFields, NamingTheField) {
-  const ToolRun run = runTool({"apply", "-"}, kPoseThen + "0 0 0\n" + GetParam().first + "\n");
-  EXPECT_EQ(run.status, 1) << GetParam().first;
-  EXPECT_EQ(run.err, "matrix3d: standard input: line 6: field " +
-                         std::to_string(GetParam().second) +
-                         " is empty (no number between its commas)\n");
+class ToolRefusesPointLines : public ::testing::TestWithParam<PointFailure> {};
+
+TEST_P(ToolRefusesPointLines, NamingTheField) {
+  const PointFailure& c = GetParam();
+  const ToolRun run = runTool({"apply", "-"}, kPoseThen + "0 0 0\n" + c.line + "\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "matrix3d: standard input: line 6" + c.fault + "\n");
   EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");  // the line before
 }
 
+const std::string kEmpty = " is empty (no number between its commas)";
 INSTANTIATE_TEST_SUITE_P(
-    Lines, ToolRefusesEmptyFields,
-    ::testing::Values(std::make_pair("1,,2,3", 2L), std::make_pair(",1,2,3", 1L),
-                      std::make_pair(" , 1,2,3", 1L), std::make_pair("1, ,2", 2L),
-                      std::make_pair("1,2,3,", 4L), std::make_pair("1 2,,3", 3L)));
+    Lines, ToolRefusesPointLines,
+    ::testing::Values(
+        // The string module takes a run of separators as one: 1,,2,3 read as 1 2 3.
+        PointFailure{"empty_between_commas", "1,,2,3", ", field 2" + kEmpty},
+        PointFailure{"empty_before_the_first_comma", ",1,2,3", ", field 1" + kEmpty},
+        PointFailure{"blank_before_the_first_comma", " , 1,2,3", ", field 1" + kEmpty},
+        PointFailure{"blank_between_commas", "1, ,2", ", field 2" + kEmpty},
+        PointFailure{"empty_after_the_last_comma", "1,2,3,", ", field 4" + kEmpty},
+        PointFailure{"empty_after_blanks", "1 2,,3", ", field 3" + kEmpty},
+        PointFailure{"not_a_number", "1 abc 3", ", field 2 is not a number"},
+        PointFailure{"missing", "1 2",
+                     ", field 3 is missing: a point line holds three numbers "
+                     "\"x y z\""},
+        PointFailure{"comment_after_the_point", "1 2 3 # p1",
+                     ", field 4 is not a number, and a point line holds three numbers \"x y z\" "
+                     "(comments are lines of their own, starting with '#')"},
+        PointFailure{"old_mac_line_ends", "1 2 3\r4 5 6\r",
+                     ", field 3 is not a number (its lines end in CR alone, as on old Macs: "
+                     "convert the line ends to LF)"},
+        PointFailure{"byte_order_mark_inside",
+                     "\xef\xbb\xbf"
+                     "1 2 3",
+                     ", field 1 is not a number (it holds a UTF-8 byte order mark, which is "
+                     "skipped only at the start of the input: remove it)"}),
+    ByCaseName());
+
+// A UTF-8 byte order mark at the start of an input, comment lines and a
+// header line of names before the first point are skipped; UTF-16 is named.
+TEST(ToolPoints, SkipsWhatIsNotAPoint) {
+  const std::string image = "       2.000000        0.000000        1.000000 \n";
+  for (const char* points :
+       {"\xef\xbb\xbf"
+        "0 0 0\n",
+        "# points\n  #\n0 0 0\n# end\n", "x,y,z\n0,0,0\n", "X Y Z\r\n\n0 0 0\r\n"}) {
+    const std::string path = temporaryFileWith("points_skipped", points);
+    const ToolRun run = runTool({"apply", "-", path}, kPose);
+    EXPECT_EQ(run.status, 0) << points << run.err;
+    EXPECT_EQ(run.out, image) << points;
+  }
+  // A header only before the first point: a line of names later is refused.
+  const ToolRun later = runTool({"apply", "-"}, kPoseThen + "0 0 0\nx y z\n");
+  EXPECT_EQ(later.err, "matrix3d: standard input: line 6, field 1 is not a number\n");
+  const std::string utf16 = temporaryFileWith("points_utf16", std::string("\xff\xfe"
+                                                                          "0\0 \0",
+                                                                          6));
+  const ToolRun run = runTool({"apply", "-", utf16}, kPose);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "matrix3d: " + utf16 +
+                         ": line 1: a NUL byte, not text (the input is UTF-16 text, with a byte "
+                         "order mark: save it as UTF-8 or ASCII)\n");
+}
 
 // A 4x4 matrix as PDAL, Open3D or CloudCompare write it: on four lines, or
 // on one (PDAL's option string), with blanks, tabs or commas.

@@ -551,7 +551,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"apply", kGood},
                     "1 2 three\n",
                     1,
-                    "matrix3d: standard input: line 1: expected three numbers \"x y z\"\n"},
+                    "matrix3d: standard input: line 1, field 3 is not a number\n"},
         ToolFailure{"four_numbers",
                     {"apply", kGood},
                     "\n1 2 3 1\n",

@@ -191,7 +191,9 @@ const Command kCommands[] = {
      "files, through the transform in FILE, and writes the images one per line.\n"
      "Point lines are read more strictly than matrix files: a fourth field is\n"
      "refused (not ignored), so is an empty field between commas (1,,2,3),\n"
-     "blank lines are skipped, a NUL byte is refused, and a line may be up to\n"
+     "blank lines are skipped, so are comment lines (first non-blank byte '#'), a\n"
+     "first line of names before any point (a header: x,y,z) and a UTF-8 byte\n"
+     "order mark at the start, a NUL byte is refused, and a line may be up to\n"
      "64 MiB long. As in matrix files, numbers are separated by blanks, tabs or\n"
      "commas and read as C reads them, hexadecimal (0x1p3), inf and nan\n"
      "included; one that a float cannot hold (1e39, 1e-50) gets a warning.\n",

@@ -40,6 +40,7 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
   floatVectorInit(&v, 4);
   bool ok = true;
   bool warned = false;
+  bool first = true, header = true;  // the input's first line; no point yet
   char* line;
   size_t length;
   for (;;) {
@@ -51,27 +52,14 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
       if (!ok) break;
     }
     if (!in.next(&line, &length)) break;
-    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';  // CR LF
-    if (std::memchr(line, '\0', length) != nullptr) {
-      // Never part of a number or a separator: binary data, not points.
-      fail(kExitFailure, "%s: line %ld: a NUL byte, not text", in.name().c_str(), in.lineCount());
-      ok = false;
-      break;
-    }
-    if (const long empty = emptyField(line, length)) {
-      fail(kExitFailure, "%s: line %ld: field %ld is empty (no number between its commas)",
-           in.name().c_str(), in.lineCount(), empty);
-      ok = false;
-      break;
-    }
-    double xyz[4];
-    long field = 0;
-    const int found = stringParseRealFields(line, 4, STRING_SEPARATORS, xyz, &field);
-    if (found == STRING_FIELD_MISSING && field == 1) continue;  // a blank line
-    if (found != STRING_FIELD_MISSING || field != 4) {
-      const bool more = found == STRING_FIELD_OK || field == 4;
-      fail(kExitFailure, "%s: line %ld: %s", in.name().c_str(), in.lineCount(),
-           more ? "more than three numbers" : "expected three numbers \"x y z\"");
+    double xyz[3];
+    std::string fault;
+    const PointLine kind = readPointLine(line, length, first, header, xyz, &fault);
+    first = false;
+    if (kind == PointLine::kSkipped) continue;
+    header = false;
+    if (kind == PointLine::kBad) {
+      fail(kExitFailure, "%s: line %ld%s", in.name().c_str(), in.lineCount(), fault.c_str());
       ok = false;
       break;
     }
