@@ -1,6 +1,11 @@
 // What the tool makes of input from other systems and of numbers it cannot
 // keep: warnings that name the file, line and field, 4x4 matrices in and
 // out, and output that loses no bits.
+#include <fcntl.h>
+#if !defined(_WIN32)
+#include <unistd.h>
+#endif
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -311,6 +316,33 @@ TEST(ToolOutput, KeepsEveryBitOfATranslation) {
   }
   EXPECT_EQ(runTool({"invert", "--", "--fixed"}).err,
             "matrix3d: cannot open --fixed: No such file or directory\n");
+}
+
+// Results and messages in one file, as on a terminal: each message comes
+// after the results written before it.
+TEST(ToolOutput, MessagesFollowTheResultsBeforeThem) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "no fork on Windows";
+#else
+  const std::string input =
+      temporaryFileWith("ordered_points", kPoseThen + "0 0 0\n0 1e-50 0\n1 1 3\nx\n");
+  FILE* both = std::tmpfile();
+  ChildStreams streams;
+  streams.in = open(input.c_str(), O_RDONLY);
+  streams.out = streams.err = fileno(both);
+  streams.closed = {streams.in};
+  const pid_t child = startProgram(MATRIX3D_TOOL, {"apply", "-"}, streams);
+  close(streams.in);
+  EXPECT_EQ(exitStatusOf(child), 1);
+  const std::string image = "       2.000000        0.000000        1.000000 \n";
+  EXPECT_EQ(streamContent(both),
+            image +
+                "matrix3d: warning: standard input: line 6, field 2: '1e-50' is nonzero but "
+                "below the smallest float: read as 0\n" +
+                image + "       1.000000        1.000000        4.000000 \n" +
+                "matrix3d: standard input: line 8, field 1 is not a number\n");
+  std::fclose(both);
+#endif
 }
 
 // A chain of commands loses no bits: a 30 degree turn composed with itself

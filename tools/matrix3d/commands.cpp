@@ -66,6 +66,9 @@ int runIdentity(int argc, char** argv) {
     numbers = argv + first;
     first += 3;
   }
+  for (int i = first; i < argc && !optionsEnded && std::strcmp(argv[i], "--") != 0; i++)
+    if (numbers != nullptr && std::strcmp(argv[i], "--translate") == 0)
+      return fail(kExitUsage, "option '--translate' given twice (see 'matrix3d identity --help')");
   std::vector<const char*> operands;
   if (optionsEnded) {
     operands.assign(argv + first, argv + argc);
@@ -79,8 +82,9 @@ int runIdentity(int argc, char** argv) {
   if (translate) {
     matrix3DParaTypeReal t[3];
     for (int k = 0; k < 3; k++)
-      if (!parseNumber(numbers[k], &t[k]))
-        return fail(kExitFailure, "'%s' is not a number", printable(numbers[k]).c_str());
+      if (!parseNumber(numbers[k], &t[k]))  // a wrong command line
+        return fail(kExitUsage, "'%s' is not a number (see 'matrix3d identity --help')",
+                    printable(numbers[k]).c_str());
     matrix3DTranslationSet(m, t[0], t[1], t[2], 1);
   }
   return writeMatrix(m) ? 0 : kExitFailure;

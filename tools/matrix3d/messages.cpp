@@ -19,6 +19,9 @@ void exitIfOutOfMemory() {
 }
 
 int fail(int status, const char* format, ...) {
+  // What standard output holds goes first: on a terminal (or one file for
+  // both) a message follows the results written before it.
+  std::fflush(stdout);
   std::fputs("matrix3d: ", stderr);
   va_list args;
   va_start(args, format);

@@ -19,6 +19,13 @@ namespace {
 const size_t kOutputBlock = size_t{1} << 16;
 const size_t kLineMax = 3 * kNumberTextMax + 1;
 
+// Whether a number read may have lost its magnitude (inf or 0).
+bool mayBeLost(const float* xyz) {
+  for (int k = 0; k < 3; k++)
+    if (std::isinf(xyz[k]) || xyz[k] == 0) return true;
+  return false;
+}
+
 // The first number of an input that a float cannot hold is named; true
 // once it is.
 bool warnIfLost(const LineInput& in, const char* line, const float* xyz) {
@@ -59,12 +66,19 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
     if (kind == PointLine::kSkipped) continue;
     header = false;
     if (kind == PointLine::kBad) {
+      // The images of the lines before it go out first.
+      if (used > 0 && !writeOut(out, used)) break;
+      used = 0;
       fail(kExitFailure, "%s: line %ld%s", in.name().c_str(), in.lineCount(), fault.c_str());
       ok = false;
       break;
     }
     for (int k = 0; k < 3; k++) v.data[k] = m3dRealFromDouble(xyz[k]);
-    if (!warned) warned = warnIfLost(in, line, v.data);
+    if (!warned && mayBeLost(v.data)) {
+      if (used > 0 && !writeOut(out, used)) break;  // the images before the warning
+      used = 0;
+      warned = warnIfLost(in, line, v.data);
+    }
     v.data[3] = 1.0f;  // a point: the translation applies
     matrix3DMultiplyVector(&v, m);
     char* text = out + used;
