@@ -36,7 +36,11 @@ set(CPACK_COMPONENT_RUNTIME_DISPLAY_NAME "matrix3d tool")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The tool's dependencies come from dpkg-shlibdeps; the static archives
+# record none, and need the C library's development files (libm, pthread,
+# libdl) to link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libc6-dev | libc-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libmatrix3d-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME matrix3d)
@@ -56,7 +60,9 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "command-line tool for 3-D transform matrix files
 matrix3d reads, inverts, composes and applies the matrix files of the
 Matrix3D library (four lines: rotation rows, then translation), with
-results that are the same bits on every machine.")
+results that are the same bits on every machine (but for the sign and
+payload of NaNs that arithmetic makes, which differ between instruction
+sets).")
 
 # Debian documentation files, added to each package's staging folder.
 set(MATRIX3D_DEBIAN_DOCS_DIR ${PROJECT_BINARY_DIR}/debian-docs)
