@@ -87,8 +87,8 @@ TEST(RealForms, LongFieldsBringBackLargeExponents) {
     double value = 12345.0;
     ASSERT_EQ(stringRealFromForm(c.text.data(), c.text.data() + c.text.size(), &value),
               kStringRealRead);
-    EXPECT_EQ(doubleBits(value), doubleBits(c.value)) << c.text.substr(0, 12) << "..."
-                                                      << c.text.substr(c.text.size() - 12);
+    EXPECT_EQ(doubleBits(value), doubleBits(c.value))
+        << c.text.substr(0, 12) << "..." << c.text.substr(c.text.size() - 12);
   }
 }
 

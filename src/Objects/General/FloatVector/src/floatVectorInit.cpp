@@ -115,7 +115,10 @@ bool isKept(const BlockCache* c, const float* block) {
 // with this destructor, and FlsFree at unload. A macOS dylib with
 // thread-local data is never unloaded.)
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
-pthread_key_t gKey, gPinKey;
+pthread_key_t gKey;
+#if defined(__ELF__)
+pthread_key_t gPinKey;
+#endif
 // An unload may race a thread's first vector. (An int: RISC-V has no one-byte
 // atomic exchange, and GCC would call libatomic for a bool.)
 std::atomic<int> gKeyMade{0};
