@@ -38,7 +38,8 @@ def main(path, native=False):
 
     print(f"{'operation':<16}{'mode':<12}{'library':<12}{'median ns':>11}{'min':>9}{'max':>9}")
     verdicts = []
-    order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileRead"]
+    order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileWriteExact",
+             "fileRead"]
     # Repetitions run interleaved: print in a fixed order, not the run's.
     for (op, mode), libs in sorted(groups.items(), key=lambda g: (
             order.index(g[0][0]) if g[0][0] in order else len(order), g[0])):

@@ -130,8 +130,8 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
   ToolRun run = runTool({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("compose FILE1 FILE2"), std::string::npos);
-  for (const char* command :
-       {"format", "identity", "invert", "compose", "rotation", "apply", "demo"}) {
+  for (const char* command : {"format", "identity", "invert", "compose", "rotation", "apply",
+                              "describe", "import", "export", "demo"}) {
     run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
