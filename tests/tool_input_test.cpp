@@ -226,6 +226,14 @@ TEST(ToolPoints, SkipsWhatIsNotAPoint) {
                          "order mark: save it as UTF-8 or ASCII)\n");
 }
 
+// A long hexadecimal field brings its large exponent back (1, not 0).
+TEST(ToolPoints, ReadLongHexadecimalFields) {
+  const std::string one = "0x0." + std::string(249999, '0') + "1p+1000000";
+  const ToolRun run = runTool({"apply", "-"}, kPoseThen + one + " 0 0\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "       2.000000        1.000000        1.000000 \n");
+}
+
 // A 4x4 matrix as PDAL, Open3D or CloudCompare write it: on four lines, or
 // on one (PDAL's option string), with blanks, tabs or commas.
 TEST(ToolImport, ReadsRowMajorFourByFour) {
