@@ -75,10 +75,9 @@ PointLine readPointLine(char* line, size_t length, bool first, bool header, doub
                         std::string* fault) {
   if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';  // CR LF
   if (first && length >= 3 && std::memcmp(line, "\xef\xbb\xbf", 3) == 0) line += 3, length -= 3;
-  const std::string foreign = foreignText(line, length, first);
   if (std::memchr(line, '\0', length) != nullptr) {
     // Never part of a number or a separator: binary data, not points.
-    *fault = ": a NUL byte, not text" + foreign;
+    *fault = ": a NUL byte, not text" + foreignText(line, length, first);
     return PointLine::kBad;
   }
   const char* start = line;
@@ -108,6 +107,6 @@ PointLine readPointLine(char* line, size_t length, bool first, bool header, doub
              "are lines of their own, starting with '#')";
   else
     *fault = at + " is not a number";
-  *fault += foreign;
+  *fault += foreignText(line, length, first);
   return PointLine::kBad;
 }

@@ -20,39 +20,49 @@
 
 namespace m3dRealTextExact {
 
-// The k decimals of the fraction of m * 2^-k (m < 2^24, 0 < k <= 149),
-// exactly: the fraction is an integer below 2^k, times 10 for each digit.
-inline void fractionDigits(uint64_t m, int k, char* digits) {
+// The decimals of the fraction of m * 2^-k (m < 2^24, 0 < k <= 149), exactly
+// (the fraction is an integer below 2^k, times 10 for each digit), up to 11
+// past the first nonzero one (nine significant digits always read back) or
+// to the last: returns their count; *sticky tells whether more would follow.
+inline int fractionDigits(uint64_t m, int k, char* digits, bool* sticky) {
   uint32_t limbs[5] = {0, 0, 0, 0, 0};  // little-endian, 160 bits
   const uint64_t fraction = k >= 64 ? m : m & ((uint64_t{1} << k) - 1);
   limbs[0] = static_cast<uint32_t>(fraction);
   limbs[1] = static_cast<uint32_t>(fraction >> 32);
-  const int q = k / 32, r = k % 32;
-  for (int i = 0; i < k; i++) {
+  const int q = k / 32, r = k % 32, used = (k + 4) / 32 + 1;  // limbs the digits reach
+  int count = 0, last = k;
+  bool nonzero = fraction != 0;
+  for (; count < last && nonzero; count++) {
     uint64_t carry = 0;
-    for (uint32_t& limb : limbs) {
-      const uint64_t t = uint64_t{limb} * 10 + carry;
-      limb = static_cast<uint32_t>(t);
+    for (int j = 0; j < used; j++) {
+      const uint64_t t = uint64_t{limbs[j]} * 10 + carry;
+      limbs[j] = static_cast<uint32_t>(t);
       carry = t >> 32;
     }
     // Below 10 * 2^k: the digit is bits k to k + 3.
     const uint64_t window = limbs[q] | (q + 1 < 5 ? uint64_t{limbs[q + 1]} << 32 : 0);
-    digits[i] = static_cast<char>('0' + ((window >> r) & 15));
+    const int digit = static_cast<int>((window >> r) & 15);
+    digits[count] = static_cast<char>('0' + digit);
     limbs[q] &= r == 0 ? 0u : (uint32_t{1} << r) - 1;
     for (int j = q + 1; j < 5; j++) limbs[j] = 0;
+    if (digit != 0 && last == k && count + 12 < k) last = count + 12;
+    nonzero = false;
+    for (int j = 0; j <= q && !nonzero; j++) nonzero = limbs[j] != 0;
   }
+  *sticky = nonzero;
+  return count;
 }
 
 // Writes [-]integer.decimals (the first n of `digits`, rounded to nearest,
-// ties to even, by the ones after them up to `count`) as a field of 15
-// columns and a space; returns the end.
+// ties to even, by the ones after them up to `count` and whether more
+// nonzero ones follow) as a field of 15 columns and a space; returns the end.
 inline char* fixedField(char* out, bool negative, uint32_t integer, const char* digits, int count,
-                        int n) {
+                        bool sticky, int n) {
   char kept[M3D_REAL_TEXT_EXACT_MAX];
-  std::memcpy(kept, digits, static_cast<size_t>(n));
+  for (int i = 0; i < n; i++) kept[i] = i < count ? digits[i] : '0';
   bool up = false;
   if (n < count) {
-    bool rest = false;
+    bool rest = sticky;
     for (int i = n + 1; i < count && !rest; i++) rest = digits[i] != '0';
     const char d = digits[n];
     up = d > '5' || (d == '5' && (rest || ((n > 0 ? kept[n - 1] : '0' + integer) & 1) != 0));
@@ -127,16 +137,18 @@ inline char* m3dAppendRealExact(char* out, float x, ReadBack readBack) {
   }
   if (readsBack(out, end, x, readBack)) return end;
   char digits[149];
-  fractionDigits(m, k, digits);
+  bool sticky;
+  const int count = fractionDigits(m, k, digits, &sticky);
   const uint32_t integer = k >= 24 ? 0u : static_cast<uint32_t>(m >> k);
   int first = 0;
-  while (first < k && digits[first] == '0') first++;
+  while (first < count && digits[first] == '0') first++;
   const bool negative = (bits >> 31) != 0;
-  for (int n = first > 7 ? first : 7; n < k; n++) {
-    char* const field = fixedField(out, negative, integer, digits, k, n);
+  for (int n = first > 7 ? first : 7; n < count; n++) {
+    char* const field = fixedField(out, negative, integer, digits, count, sticky, n);
     if (readsBack(out, field, x, readBack)) return field;
   }
-  return fixedField(out, negative, integer, digits, k, k);  // exact
+  // All the digits there are (exact), or the first eleven significant ones.
+  return fixedField(out, negative, integer, digits, count, sticky, count);
 }
 
 #endif /* MATRIX3D_REAL_TEXT_EXACT_H */
