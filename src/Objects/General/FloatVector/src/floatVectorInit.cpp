@@ -221,9 +221,9 @@ __attribute__((destructor)) void deleteKey() {
 #if defined(__ELF__)
   pthread_key_delete(gPinKey);
 #endif
-  // This thread's blocks (at the program's end, or an unload by a thread
-  // that used the module from the program): its reference, if any, is the
-  // one being dropped.
+  // At the program's end, this thread's blocks (a thread's reference keeps
+  // a module loaded, so no unload finds its own thread's cache active; the
+  // process is going, so the reference stays).
   if (tCache.state == kActive) {
     while (tCache.count > 0) std::free(take(&tCache));
     tCache.state = kOff;
