@@ -41,6 +41,46 @@ void fill(Matrix3D m, const float values[12]) {
   for (int i = 0; i < 12; i++) m[column[i]][row[i]] = values[i];
 }
 
+float fromBits(uint32_t bits) {
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
+// A NaN with a payload is written nan(0x...), payload at the top of a
+// double's, and reads back with it; a signalling one reads back quiet.
+TEST(FileWriteExact, KeepsNaNPayloads) {
+  Matrix3D m, back;
+  const float values[12] = {fromBits(0x7fc12345u),
+                            fromBits(0xffffffffu),
+                            fromBits(0x7f800001u),
+                            kNaN,
+                            -kNaN,
+                            kInf,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0,
+                            0};
+  fill(m, values);
+  const std::string text = exactText(m);
+  const std::vector<std::string> fields = fieldsOf(text);
+  ASSERT_EQ(fields.size(), 12u);
+  EXPECT_EQ(fields[0], "nan(0x2468a0000000) ");
+  EXPECT_EQ(fields[1], "-nan(0x7ffffe0000000) ");
+  EXPECT_EQ(fields[3], "            nan ");
+  EXPECT_EQ(fields[4], "           -nan ");
+  FILE* stream = streamWith(text);
+  matrix3DFileRead(stream, back);
+  std::fclose(stream);
+  EXPECT_FLOAT_BITS(back[0][0], fromBits(0x7fc12345u));
+  EXPECT_FLOAT_BITS(back[1][0], fromBits(0xffffffffu));
+  EXPECT_FLOAT_BITS(back[2][0], fromBits(0x7fc00001u));  // quieted
+  EXPECT_FLOAT_BITS(back[0][1], kNaN);
+  EXPECT_FLOAT_BITS(back[1][1], -kNaN);
+}
+
 TEST(FileWriteExact, ReadsBackBitForBit) {
   const float denormMin = std::numeric_limits<float>::denorm_min();
   const float values[][12] = {

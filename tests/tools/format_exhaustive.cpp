@@ -3,8 +3,9 @@
 //   format_exhaustive [exact] [first_hex last_hex [threads]]
 // With "exact", matrix3DFileWriteExact instead: each field is "%15.6f " if
 // that reads back (strtod, then to float) as the same float, else
-// "%15.Nf " with the fewest decimals N that do; and matrix3DFileRead gives
-// back every pattern but NaN payloads. Twelve patterns go into each written
+// "%15.Nf " with the fewest decimals N that do (a NaN with a payload
+// nan(0x...)); and matrix3DFileRead gives back every pattern (a signalling
+// NaN quieted). Twelve patterns go into each written
 // matrix. CTest runs slices of the
 // range; the whole of it (MATRIX3D_TEST_EXHAUSTIVE, label "exhaustive")
 // takes minutes on many cores. Prints the mismatches (at most 20) and a
@@ -53,21 +54,32 @@ bool printedReadsBack(float value, int decimals, char* field, size_t size) {
   return bitsOf(static_cast<float>(std::strtod(field, nullptr))) == bitsOf(value);
 }
 
-// What matrix3DFileWriteExact must write for value.
+// What matrix3DFileWriteExact must write for value: for a NaN with a
+// payload, [-]nan(0x...) with the payload at the top of a double's.
 void exactField(float value, char* field, size_t size) {
-  if (std::isnan(value) || printedReadsBack(value, 6, field, size)) return;
+  const uint32_t bits = bitsOf(value), payload = bits & 0x3fffff;
+  if (std::isnan(value) && (payload != 0 || (bits & 0x400000) == 0)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%snan(0x%" PRIx64 ")", (bits >> 31) != 0 ? "-" : "",
+                  static_cast<uint64_t>(payload) << 29);
+    std::snprintf(field, size, "%15s ", text);
+    return;
+  }
+  if (std::isnan(value)) {
+    std::snprintf(field, size, "%15s ", (bits >> 31) != 0 ? "-nan" : "nan");
+    return;
+  }
+  if (printedReadsBack(value, 6, field, size)) return;
   for (int decimals = 7; !printedReadsBack(value, decimals, field, size); decimals++) continue;
 }
 
-// Whether the matrix read back holds every pattern (a NaN as a NaN of its sign).
+// Whether the matrix read back holds every pattern (a signalling NaN quieted).
 bool readsBack(FILE* stream, const Matrix3D m) {
   Matrix3D back;
   matrix3DFileRead(stream, back);
   for (int i = 0; i < 12; i++) {
     const float a = back[kRow[i]][kCol[i]], b = m[kRow[i]][kCol[i]];
-    const bool same = std::isnan(b) ? std::isnan(a) && std::signbit(a) == std::signbit(b)
-                                    : bitsOf(a) == bitsOf(b);
-    if (!same) return false;
+    if (bitsOf(a) != (std::isnan(b) ? bitsOf(b) | 0x400000u : bitsOf(b))) return false;
   }
   return true;
 }

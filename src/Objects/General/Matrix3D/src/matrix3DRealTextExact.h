@@ -87,6 +87,30 @@ inline char* fixedField(char* out, bool negative, uint32_t integer, const char* 
   return out;
 }
 
+// A NaN with a payload as the reader takes it back: [-]nan(0x...), the
+// payload where the reader finds it, at the top of a double's (the reader
+// quiets a signalling NaN). In 15 columns and a space, as the numbers.
+inline char* nanField(char* out, bool negative, uint32_t payload) {
+  char text[32];
+  char* const end = text + sizeof text;
+  char* start = end;
+  *--start = ')';
+  uint64_t v = uint64_t{payload} << 29;
+  do {
+    *--start = "0123456789abcdef"[v & 15];
+    v >>= 4;
+  } while (v != 0);
+  start -= 6;
+  std::memcpy(start, "nan(0x", 6);
+  if (negative) *--start = '-';
+  const int length = static_cast<int>(end - start);
+  for (int pad = length; pad < 15; pad++) *out++ = ' ';
+  std::memcpy(out, start, static_cast<size_t>(length));
+  out += length;
+  *out++ = ' ';
+  return out;
+}
+
 inline uint32_t bitsOf(float x) {
   uint32_t bits;
   std::memcpy(&bits, &x, sizeof bits);
@@ -108,8 +132,9 @@ bool readsBack(const char* start, const char* end, float x, ReadBack& readBack) 
 /*
  * Appends x as m3dAppendReal does where that reads back as x through
  * readBack (a callable: float readBack(const char* field)), else with the
- * fewest more decimals that do. NaN and infinity are written as
- * m3dAppendReal writes them. At most M3D_REAL_TEXT_EXACT_MAX bytes.
+ * fewest more decimals that do. Infinity and a NaN without a payload are
+ * written as m3dAppendReal writes them, a NaN with one as nan(0x...) (a
+ * signalling NaN reads back quiet). At most M3D_REAL_TEXT_EXACT_MAX bytes.
  */
 template <typename ReadBack>
 inline char* m3dAppendRealExact(char* out, float x, ReadBack readBack) {
@@ -119,7 +144,13 @@ inline char* m3dAppendRealExact(char* out, float x, ReadBack readBack) {
   const int biased = static_cast<int>((bits >> 23) & 0xff);
   const uint64_t m = biased != 0 ? ((bits & 0x7fffff) | 0x800000u) : (bits & 0x7fffff);
   const int k = biased != 0 ? 150 - biased : 149;  // |x| = m * 2^-k
-  if (biased == 0xff || m == 0 || k <= 6) return end;
+  if (biased == 0xff) {
+    // Infinity, and a quiet NaN without a payload ("nan", "-nan"), read back.
+    const uint32_t payload = bits & 0x3fffff;
+    if ((bits & 0x7fffff) == 0 || ((bits & 0x400000) != 0 && payload == 0)) return end;
+    return nanField(out, (bits >> 31) != 0, payload);
+  }
+  if (m == 0 || k <= 6) return end;
   int trailing = 0;
   while (((m >> trailing) & 1) == 0) trailing++;
   if (k - trailing <= 6) return end;  // six decimals are exact
