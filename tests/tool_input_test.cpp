@@ -71,8 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"apply", "-"},
                     std::string(kPose) + "1 1 3\n",
                     "matrix3d: warning: standard input: line 4 has more than three fields, only "
-                    "the first three are read (a point glued on? A matrix file followed by "
-                    "points on one input needs a newline at its end)\n"},
+                    "the first three are read (a point or matrix glued on? A matrix file "
+                    "followed by more input on one stream needs a newline at its end)\n"},
         WarningCase{"comment_after_the_numbers",
                     {"compose", "-", "-"},
                     "1 0 0 # x\n0 1 0\n0 0 1\n0 0 0\n" + std::string(kShiftText),

@@ -63,8 +63,8 @@ void warnAboutExtraFields(const std::string& name, const std::vector<std::string
           "not 0,5";
     else if (i + 1 == lines.size() && lines.size() == 4)
       why =
-          "a point glued on? A matrix file followed by points on one input needs a newline "
-          "at its end";
+          "a point or matrix glued on? A matrix file followed by more input on one stream "
+          "needs a newline at its end";
     fail(0, "warning: %s: line %d has more than three fields, only the first three are read%s%s%s",
          name.c_str(), static_cast<int>(i + 1), why.empty() ? "" : " (", why.c_str(),
          why.empty() ? "" : ")");
