@@ -23,6 +23,9 @@
 #define SLOW_FREE 0
 #endif
 #endif
+#if !defined(SLOW_FREE) && !defined(__GLIBC__)
+#define SLOW_FREE 0 /* __libc_free is glibc's */
+#endif
 #ifndef SLOW_FREE
 #define SLOW_FREE 1
 #endif
