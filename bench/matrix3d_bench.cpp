@@ -166,12 +166,19 @@ INVERSE_BENCH(inverse_cglmInline, cglmInlineInverse(m.f()))
 // ---- matrix files through an in-memory stream
 
 template <typename Op>
-void fileBench(benchmark::State& state, Op op) {
+void fileBench(benchmark::State& state, Op op, bool rotation = false) {
   static char buffer[4096];
   FILE* stream = fmemopen(buffer, sizeof buffer, "w+");
   Mat m;
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 4; c++) m.m[r][c] = 10.0f * r + c + 0.25f - 17.125f * (r == 3);
+  if (rotation) {
+    // 30 degrees about z and a small shift: numbers that six decimals lose.
+    matrix3DTranslationSet(m.m, 0.1f, -2.7182817f, 1e-7f, 1);
+    m.m[0][0] = m.m[1][1] = 0.8660254f;
+    m.m[1][0] = -0.5f;
+    m.m[0][1] = 0.5f;
+  }
   matrix3DFileWrite(stream, m.m);
   std::fflush(stream);
   for (auto _ : state) op(stream, m);
@@ -184,6 +191,22 @@ void fileWrite_matrix3D(benchmark::State& s) {
 }
 void fileWrite_stdio(benchmark::State& s) {
   fileBench(s, [](FILE* f, Mat& m) { stdioFileWrite(f, m.f()); });
+}
+// The lossless writer: where six decimals read back (the example, whose
+// bytes are matrix3DFileWrite's), and for a rotation that needs more.
+void fileWriteExact_matrix3D(benchmark::State& s) {
+  fileBench(s, [](FILE* f, Mat& m) { matrix3DFileWriteExact(f, m.m); });
+}
+void fileWriteExact_stdio(benchmark::State& s) {
+  fileBench(s, [](FILE* f, Mat& m) { stdioFileWriteNineDigits(f, m.f()); });
+}
+void fileWriteExactRotation_matrix3D(benchmark::State& s) {
+  fileBench(
+      s, [](FILE* f, Mat& m) { matrix3DFileWriteExact(f, m.m); }, true);
+}
+void fileWriteExactRotation_stdio(benchmark::State& s) {
+  fileBench(
+      s, [](FILE* f, Mat& m) { stdioFileWriteNineDigits(f, m.f()); }, true);
 }
 void fileRead_matrix3D(benchmark::State& s) {
   fileBench(s, [](FILE* f, Mat& m) { matrix3DFileRead(f, m.m); });
@@ -221,6 +244,10 @@ REGISTER_PAIR(inverse, cglm);
 REGISTER_PAIR(inverse, cglmInline);
 BENCHMARK(fileWrite_matrix3D)->Name("fileWrite/stream/matrix3D");
 BENCHMARK(fileWrite_stdio)->Name("fileWrite/stream/stdio");
+BENCHMARK(fileWriteExact_matrix3D)->Name("fileWriteExact/sixDecimals/matrix3D");
+BENCHMARK(fileWriteExact_stdio)->Name("fileWriteExact/sixDecimals/stdio");
+BENCHMARK(fileWriteExactRotation_matrix3D)->Name("fileWriteExact/rotation/matrix3D");
+BENCHMARK(fileWriteExactRotation_stdio)->Name("fileWriteExact/rotation/stdio");
 BENCHMARK(fileRead_matrix3D)->Name("fileRead/stream/matrix3D");
 BENCHMARK(fileRead_stdio)->Name("fileRead/stream/stdio");
 

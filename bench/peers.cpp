@@ -83,6 +83,15 @@ void stdioFileWrite(FILE* fpt, const float* m) {
   for (int k = 0; k < 3; k++) std::fprintf(fpt, "%15.6f ", static_cast<double>(m[12 + k]));
 }
 
+void stdioFileWriteNineDigits(FILE* fpt, const float* m) {
+  std::fseek(fpt, 0L, SEEK_SET);
+  for (int i = 0; i < 3; i++) {
+    for (int k = 0; k < 3; k++) std::fprintf(fpt, "%15.9g ", static_cast<double>(m[4 * k + i]));
+    std::fputc('\n', fpt);
+  }
+  for (int k = 0; k < 3; k++) std::fprintf(fpt, "%15.9g ", static_cast<double>(m[12 + k]));
+}
+
 void stdioFileRead(FILE* fpt, float* m) {
   std::fseek(fpt, 0L, SEEK_SET);
   for (int r = 0; r < 4; r++)

@@ -37,5 +37,7 @@ PEER_API void mallocFreePair(unsigned long n);
 // The matrix file with plain stdio calls.
 PEER_API void stdioFileWrite(FILE* fpt, const float* m);
 PEER_API void stdioFileRead(FILE* fpt, float* m);
+// The same, lossless as printf makes it: "%15.9g " (nine digits).
+PEER_API void stdioFileWriteNineDigits(FILE* fpt, const float* m);
 
 #endif

@@ -43,7 +43,7 @@ def main(paths, native=False):
 
     print(f"{'operation':<18}{'mode':<12}{'library':<18}{'median ns':>11}{'min':>9}{'max':>9}")
     verdicts = []
-    order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileRead",
+    order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileWriteExact", "fileRead",
              "sinCos", "rotationSet", "quaternionSet", "eulerSet",
              "points", "pointsOutOfCache", "many", "each"]
     # Repetitions run interleaved: print in a fixed order, not the run's.

@@ -52,6 +52,11 @@ else()
   set(MATRIX3D_PC_LIBS "-lMatrix3D")
   set(MATRIX3D_PC_LIBS_PRIVATE "Libs.private: -lm")
 endif()
+# The float-vector module calls dlopen (libdl before glibc 2.34).
+set(MATRIX3D_PC_DL "")
+foreach(_dl IN LISTS CMAKE_DL_LIBS)
+  string(APPEND MATRIX3D_PC_DL " -l${_dl}")
+endforeach()
 configure_file(cmake/Matrix3DWritePkgConfig.cmake.in
   ${PROJECT_BINARY_DIR}/Matrix3DWritePkgConfig.cmake @ONLY)
 install(SCRIPT ${PROJECT_BINARY_DIR}/Matrix3DWritePkgConfig.cmake COMPONENT Development)

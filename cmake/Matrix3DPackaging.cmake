@@ -42,7 +42,11 @@ set(CPACK_COMPONENT_PYTHON_DISPLAY_NAME "matrix3d Python package")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The tool's dependencies come from dpkg-shlibdeps; the static archives
+# record none, and need the C library's development files (libm, pthread,
+# libdl) to link.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "libc6-dev | libc-dev")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libmatrix3d-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME matrix3d)
@@ -76,7 +80,9 @@ set(CPACK_COMPONENT_RUNTIME_DESCRIPTION
     "command-line tool for 3-D transform matrix files
 matrix3d reads, inverts, composes and applies the matrix files of the
 Matrix3D library (four lines: rotation rows, then translation), with
-results that are the same bits on every machine.")
+results that are the same bits on every machine (but for the sign and
+payload of NaNs that arithmetic makes, which differ between instruction
+sets).")
 set(CPACK_COMPONENT_PYTHON_DESCRIPTION
     "exact single-precision 3-D affine transforms for numpy (Python 3)
 The Python package matrix3d maps numpy arrays of float32 points, directions

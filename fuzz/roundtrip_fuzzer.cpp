@@ -1,5 +1,7 @@
 // Fuzzes the writer and the reader together: any 16 floats are written as
-// the C library's "%15.6f " writes them and read back rounded to six decimals.
+// the C library's "%15.6f " writes them and read back rounded to six decimals;
+// written by the lossless writer, they read back bit for bit (a NaN as a NaN
+// of its sign).
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -47,5 +49,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           std::isnan(m[r][c]) ? std::copysign(NAN, m[r][c]) : toFloat(std::strtod(field, nullptr));
       requireSameFloat(back[r][c], expected, "read back");
     }
+  stream = std::tmpfile();
+  if (stream == nullptr) return 0;
+  matrix3DFileWriteExact(stream, m);
+  matrix3DFileRead(stream, back);
+  std::fclose(stream);
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 3; c++)
+      requireSameFloat(back[r][c], std::isnan(m[r][c]) ? std::copysign(NAN, m[r][c]) : m[r][c],
+                       "read back from the lossless writer");
   return 0;
 }

@@ -126,6 +126,22 @@ int main(void) {
       failures++;
     }
     expectMatrix("matrix3DFileReadChecked", B, readBack);
+    /* The lossless writer: a third is written with the fewest decimals
+     * that give it back, 0.33333334. */
+    A[0][0] = 1.0f / 3;
+    matrix3DFileWriteExact(stream, A);
+    fflush(stream);
+    rewind(stream);
+    got = fread(bytes, 1, 16, stream);
+    if (got != 16 || memcmp(bytes, "     0.33333334 ", 16) != 0) {
+      printf("matrix3DFileWriteExact: wrote %.16s for a third\n", bytes);
+      failures++;
+    }
+    matrix3DFileRead(stream, B);
+    if (bitsOf(B[0][0]) != bitsOf(A[0][0])) {
+      printf("matrix3DFileWriteExact: a third read back as %.9g\n", B[0][0]);
+      failures++;
+    }
     fclose(stream);
   }
 

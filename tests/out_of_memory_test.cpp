@@ -22,23 +22,24 @@ struct OutOfMemoryCase {
 };
 void PrintTo(const OutOfMemoryCase& c, std::ostream* os) { *os << c.name; }
 
-// Runs program with every allocation from the given one on failing (none: 0).
+// Runs program with every allocation from the given one on failing (none: 0);
+// with shortAtStart, every allocation before main fails as well.
 ToolRun runFailingFrom(const char* program, const std::vector<std::string>& args,
-                       const std::string& input, long allocation) {
-  if (allocation > 0) {
-    setenv("LD_PRELOAD", MATRIX3D_ALLOC_FAIL_SHIM, 1);
-    setenv("MATRIX3D_FAIL_ALLOCATION", std::to_string(allocation).c_str(), 1);
-  }
+                       const std::string& input, long allocation, bool shortAtStart = false) {
+  if (allocation > 0 || shortAtStart) setenv("LD_PRELOAD", MATRIX3D_ALLOC_FAIL_SHIM, 1);
+  if (allocation > 0) setenv("MATRIX3D_FAIL_ALLOCATION", std::to_string(allocation).c_str(), 1);
+  if (shortAtStart) setenv("MATRIX3D_FAIL_BEFORE_MAIN", "1", 1);
   RunStreams streams;
   streams.input = input;
   ToolRun run = runProgram(program, args, streams);
   unsetenv("LD_PRELOAD");
   unsetenv("MATRIX3D_FAIL_ALLOCATION");
+  unsetenv("MATRIX3D_FAIL_BEFORE_MAIN");
   return run;
 }
 
-ToolRun runFailingFrom(const OutOfMemoryCase& c, long allocation) {
-  return runFailingFrom(MATRIX3D_TOOL, c.args, c.input, allocation);
+ToolRun runFailingFrom(const OutOfMemoryCase& c, long allocation, bool shortAtStart = false) {
+  return runFailingFrom(MATRIX3D_TOOL, c.args, c.input, allocation, shortAtStart);
 }
 
 // The float-vector module names what it could not have: a vector of 0 or 1
@@ -54,13 +55,16 @@ TEST(OutOfMemoryVectors, TheMessageNamesTheFloatsAskedFor) {
 
 class OutOfMemory : public ::testing::TestWithParam<OutOfMemoryCase> {};
 
-TEST_P(OutOfMemory, EveryAllocationFailingInTurn) {
-  const OutOfMemoryCase& c = GetParam();
+// Each allocation from main on failing in turn: one line and status 1,
+// never a partial result. With shortAtStart, the start-up's allocations
+// failed as well, the C++ runtime's emergency exception pool among them
+// (a throw could not allocate its exception then).
+void expectEveryAllocationFailingInTurn(const OutOfMemoryCase& c, bool shortAtStart) {
   const ToolRun whole = runFailingFrom(c, 0);
   ASSERT_EQ(whole.status, 0) << whole.err;
   long allocation = 1;
   for (; allocation < 1000; allocation++) {
-    const ToolRun run = runFailingFrom(c, allocation);
+    const ToolRun run = runFailingFrom(c, allocation, shortAtStart);
     if (run.status == 0) {
       EXPECT_EQ(run.out, whole.out) << "failing from allocation " << allocation;
       break;
@@ -80,6 +84,22 @@ TEST_P(OutOfMemory, EveryAllocationFailingInTurn) {
   EXPECT_GT(allocation, 1) << "the run allocates nothing: the shim is not in use";
 }
 
+TEST_P(OutOfMemory, EveryAllocationFailingInTurn) {
+  expectEveryAllocationFailingInTurn(GetParam(), false);
+}
+
+TEST_P(OutOfMemory, EveryAllocationFailingInTurnAfterAStartShortOfMemory) {
+  expectEveryAllocationFailingInTurn(GetParam(), true);
+}
+
+// format allocates nothing of its own: a start short of memory changes nothing.
+TEST(OutOfMemoryAtStart, FormatStillPrintsTheDescription) {
+  const ToolRun whole = runFailingFrom(MATRIX3D_TOOL, {"format"}, "", 0);
+  const ToolRun run = runFailingFrom(MATRIX3D_TOOL, {"format"}, "", 1, true);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, whole.out);
+}
+
 std::string file(const std::string& name, const std::string& content) {
   return temporaryFileWith(name, content);
 }
@@ -92,7 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfMemoryCase{
             "compose", {"compose", file("oom_pose", kPose), file("oom_pose", kPose)}, "", false},
         OutOfMemoryCase{"apply", {"apply", file("oom_pose", kPose)}, "1 2 3\n4 5 6\n7 8 9\n", true},
-        OutOfMemoryCase{"describe", {"describe", file("oom_pose", kPose)}, "", false}),
+        OutOfMemoryCase{"describe", {"describe", file("oom_pose", kPose)}, "", false},
+        OutOfMemoryCase{"identity", {"identity"}, "", false},
+        OutOfMemoryCase{
+            "identity_translate", {"identity", "--translate", "1", "2", "3"}, "", false},
+        OutOfMemoryCase{"rotation", {"rotation", "-"}, "0 -1 0\n1 0 0\n0 0 1\n", false},
+        OutOfMemoryCase{"import", {"import", "-"}, "1 0 0 1\n0 1 0 2\n0 0 1 3\n0 0 0 1\n", false},
+        OutOfMemoryCase{"export", {"export", "-"}, kPose, false},
+        OutOfMemoryCase{"demo", {"demo"}, "", true}),
     ByCaseName());
 
 }  // namespace

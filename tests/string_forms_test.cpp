@@ -67,6 +67,31 @@ INSTANTIATE_TEST_SUITE_P(
         FormCase{"nan(1", kStringRealMalformed, 0}, FormCase{"nan(-1)", kStringRealMalformed, 0},
         FormCase{"nano", kStringRealMalformed, 0}));
 
+// An exponent beyond a million is brought back by the digits of a long field
+// (each moves the point by four bits): 0x0.000...01p+1000000 is 1, and so is
+// 0x1000...0p-1000000, as a point line of up to 64 MiB may hold them.
+TEST(RealForms, LongFieldsBringBackLargeExponents) {
+  struct Case {
+    std::string text;
+    double value;
+  };
+  const std::string zeros(249999, '0');
+  const Case cases[] = {
+      {"0x0." + zeros + "1p+1000000", 1.0},
+      {"0x1" + zeros + "0p-1000000", 1.0},
+      {"-0x0." + zeros + "18p+1000001", -3.0},
+      {"0x1" + zeros + "0p-99999999999999999999999999", 0.0},  // saturates: still zero
+      {"0x0." + zeros + "1p+99999999999999999999999999", HUGE_VAL},
+  };
+  for (const Case& c : cases) {
+    double value = 12345.0;
+    ASSERT_EQ(stringRealFromForm(c.text.data(), c.text.data() + c.text.size(), &value),
+              kStringRealRead);
+    EXPECT_EQ(doubleBits(value), doubleBits(c.value))
+        << c.text.substr(0, 12) << "..." << c.text.substr(c.text.size() - 12);
+  }
+}
+
 // Every form against glibc's strtod, bit for bit (NaN payloads included).
 TEST(RealFormsAgainstGlibc, SameBitsAsStrtod) {
 #if !defined(__GLIBC__)

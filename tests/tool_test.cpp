@@ -130,8 +130,8 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
   ToolRun run = runTool({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("compose FILE1 FILE2"), std::string::npos);
-  for (const char* command :
-       {"format", "identity", "invert", "compose", "rotation", "apply", "demo"}) {
+  for (const char* command : {"format", "identity", "invert", "compose", "rotation", "apply",
+                              "describe", "import", "export", "demo"}) {
     run = runTool({command, "--help"});
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
@@ -228,7 +228,7 @@ TEST(ToolStreams, MatrixFromAFifo) {
 TEST(ToolStreams, ApplyReadsLongLinesWhole) {
   const std::string pose = fileWith("pose", kPose);
   const ToolRun run =
-      runTool({"apply", pose}, std::string(5000, ' ') + "0 0 0\n" + std::string(70000, ',') +
+      runTool({"apply", pose}, std::string(5000, ' ') + "0 0 0\n" + std::string(70000, '\t') +
                                    "1\t1\t3" + std::string(3000, ' ') + "\r\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -437,7 +437,8 @@ TEST_P(ToolReadsAsTheLibrary, EveryFileOfTheReadersTable) {
     matrix3DInit(identity);
     matrix3DMultiplyInv(identity, m);  // what compose computes
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(runTool({"compose", path, fileWith("identity", kIdentityText)}).out, fileText(m));
+    EXPECT_EQ(runTool({"compose", path, fileWith("identity", kIdentityText)}).out,
+              writtenExactText(m));
   } else {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err.rfind("matrix3d: " + path + ": ", 0), 0u) << run.err;
@@ -544,13 +545,19 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFailure{"bad_translation",
                     {"identity", "--translate", "1", "2,5", "3"},
                     "",
-                    1,
-                    "matrix3d: '2,5' is not a number\n"},
+                    2,
+                    "matrix3d: '2,5' is not a number (see 'matrix3d identity --help')\n"},
+        ToolFailure{"translate_twice",
+                    {"identity", "--translate", "1", "2", "3", "--translate", "4", "5", "6"},
+                    "",
+                    2,
+                    "matrix3d: option '--translate' given twice (see 'matrix3d identity "
+                    "--help')\n"},
         ToolFailure{"bad_point",
                     {"apply", kGood},
                     "1 2 three\n",
                     1,
-                    "matrix3d: standard input: line 1: expected three numbers \"x y z\"\n"},
+                    "matrix3d: standard input: line 1, field 3 is not a number\n"},
         ToolFailure{"four_numbers",
                     {"apply", kGood},
                     "\n1 2 3 1\n",

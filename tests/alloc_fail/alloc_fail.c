@@ -2,7 +2,10 @@
  * Preloaded into a program, makes its allocations fail as a process out of
  * memory sees them: with MATRIX3D_FAIL_ALLOCATION=N, the Nth allocation
  * from the start of main (counted from 1) and every one after it. The
- * start-up before main (the loader, the C and C++ libraries) is not counted.
+ * start-up before main (the loader, the C and C++ libraries) is not counted;
+ * with MATRIX3D_FAIL_BEFORE_MAIN=1 every allocation made there fails (memory
+ * short at start-up: the C++ runtime's emergency pool for exceptions is
+ * one of them).
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -17,8 +20,15 @@ extern void* __libc_memalign(size_t alignment, size_t size);
 
 static long gFailFrom = 0; /* 0: not armed yet */
 static long gCount = 0;
+static int gInMain = 0;
 
 static int fails(void) {
+  if (!gInMain) {
+    const char* before = getenv("MATRIX3D_FAIL_BEFORE_MAIN");
+    if (before == NULL || before[0] != '1') return 0;
+    errno = ENOMEM;
+    return 1;
+  }
   if (gFailFrom == 0 || ++gCount < gFailFrom) return 0;
   errno = ENOMEM;
   return 1;
@@ -47,6 +57,7 @@ static MainFunction gMain;
 static int countedMain(int argc, char** argv, char** env) {
   const char* from = getenv("MATRIX3D_FAIL_ALLOCATION");
   if (from != NULL) gFailFrom = atol(from);
+  gInMain = 1;
   return gMain(argc, argv, env);
 }
 

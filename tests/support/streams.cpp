@@ -47,13 +47,21 @@ std::string streamContent(FILE* stream) {
   return content;
 }
 
-std::string writtenText(const float (*m)[4]) {
+namespace {
+
+std::string textOf(const float (*m)[4], void (*write)(FILE*, Matrix3D)) {
   FILE* stream = streamWith("");
   Matrix3D copy;
   for (int r = 0; r < 4; r++)
     for (int c = 0; c < 4; c++) copy[r][c] = m[r][c];
-  matrix3DFileWrite(stream, copy);
+  write(stream, copy);
   std::string text = streamContent(stream);
   std::fclose(stream);
   return text;
 }
+
+}  // namespace
+
+std::string writtenText(const float (*m)[4]) { return textOf(m, matrix3DFileWrite); }
+
+std::string writtenExactText(const float (*m)[4]) { return textOf(m, matrix3DFileWriteExact); }

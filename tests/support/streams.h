@@ -15,5 +15,7 @@ FILE* streamWith(const std::string& content);
 std::string streamContent(FILE* stream);
 // The bytes matrix3DFileWrite writes for m.
 std::string writtenText(const float (*m)[4]);
+// The bytes matrix3DFileWriteExact writes for m (what the tool writes).
+std::string writtenExactText(const float (*m)[4]);
 
 #endif

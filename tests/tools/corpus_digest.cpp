@@ -67,7 +67,8 @@ void print(const char* name, const Digest& d) {
 int main() {
   const int cases = 200000;
   HardFloats random(20261222);
-  Digest multiply, multiplyInv, vector, inverse, rotation, translation, write, read;
+  Digest multiply, multiplyInv, vector, inverse, rotation, translation, write, read, writeExact,
+      readExact;
   // The array calls: every tenth case maps a few points, directions and
   // vectors through A (counts 0 to 39, so each kernel's blocks and its last
   // partial block), and composes the last few matrices with each other.
@@ -83,7 +84,7 @@ int main() {
       quaternionGet, eulerSet, eulerGet, interpolate, orthonormalize;
   floatVector v;
   floatVectorInit(&v, 4);
-  char text[1024];
+  char text[4096];
   FILE* stream = std::tmpfile();
   if (stream == nullptr) return 2;
   for (int n = 0; n < cases; n++) {
@@ -197,6 +198,16 @@ int main() {
       write.addText(text, got);
       matrix3DFileRead(stream, m);
       read.add(m);
+      // The lossless writer, over a longer file: the reader stops at its
+      // fourth line's third number.
+      std::rewind(stream);
+      matrix3DFileWriteExact(stream, A);
+      const long exactLength = std::ftell(stream);
+      std::rewind(stream);
+      const size_t exactGot = std::fread(text, 1, static_cast<size_t>(exactLength), stream);
+      writeExact.addText(text, exactGot);
+      matrix3DFileRead(stream, m);
+      readExact.add(m);
     }
   }
   std::fclose(stream);
@@ -210,6 +221,8 @@ int main() {
   print("translationSet", translation);
   print("fileWrite", write);
   print("fileRead", read);
+  print("fileWriteExact", writeExact);
+  print("fileReadExact", readExact);
   print("multiplyPoints", points);
   print("multiplyDirs", directions);
   print("multiplyVectors", vectors);

@@ -1,7 +1,12 @@
 // Checks matrix3DFileWrite against the C library's fprintf("%15.6f ") in
 // the C locale for every float bit pattern (or a range of them):
-//   format_exhaustive [first_hex last_hex [threads]]
-// Twelve patterns go into each written matrix. CTest runs slices of the
+//   format_exhaustive [exact] [first_hex last_hex [threads]]
+// With "exact", matrix3DFileWriteExact instead: each field is "%15.6f " if
+// that reads back (strtod, then to float) as the same float, else
+// "%15.Nf " with the fewest decimals N that do (a NaN with a payload
+// nan(0x...)); and matrix3DFileRead gives back every pattern (a signalling
+// NaN quieted). Twelve patterns go into each written
+// matrix. CTest runs slices of the
 // range; the whole of it (MATRIX3D_TEST_EXHAUSTIVE, label "exhaustive")
 // takes minutes on many cores. Prints the mismatches (at most 20) and a
 // summary.
@@ -25,6 +30,7 @@ namespace {
 std::atomic<uint64_t> gMismatches{0};
 std::atomic<uint64_t> gChecked{0};
 std::mutex gPrint;
+bool gExact = false;
 
 float fromBits(uint32_t u) {
   float f;
@@ -36,12 +42,54 @@ float fromBits(uint32_t u) {
 const int kRow[12] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 3, 3};
 const int kCol[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2};
 
+uint32_t bitsOf(float f) {
+  uint32_t u;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+// The C library's "%15.*f " of value, and whether it reads back as value.
+bool printedReadsBack(float value, int decimals, char* field, size_t size) {
+  std::snprintf(field, size, "%15.*f ", decimals, static_cast<double>(value));
+  return bitsOf(static_cast<float>(std::strtod(field, nullptr))) == bitsOf(value);
+}
+
+// What matrix3DFileWriteExact must write for value: for a NaN with a
+// payload, [-]nan(0x...) with the payload at the top of a double's.
+void exactField(float value, char* field, size_t size) {
+  const uint32_t bits = bitsOf(value), payload = bits & 0x3fffff;
+  if (std::isnan(value) && (payload != 0 || (bits & 0x400000) == 0)) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%snan(0x%" PRIx64 ")", (bits >> 31) != 0 ? "-" : "",
+                  static_cast<uint64_t>(payload) << 29);
+    std::snprintf(field, size, "%15s ", text);
+    return;
+  }
+  if (std::isnan(value)) {
+    std::snprintf(field, size, "%15s ", (bits >> 31) != 0 ? "-nan" : "nan");
+    return;
+  }
+  if (printedReadsBack(value, 6, field, size)) return;
+  for (int decimals = 7; !printedReadsBack(value, decimals, field, size); decimals++) continue;
+}
+
+// Whether the matrix read back holds every pattern (a signalling NaN quieted).
+bool readsBack(FILE* stream, const Matrix3D m) {
+  Matrix3D back;
+  matrix3DFileRead(stream, back);
+  for (int i = 0; i < 12; i++) {
+    const float a = back[kRow[i]][kCol[i]], b = m[kRow[i]][kCol[i]];
+    if (bitsOf(a) != (std::isnan(b) ? bitsOf(b) | 0x400000u : bitsOf(b))) return false;
+  }
+  return true;
+}
+
 void checkRange(uint64_t first, uint64_t last) {
-  char buffer[1024];
+  char buffer[2048];
 #if defined(_WIN32)
   FILE* stream = std::tmpfile();  // no fmemopen: the bytes are read back below
 #else
-  FILE* stream = fmemopen(buffer, sizeof buffer, "w");
+  FILE* stream = fmemopen(buffer, sizeof buffer, gExact ? "w+" : "w");
 #endif
   if (stream == nullptr) {
     std::perror("stream for the writer");
@@ -56,13 +104,19 @@ void checkRange(uint64_t first, uint64_t last) {
     for (int i = 0; i < 12; i++) {
       const float value = fromBits(static_cast<uint32_t>(base + (i < count ? i : 0)));
       m[kRow[i]][kCol[i]] = value;
-      char field[64];
-      std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
+      char field[256];
+      if (gExact)
+        exactField(value, field, sizeof field);
+      else
+        std::snprintf(field, sizeof field, "%15.6f ", static_cast<double>(value));
       expected += field;
       if (i == 2 || i == 5 || i == 8) expected += '\n';
     }
     std::fseek(stream, 0, SEEK_SET);
-    matrix3DFileWrite(stream, m);
+    if (gExact)
+      matrix3DFileWriteExact(stream, m);
+    else
+      matrix3DFileWrite(stream, m);
     std::fflush(stream);
     const long written = std::ftell(stream);
 #if defined(_WIN32)
@@ -75,7 +129,8 @@ void checkRange(uint64_t first, uint64_t last) {
     }
 #endif
     if (written != static_cast<long>(expected.size()) ||
-        std::memcmp(buffer, expected.data(), expected.size()) != 0) {
+        std::memcmp(buffer, expected.data(), expected.size()) != 0 ||
+        (gExact && !readsBack(stream, m))) {
       if (gMismatches++ < 20) {
         std::lock_guard<std::mutex> lock(gPrint);
         std::printf("mismatch in patterns 0x%08" PRIx64 "..: wrote\n%.*s\nexpected\n%s\n", base,
@@ -92,6 +147,10 @@ void checkRange(uint64_t first, uint64_t last) {
 int main(int argc, char** argv) {
   uint64_t first = 0, last = 0xffffffffu;
   unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+  if (argc >= 2 && std::strcmp(argv[1], "exact") == 0) {
+    gExact = true;
+    argc--, argv++;
+  }
   if (argc >= 3) {
     first = std::strtoull(argv[1], nullptr, 16);
     last = std::strtoull(argv[2], nullptr, 16);

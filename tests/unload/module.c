@@ -13,3 +13,11 @@ float unloadModuleShiftedX(float x) {
   floatVectorFree(&v);
   return image;
 }
+
+/* Fills the calling thread's spare blocks: eight vectors taken, then given back. */
+void unloadModuleKeepBlocks(void) {
+  floatVector v[8];
+  int i;
+  for (i = 0; i < 8; i++) floatVectorInit(&v[i], 4);
+  for (i = 0; i < 8; i++) floatVectorFree(&v[i]);
+}

@@ -6,6 +6,7 @@
 #include "describe.h"
 #include "line_input.h"
 #include "matrix3DRealFromDouble.h"
+#include "number_range.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
@@ -13,6 +14,7 @@ bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
   double parsed;
   if (stringParseNthRealData(text, 1, "", &parsed) != STRING_FIELD_OK) return false;
   *value = m3dRealFromDouble(parsed);
+  warnIfOutOfRange("", text, *value);
   return true;
 }
 
@@ -69,6 +71,23 @@ void warnIfNotRigid(const char* path, Matrix3D m) {
          name.c_str(), d.orthonormalDistance, kOrthonormalTolerance);
 }
 
+// The rows given to rotation: a rotation is orthonormal with determinant +1.
+void warnIfNotRotation(const char* path, Matrix3D m) {
+  const std::string name = inputName(path);
+  const TransformDescription d = describeTransform(m);
+  if (d.verdict == Verdict::kNotFinite)
+    fail(0, "warning: %s holds an infinite or NaN number: the result is not a rotation",
+         name.c_str());
+  if (d.verdict == Verdict::kNotRigid)
+    fail(0,
+         "warning: %s is not orthonormal (max |A^T A - I| = %.3g > %g): the result is not a "
+         "rotation",
+         name.c_str(), d.orthonormalDistance, kOrthonormalTolerance);
+  if (d.verdict == Verdict::kRigidWithReflection)
+    fail(0, "warning: %s has determinant %.7g, a reflection: the result is not a rotation",
+         name.c_str(), d.determinant);
+}
+
 int runInvert(int argc, char** argv) {
   Matrix3D m;
   const char* path = nullptr;
@@ -101,6 +120,7 @@ int runRotation(int argc, char** argv) {
   Array a = {2, {3, 3, 0, 0, 0}, &rows[0][0]};
   Matrix3D m;
   matrix3DFromRotationMatrix(m, a);
+  warnIfNotRotation(files[0], m);
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
@@ -168,16 +188,20 @@ const Command kCommands[] = {
      "Writes the transform that applies FILE1 first, then FILE2, and so on.\n", runCompose},
     {"rotation", "rotation FILE",
      "Reads a 3x3 rotation R as three rows of three numbers and writes it as a\n"
-     "matrix file (no translation).\n",
+     "matrix file (no translation). Rows that are not a rotation (not orthonormal,\n"
+     "or a reflection) are written all the same, with a warning on standard error.\n",
      runRotation},
     {"apply", "apply [--input text|f32] [--output text|f32] FILE [POINTS ...]",
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
      "files, through the transform in FILE, and writes the images one per line.\n"
      "Point lines are read more strictly than matrix files: a fourth field is\n"
-     "refused (not ignored), blank lines are skipped, a NUL byte is refused, and\n"
-     "a line may be up to 64 MiB long. As in matrix files, numbers are separated\n"
-     "by blanks, tabs or commas and read as C reads them, hexadecimal (0x1p3),\n"
-     "inf and nan included.\n"
+     "refused (not ignored), so is an empty field between commas (1,,2,3),\n"
+     "blank lines are skipped, so are comment lines (first non-blank byte '#'), a\n"
+     "first line of names before any point (a header: x,y,z) and a UTF-8 byte\n"
+     "order mark at the start, a NUL byte is refused, and a line may be up to\n"
+     "64 MiB long. As in matrix files, numbers are separated by blanks, tabs or\n"
+     "commas and read as C reads them, hexadecimal (0x1p3), inf and nan\n"
+     "included; one that a float cannot hold (1e39, 1e-50) gets a warning.\n"
      "--input f32 reads points as packed float32 x y z (12 bytes each, no header),\n"
      "little-endian on every machine (numpy's tofile on x86 and ARM); a partial\n"
      "point at the end is refused, naming its byte offset. --output f32 writes the\n"
@@ -204,6 +228,8 @@ const Command kCommands[] = {
      "each one's result bits beside the value this version publishes (every\n"
      "platform gives the same); exit status 1 if any differs.\n",
      runSelftest},
+    {"import", "import FILE", kImportHelp, runImport},
+    {"export", "export FILE", kExportHelp, runExport},
     {"demo", "demo",
      "Walks through a typical use on built-in data: read a stored transform,\n"
      "invert it, append a rotation, map points, write the result.\n",

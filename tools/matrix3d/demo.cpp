@@ -43,7 +43,7 @@ int runDemo(int argc, char** argv) {
   FILE* stored = std::tmpfile();
   FILE* out = std::tmpfile();
   if (stored == nullptr || out == nullptr) {
-    throwIfOutOfMemory();
+    exitIfOutOfMemory();
     return fail(kExitFailure, "cannot make a temporary file");
   }
   std::fputs(kStoredTransform, stored);

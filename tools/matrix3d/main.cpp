@@ -17,7 +17,10 @@ void printUsage() {
   std::printf(
       "\nA FILE or POINTS given as '-' is standard input; '--' ends the options, so\n"
       "that the names after it may start with '-'. Results go to standard output,\n"
-      "after whatever it holds already.\n"
+      "after whatever it holds already. Numbers are written without loss: as\n"
+      "\"%%15.6f \" where six decimals read back as the same float, with the fewest\n"
+      "more decimals that do elsewhere; '--fixed' after any command writes six\n"
+      "decimals always (matrix3DFileWrite's bytes).\n"
       "'matrix3d COMMAND --help' describes one command.\n");
 }
 
@@ -29,6 +32,21 @@ bool isHelp(const char* arg) {
 int finished(int status) { return flushOut() ? status : kExitFailure; }
 
 }  // namespace
+
+// Takes the options every command accepts out of its arguments (up to a
+// "--"): --fixed, the library's six decimals for every number written.
+static int withoutCommonOptions(int argc, char** argv) {
+  int kept = 0;
+  bool ended = false;
+  for (int i = 0; i < argc; i++) {
+    ended = ended || std::strcmp(argv[i], "--") == 0;
+    if (!ended && std::strcmp(argv[i], "--fixed") == 0)
+      useFixedOutput();
+    else
+      argv[kept++] = argv[i];
+  }
+  return kept;
+}
 
 static int runCommandLine(int argc, char** argv) {
   if (argc < 2) return fail(kExitUsage, "no command given (see 'matrix3d --help')");
@@ -47,21 +65,17 @@ static int runCommandLine(int argc, char** argv) {
       std::printf("usage: matrix3d %s\n%s", command.synopsis, command.help);
       return finished(0);
     }
-    return finished(command.run(argc - 2, argv + 2));
+    return finished(command.run(withoutCommonOptions(argc - 2, argv + 2), argv + 2));
   }
   return fail(kExitUsage, "unknown command '%s' (see 'matrix3d --help')",
               printable(argv[1]).c_str());
 }
 
 int main(int argc, char** argv) {
-  // Memory that cannot be had, wherever: one line and status 1. Nothing is
-  // written before a result is whole, but for the images of apply, which go
-  // out line by line as they are made.
-  try {
-    useBinaryStreams();
-    return runCommandLine(argc, argv);
-  } catch (const std::bad_alloc&) {
-    std::fputs("matrix3d: out of memory\n", stderr);
-    return kExitFailure;
-  }
+  // Memory that cannot be had: one line and status 1, from operator new
+  // itself (a handler, not an exception). Nothing is written before a
+  // result is whole, but for the images of apply, which go out line by line.
+  std::set_new_handler(outOfMemory);
+  useBinaryStreams();
+  return runCommandLine(argc, argv);
 }

@@ -7,12 +7,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "StringModule.h"
+#include "extra_fields.h"
 #include "line_input.h"
 #include "matrix3DFileLines.h"
 #include "matrix3DRealFromDouble.h"
 #include "memory_stream.h"
+#include "number_range.h"
 #include "tool.h"
 
 namespace {
@@ -108,11 +111,31 @@ FILE* copyOf(const char* path, int lines, std::string* text, std::string* name) 
   if (!firstLines(path, lines, text, name)) return nullptr;
   FILE* memory = streamReading(&(*text)[0], text->size());
   if (memory == nullptr) {
-    throwIfOutOfMemory();
+    exitIfOutOfMemory();
     fail(kExitFailure, "cannot read %s: %s", name->c_str(), std::strerror(errno));
     return nullptr;
   }
   return memory;
+}
+
+// The lines the reader took, as it sees them: the byte order mark it skips
+// is not part of the first.
+std::vector<std::string> linesOf(const std::string& text, int lines) {
+  std::vector<std::string> taken;
+  for (int n = 1; n <= lines; n++) taken.push_back(lineOf(text, n));
+  if (taken[0].compare(0, 3, "\xef\xbb\xbf") == 0) taken[0].erase(0, 3);
+  return taken;
+}
+
+// What the reader takes but the tool should not pass in silence: extra
+// fields, numbers a float cannot hold.
+void warnAboutLines(const std::string& name, const std::string& text, int lines,
+                    const double values[][3]) {
+  const std::vector<std::string> taken = linesOf(text, lines);
+  warnAboutExtraFields(name, taken);
+  float read[12];
+  for (int i = 0; i < 3 * lines; i++) read[i] = m3dRealFromDouble(values[i / 3][i % 3]);
+  warnAboutOutOfRange(name, taken, read);
 }
 
 }  // namespace
@@ -123,6 +146,7 @@ bool loadMatrix(const char* path, Matrix3D m) {
   FILE* memory = copyOf(path, 4, &text, &name);
   if (memory == nullptr) return false;
   const bool ok = checkLines(memory, name, text, 4, values);
+  if (ok) warnAboutLines(name, text, 4, values);
   if (ok) matrix3DFileRead(memory, m);  // from the start of the checked copy
   std::fclose(memory);
   return ok;
@@ -137,6 +161,7 @@ bool loadRotation(const char* path, float rows[3][3]) {
   const bool ok = checkLines(memory, name, text, 3, values);
   std::fclose(memory);
   if (!ok) return false;
+  warnAboutLines(name, text, 3, values);
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) rows[i][j] = m3dRealFromDouble(values[i][j]);
   return true;
@@ -145,14 +170,14 @@ bool loadRotation(const char* path, float rows[3][3]) {
 bool writeMatrix(Matrix3D m) {
   // The library writes from the start of its stream: give it one of its own,
   // in memory, then put the bytes where standard output stands.
-  char storage[1024], text[1024];
+  char storage[2048], text[2048];
   FILE* memory = scratchStream(storage, sizeof storage);
   if (memory == nullptr) {
-    throwIfOutOfMemory();
+    exitIfOutOfMemory();
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
     return false;
   }
-  matrix3DFileWrite(memory, m);
+  formatMatrix(memory, m);
   const long length = std::ftell(memory);
   const bool read =
       length > 0 && static_cast<size_t>(length) <= sizeof text &&

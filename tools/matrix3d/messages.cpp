@@ -2,16 +2,26 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "tool.h"
 
-void throwIfOutOfMemory() {
-  if (errno == ENOMEM) throw std::bad_alloc();
+void outOfMemory() {
+  // No exception: with memory short at start-up the C++ runtime has no
+  // emergency pool, and a throw that cannot allocate ends in terminate.
+  std::fputs("matrix3d: out of memory\n", stderr);
+  std::exit(kExitFailure);
+}
+
+void exitIfOutOfMemory() {
+  if (errno == ENOMEM) outOfMemory();
 }
 
 int fail(int status, const char* format, ...) {
+  // What standard output holds goes first: on a terminal (or one file for
+  // both) a message follows the results written before it.
+  std::fflush(stdout);
   std::fputs("matrix3d: ", stderr);
   va_list args;
   va_start(args, format);

@@ -1,31 +1,54 @@
 // Mapping "x y z" lines through a matrix, at the speed of the I/O: lines
 // come whole from large blocks, each is parsed in one pass, the points are
 // mapped a block at a time by the library's array call, and the images are
-// formatted by the library's own "%15.6f " formatter into a block that is
-// written when full (or written as float32, see binary_points.cpp).
+// formatted by the tool's number writer (the library's "%15.6f " formatter,
+// with more decimals where six lose bits) into a block that is written when
+// full (or written as float32, see binary_points.cpp).
+#include <cmath>
 #include <cstring>
+#include <string>
 
 #include "StringModule.h"
 #include "line_input.h"
 #include "matrix3DRealFromDouble.h"
-#include "matrix3DRealText.h"
+#include "number_range.h"
+#include "point_fields.h"
 #include "tool.h"
 
 namespace {
 
 const size_t kOutputBlock = size_t{1} << 16;
-const size_t kLineMax = 3 * M3D_REAL_TEXT_MAX + 1;
+const size_t kLineMax = 3 * kNumberTextMax + 1;
 const size_t kPointBlock = 1024;  // points parsed, then mapped in one call
 
 char gOut[kOutputBlock];
 size_t gUsed = 0;
+
+// Whether a number read may have lost its magnitude (inf or 0).
+bool mayBeLost(const float* xyz) {
+  for (int k = 0; k < 3; k++)
+    if (std::isinf(xyz[k]) || xyz[k] == 0) return true;
+  return false;
+}
+
+// The first number of an input that a float cannot hold is named; true
+// once it is.
+bool warnIfLost(const LineInput& in, const char* line, const float* xyz) {
+  for (int k = 0; k < 3; k++) {
+    if (!std::isinf(xyz[k]) && xyz[k] != 0) continue;
+    const std::string where =
+        in.name() + ": line " + std::to_string(in.lineCount()) + ", field " + std::to_string(k + 1);
+    if (warnIfOutOfRange(where, fieldText(line, k + 1), xyz[k])) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
 bool writeTextPoints(const float* xyz, size_t count) {
   for (size_t n = 0; n < count; n++) {
     char* text = gOut + gUsed;
-    for (int k = 0; k < 3; k++) text = m3dAppendReal(text, xyz[3 * n + k]);
+    for (int k = 0; k < 3; k++) text = appendNumber(text, xyz[3 * n + k]);
     *text++ = '\n';
     gUsed = static_cast<size_t>(text - gOut);
     if (kOutputBlock - gUsed < kLineMax) {
@@ -54,6 +77,8 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
     return written;
   };
   bool ok = true;
+  bool warned = false;
+  bool first = true, header = true;  // the input's first line; no point yet
   char* line;
   size_t length;
   for (;;) {
@@ -64,25 +89,33 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
       if (!ok) break;
     }
     if (!in.next(&line, &length)) break;
-    if (length > 0 && line[length - 1] == '\r') line[--length] = '\0';  // CR LF
-    if (std::memchr(line, '\0', length) != nullptr) {
-      // Never part of a number or a separator: binary data, not points.
-      fail(kExitFailure, "%s: line %ld: a NUL byte, not text", in.name().c_str(), in.lineCount());
+    double xyz[3];
+    std::string fault;
+    const PointLine kind = readPointLine(line, length, first, header, xyz, &fault);
+    first = false;
+    if (kind == PointLine::kSkipped) continue;
+    header = false;
+    if (kind == PointLine::kBad) {
+      // The images of the lines before it go out first.
+      if (!mapPoints() || !flushTextPoints()) {
+        ok = false;
+        break;
+      }
+      fail(kExitFailure, "%s: line %ld%s", in.name().c_str(), in.lineCount(), fault.c_str());
       ok = false;
       break;
     }
-    double xyz[4];
-    long field = 0;
-    const int found = stringParseRealFields(line, 4, STRING_SEPARATORS, xyz, &field);
-    if (found == STRING_FIELD_MISSING && field == 1) continue;  // a blank line
-    if (found != STRING_FIELD_MISSING || field != 4) {
-      const bool more = found == STRING_FIELD_OK || field == 4;
-      fail(kExitFailure, "%s: line %ld: %s", in.name().c_str(), in.lineCount(),
-           more ? "more than three numbers" : "expected three numbers \"x y z\"");
-      ok = false;
-      break;
+    float point[3];
+    for (int k = 0; k < 3; k++) point[k] = m3dRealFromDouble(xyz[k]);
+    if (!warned && mayBeLost(point)) {
+      // The images before the warning go out first.
+      if (!mapPoints() || !flushTextPoints()) {
+        ok = false;
+        break;
+      }
+      warned = warnIfLost(in, line, point);
     }
-    for (int k = 0; k < 3; k++) points[3 * count + k] = m3dRealFromDouble(xyz[k]);
+    std::memcpy(points + 3 * count, point, sizeof point);
     if (++count == kPointBlock && !mapPoints()) {
       ok = false;
       break;

@@ -25,9 +25,14 @@ struct Command {
 extern const Command kCommands[];
 extern const int kCommandCount;
 
-// Throws std::bad_alloc when errno says that a C library call failed for
-// want of memory: the tool reports that once, in main.
-void throwIfOutOfMemory();
+// Memory that cannot be had, wherever (operator new's handler, a C library
+// call): "matrix3d: out of memory" and status 1, without throwing.
+// Standard output keeps what was written: nothing but the whole lines of
+// apply's images, since results go out whole once made.
+[[noreturn]] void outOfMemory();
+// outOfMemory() when errno says that a C library call failed for want of
+// memory.
+void exitIfOutOfMemory();
 
 // One line on standard error, "matrix3d: ...", and the status to return.
 int fail(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
@@ -42,7 +47,8 @@ extern const char kStandardInput[];
 bool isStandardInput(const char* path);
 std::string inputName(const char* path);
 // Parses a whole argument as a number, as a field of a file is read (as a
-// double, then rounded to float); false if it is not one.
+// double, then rounded to float); false if it is not one. Warns if a float
+// cannot hold it.
 bool parseNumber(const char* text, matrix3DParaTypeReal* value);
 
 // The operands of a command: every argument, an argument after "--" even if
@@ -96,6 +102,21 @@ bool isEulerSequence(const char* text);
 // The message for one that is not, and kExitUsage.
 int unknownEulerSequence(const char* text);
 
+// Numbers as the tool writes them: right-aligned in 15 columns, then a
+// space; at most kNumberTextMax bytes. Returns the end. Without loss: six
+// decimals ("%15.6f ") where they read back as the same float, else the
+// fewest more that do; after useFixedOutput (--fixed), six always.
+const int kNumberTextMax = 160;
+char* appendNumber(char* out, float x);
+// A matrix file of m, from the start of stream, its numbers as appendNumber
+// writes them (matrix3DFileWriteExact, or matrix3DFileWrite when fixed).
+void formatMatrix(FILE* stream, Matrix3D m);
+void useFixedOutput();
+
+int runImport(int argc, char** argv);
+int runExport(int argc, char** argv);
+extern const char kImportHelp[];
+extern const char kExportHelp[];
 int runDemo(int argc, char** argv);
 int runDescribe(int argc, char** argv);
 extern const char kDescribeHelp[];

@@ -26,11 +26,13 @@ const StepOption* stepOption(const char* arg) {
 }
 
 // The transform of one step: 0, or the status to return after reporting.
-int stepTransform(const StepOption& step, const char* sequence, char* const* numbers, Matrix3D s) {
+int stepTransform(const char* command, const StepOption& step, const char* sequence,
+                  char* const* numbers, Matrix3D s) {
   float v[4];
   for (int k = 0; k < step.numbers; k++)
-    if (!parseNumber(numbers[k], &v[k]))
-      return fail(kExitFailure, "'%s' is not a number", printable(numbers[k]).c_str());
+    if (!parseNumber(numbers[k], &v[k]))  // a wrong command line
+      return fail(kExitUsage, "'%s' is not a number (see 'matrix3d %s --help')",
+                  printable(numbers[k]).c_str(), command);
   const char* name = step.name;
   if (std::strcmp(name, "--translate") == 0) {
     matrix3DTranslationSet(s, v[0], v[1], v[2], 1);
@@ -103,7 +105,7 @@ int buildTransform(const char* command, int argc, char** argv, Matrix3D m) {
     if (argc - i < count) return wrongArguments(command);
     const char* sequence = step->sequence ? argv[i] : nullptr;
     Matrix3D s;
-    if (const int status = stepTransform(*step, sequence, argv + i + (step->sequence ? 1 : 0), s))
+    if (const int status = stepTransform(command, *step, sequence, argv + i + (step->sequence ? 1 : 0), s))
       return status;
     matrix3DMultiplyInv(s, m);  // m := s after m
     i += count;

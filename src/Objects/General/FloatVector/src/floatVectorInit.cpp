@@ -4,6 +4,10 @@
 #include "FloatVector.h"
 
 #include <pthread.h>
+#if defined(__ELF__)
+#include <dlfcn.h>
+#include <link.h>  // dl_iterate_phdr
+#endif
 
 #include <atomic>
 #include <climits>
@@ -58,6 +62,7 @@ struct BlockCache {
   int state;
   int count;
   float* blocks[kKept];
+  void* pin;  // this thread's reference to the module holding this code, if loaded
 };
 __thread BlockCache tCache;
 
@@ -71,12 +76,6 @@ float* take(BlockCache* c) {
   float* block = c->blocks[--c->count];
   ASAN_UNPOISON_MEMORY_REGION(block, kSmall * sizeof(float));
   return block;
-}
-
-void releaseBlocks(void* cache) {
-  BlockCache* c = static_cast<BlockCache*>(cache);
-  while (c->count > 0) std::free(take(c));
-  c->state = kOff;  // a later vector of this thread uses the heap directly
 }
 
 #ifdef FLOAT_VECTOR_CHECK_DOUBLE_FREE
@@ -102,31 +101,133 @@ bool isKept(const BlockCache* c, const float* block) {
 
 // The release is a pthread key's destructor (winpthreads too). The key is
 // deleted when this code is unloaded (a module closed with dlclose) or the
-// program ends, so that no thread ending later calls into unmapped code and
-// no load keeps a key. A thread alive at the unload loses its few spare
-// blocks (kKept small ones at most). C++'s thread_local destructors (glibc's
-// __cxa_thread_atexit_impl) would keep the module mapped instead, but end
-// the process when memory is short at a thread's first vector. (Without
-// pthreads, as with MSVC, the same shape is FlsAlloc with this destructor,
-// and FlsFree at unload.)
+// program ends, so that no load keeps a key. A thread that ends as the
+// module is unloaded may have taken the destructor already: it must not
+// run in code that is gone. So where this code is in a loaded module (ELF
+// systems), a thread that keeps blocks holds a reference to the module
+// (dlopen), and its release hands that reference to a second key whose
+// destructor is dlclose itself: the module stays mapped until the release
+// has returned, and the last reference is dropped by the C library, not
+// from here. (C++'s thread_local destructors keep the module mapped the
+// same way, but end the process when memory is short at a thread's first
+// vector; a reference that cannot be had only leaves the thread without
+// spare blocks. Without pthreads, as with MSVC, the same shape is FlsAlloc
+// with this destructor, and FlsFree at unload. A macOS dylib with
+// thread-local data is never unloaded.)
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
 pthread_key_t gKey;
+#if defined(__ELF__)
+pthread_key_t gPinKey;
+#endif
 // An unload may race a thread's first vector. (An int: RISC-V has no one-byte
 // atomic exchange, and GCC would call libatomic for a bool.)
 std::atomic<int> gKeyMade{0};
 
-void makeKey() { gKeyMade.store(pthread_key_create(&gKey, releaseBlocks) == 0 ? 1 : 0); }
+#if defined(__ELF__)
+// The module that holds this code, if it is not the program itself.
+struct ModuleSearch {
+  const void* code;
+  const char* name;  // the module's name as loaded, or null in the program
+  int index;
+  bool found;
+};
+
+int findModule(struct dl_phdr_info* info, size_t, void* data) {
+  ModuleSearch* search = static_cast<ModuleSearch*>(data);
+  const int index = search->index++;
+  const uintptr_t code = reinterpret_cast<uintptr_t>(search->code);
+  for (int i = 0; i < info->dlpi_phnum; i++) {
+    const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+    const uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+    if (segment.p_type == PT_LOAD && code >= start && code - start < segment.p_memsz) {
+      search->name = index == 0 ? nullptr : info->dlpi_name;  // the program comes first
+      search->found = true;
+      return 1;
+    }
+  }
+  return 0;
+}
+
+void dropReference(void* module) { dlclose(module); }
+
+// Where to keep a thread's reference: dlclose as the destructor (through
+// a function of the C library's, so it runs after this code has returned).
+using Destructor = void (*)(void*);
+Destructor dlcloseDestructor() {
+  return reinterpret_cast<Destructor>(reinterpret_cast<void (*)()>(&dlclose));
+}
+#endif
+
+void releaseBlocks(void* cache);
+
+void makeKey() {
+  bool made = pthread_key_create(&gKey, releaseBlocks) == 0;
+#if defined(__ELF__)
+  if (made && pthread_key_create(&gPinKey, dlcloseDestructor()) != 0) {
+    pthread_key_delete(gKey);
+    made = false;
+  }
+#endif
+  gKeyMade.store(made ? 1 : 0);
+}
+
+// A reference to the module holding this code, for the thread's cache: a
+// handle, kProgram when the code is the program's own (never unloaded), or
+// null when none can be had.
+char gProgramMark;
+void* const kProgram = &gProgramMark;
+
+void* pinModule() {
+#if defined(__ELF__)
+  ModuleSearch search = {reinterpret_cast<const void*>(&releaseBlocks), nullptr, 0, false};
+  dl_iterate_phdr(findModule, &search);
+  if (!search.found) return nullptr;
+  if (search.name == nullptr) return kProgram;
+  return dlopen(search.name, RTLD_NOW | RTLD_NOLOAD);
+#else
+  return kProgram;
+#endif
+}
+
+void releaseBlocks(void* cache) {
+  BlockCache* c = static_cast<BlockCache*>(cache);
+  while (c->count > 0) std::free(take(c));
+  c->state = kOff;  // a later vector of this thread uses the heap directly
+#if defined(__ELF__)
+  // The reference goes to the C library's dlclose, after this returns.
+  // Should that fail, the module stays loaded: never unmapped under us.
+  if (c->pin != kProgram && c->pin != nullptr && gKeyMade.load() != 0)
+    pthread_setspecific(gPinKey, c->pin);
+#endif
+  c->pin = nullptr;
+}
 
 bool releaseAtThreadEnd(BlockCache* c) {
   pthread_once(&gKeyOnce, makeKey);
-  return gKeyMade.load() != 0 && pthread_setspecific(gKey, c) == 0;
+  if (gKeyMade.load() == 0) return false;
+  c->pin = pinModule();
+  if (c->pin != nullptr && pthread_setspecific(gKey, c) == 0) return true;
+#if defined(__ELF__)
+  if (c->pin != nullptr && c->pin != kProgram) dropReference(c->pin);
+#endif
+  c->pin = nullptr;
+  return false;
 }
 
 __attribute__((destructor)) void deleteKey() {
   // Threads that start later use the heap directly.
   if (gKeyMade.exchange(0) == 0) return;
   pthread_key_delete(gKey);
-  if (tCache.state == kActive) releaseBlocks(&tCache);
+#if defined(__ELF__)
+  pthread_key_delete(gPinKey);
+#endif
+  // At the program's end, this thread's blocks (a thread's reference keeps
+  // a module loaded, so no unload finds its own thread's cache active; the
+  // process is going, so the reference stays).
+  if (tCache.state == kActive) {
+    while (tCache.count > 0) std::free(take(&tCache));
+    tCache.state = kOff;
+  }
 }
 
 // The calling thread's cache, or null when blocks cannot be kept (the

@@ -110,6 +110,16 @@ extern void matrix3DFileFormat(FILE* fpt);
 extern void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix);
 
 /*
+ * Writes Matrix as matrix3DFileWrite does, but without loss: a number whose
+ * six decimals would not read back as the same float gets the fewest more
+ * decimals that do (same columns otherwise), so matrix3DFileRead gives back
+ * every element of the file bit for bit; a NaN with a payload is written
+ * nan(0x...), which reads back with it (a signalling NaN reads back quiet).
+ * Where six decimals do, the bytes are matrix3DFileWrite's.
+ */
+extern void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix);
+
+/*
  * Reads a matrix file from the start of fpt into Matrix, which starts from
  * the identity (so Matrix[0..2][3] = 0, Matrix[3][3] = 1). Fields are
  * separated by blanks, tabs or commas; extra fields and lines are ignored.

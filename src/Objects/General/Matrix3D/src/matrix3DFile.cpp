@@ -16,6 +16,7 @@
 #include "matrix3DFileReader.h"
 #include "matrix3DFpEnv.h"
 #include "matrix3DRealText.h"
+#include "matrix3DRealTextExact.h"
 
 namespace {
 
@@ -42,6 +43,24 @@ extern "C" void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix) {
   for (int p = 0; p < 12; p++) {
     const M3dFileElement& e = kM3dFileElements[p];
     out = m3dAppendReal(out, Matrix[e.column][e.row]);
+    if (p % 3 == 2 && p < 11) *out++ = '\n';
+  }
+  std::fseek(fpt, 0L, SEEK_SET);
+  std::fwrite(text, 1, static_cast<size_t>(out - text), fpt);
+}
+
+extern "C" void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix) {
+  // As matrix3DFileWrite, but each number that six decimals do not give
+  // back gets the fewest more that do, as this library's reader reads them
+  // (in the environment it reads in).
+  const m3dDefaultFpEnv defaultEnvironment;
+  char text[12 * M3D_REAL_TEXT_EXACT_MAX + 3];
+  char* out = text;
+  for (int p = 0; p < 12; p++) {
+    const FileElement& e = kFileElements[p];
+    out = m3dAppendRealExact(out, Matrix[e.column][e.row], [](const char* field) {
+      return m3dRealFromDouble(stringGetNthRealData(field, 1, STRING_SEPARATORS));
+    });
     if (p % 3 == 2 && p < 11) *out++ = '\n';
   }
   std::fseek(fpt, 0L, SEEK_SET);

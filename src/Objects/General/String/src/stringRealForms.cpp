@@ -67,10 +67,15 @@ bool readNan(const char* p, const char* last, bool negative, double* value) {
 
 // The digits after "0x": hex digits with at most one point, then an
 // optional binary exponent p[+-]digits; rounded to nearest, ties to even.
+// A binary exponent saturates here: far above what the digits of any field
+// can bring back (each moves the point by 4 bits: a field of 2^40 bytes
+// would be needed), and far from overflowing 64 bits.
+const int64_t kExponentBound = int64_t{1} << 50;
+
 bool readHex(const char* p, const char* last, bool negative, double* value) {
-  uint64_t m = 0;       // the first 60 significant bits
-  bool sticky = false;  // a nonzero digit past them
-  long exponent = 0;    // of the last bit of m
+  uint64_t m = 0;        // the first 60 significant bits
+  bool sticky = false;   // a nonzero digit past them
+  int64_t exponent = 0;  // of the last bit of m (64 bits: long has 32 on Windows)
   bool point = false, digits = false;
   for (; p < last; p++) {
     if (*p == '.' && !point) {
@@ -95,11 +100,11 @@ bool readHex(const char* p, const char* last, bool negative, double* value) {
     bool minus = false;
     if (p < last && (*p == '+' || *p == '-')) minus = *p++ == '-';
     if (p == last) return false;
-    long e = 0;
+    int64_t e = 0;
     for (; p < last; p++) {
       const int d = digitValue(*p, 10);
       if (d < 0) return false;
-      if (e < 100000) e = e * 10 + d;  // far past any double
+      if (e < kExponentBound) e = e * 10 + d;
     }
     exponent += minus ? -e : e;
   }
@@ -107,12 +112,12 @@ bool readHex(const char* p, const char* last, bool negative, double* value) {
   if (m != 0) {
     int length = 64;
     while ((m >> (length - 1)) == 0) length--;
-    const long top = exponent + length - 1;  // the exponent of the leading bit
-    const long precision = top >= -1022 ? 53 : 53 - (-1022 - top);
+    const int64_t top = exponent + length - 1;  // the exponent of the leading bit
+    const int64_t precision = top >= -1022 ? 53 : 53 - (-1022 - top);
     if (top > 1023) {
       result = HUGE_VAL;
     } else if (precision >= 0) {
-      const long shift = length - precision;
+      const int64_t shift = length - precision;
       uint64_t kept = m;
       if (shift > 0) {
         kept = shift >= 64 ? 0 : m >> shift;

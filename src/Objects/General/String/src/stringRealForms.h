@@ -1,7 +1,9 @@
 // stringRealForms.h - the number forms of C99's strtod beyond plain
 // decimals (hexadecimal, inf, nan and its payload), read as glibc reads
 // them, so that every C runtime reads them alike (msvcrt.dll stops at them,
-// musl drops the sign of -nan).
+// musl drops the sign of -nan). Hexadecimal numbers are rounded correctly,
+// whatever their length and exponent: where glibc 2.36 is one ulp low (more
+// than 53 bits in the double subnormal range), the correctly rounded value.
 // Private to the string module (and its tests).
 #ifndef STRING_REAL_FORMS_H
 #define STRING_REAL_FORMS_H

@@ -4,8 +4,9 @@
 #define STRING_REAL_NUMBER_H
 
 // [first, last) holds the whole number, without blanks; false if it is not
-// one. fast_float reads the decimal forms it takes; everything else (a
-// leading '+', hex floats, inf, nan and its payload) goes to strtod_l.
+// one. fast_float reads the decimal forms it takes; hexadecimal numbers, inf
+// and nan (with its payload) are read by stringRealFromForm; the rest (a
+// leading '+', decimals fast_float leaves) goes to strtod_l.
 bool stringRealFromText(const char* first, const char* last, double* value);
 
 // The two paths on their own, so that tests can hold one against the
