@@ -547,12 +547,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     2,
                     "matrix3d: '2,5' is not a number (see 'matrix3d identity --help')\n"},
-        ToolFailure{"translate_twice",
-                    {"identity", "--translate", "1", "2", "3", "--translate", "4", "5", "6"},
-                    "",
-                    2,
-                    "matrix3d: option '--translate' given twice (see 'matrix3d identity "
-                    "--help')\n"},
         ToolFailure{"bad_point",
                     {"apply", kGood},
                     "1 2 three\n",

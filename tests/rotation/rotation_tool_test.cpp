@@ -40,11 +40,11 @@ TEST(ToolRotations, StepsApplyInTheOrderGiven) {
   ToolRun run =
       runTool({"identity", "--rotate", "0", "0", "1", "90", "--translate", "1", "2", "3"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, writtenText(expected));
+  EXPECT_EQ(run.out, writtenExactText(expected));
   matrix3DCopy(expected, turn);
   matrix3DMultiply(expected, shift);  // shift first: the shift turns too
   run = runTool({"identity", "--translate", "1", "2", "3", "--rotate", "--", "0", "0", "1", "90"});
-  EXPECT_EQ(run.out, writtenText(expected)) << run.err;
+  EXPECT_EQ(run.out, writtenExactText(expected)) << run.err;
   EXPECT_NE(run.out.find("-2.000000        1.000000        3.000000"), std::string::npos);
   Matrix3D steps;
   matrix3DQuaternionSet(steps, 1, 2, 3, 4, 1);
@@ -52,7 +52,7 @@ TEST(ToolRotations, StepsApplyInTheOrderGiven) {
   matrix3DMultiply(turn, steps);
   run = runTool(
       {"identity", "--quaternion", "1", "2", "3", "4", "--euler", "zxz", "10", "20", "-30"});
-  EXPECT_EQ(run.out, writtenText(turn)) << run.err;
+  EXPECT_EQ(run.out, writtenExactText(turn)) << run.err;
 }
 
 struct TypedCase {
@@ -110,26 +110,26 @@ TEST(ToolRotations, InterpolateAndOrthonormalizeAsTheLibrary) {
   matrix3DEulerSet(a, "XYZ", 10, -20, 30, 1);
   matrix3DTranslationSet(a, 1, 2, 3, 0);
   matrix3DRotationSet(b, 1, -1, 2, 100, 1);
-  const std::string fileA = temporaryFileWith("interpolate_a", writtenText(a));
-  const std::string fileB = temporaryFileWith("interpolate_b", writtenText(b));
+  const std::string fileA = temporaryFileWith("interpolate_a", writtenExactText(a));
+  const std::string fileB = temporaryFileWith("interpolate_b", writtenExactText(b));
   // What the tool reads: the files as written.
   Matrix3D readA, readB;
-  readBack(writtenText(a), readA);
-  readBack(writtenText(b), readB);
+  readBack(writtenExactText(a), readA);
+  readBack(writtenExactText(b), readB);
   matrix3DInterpolate(expected, readA, readB, 0.25f);
   ToolRun run = runTool({"interpolate", fileA, fileB, "0.25"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, writtenText(expected));
+  EXPECT_EQ(run.out, writtenExactText(expected));
   EXPECT_EQ(run.err, "");
   // A drifted rotation: scaled by 1.01.
   for (int c = 0; c < 3; c++)
     for (int k = 0; k < 3; k++) a[c][k] *= 1.01f;
-  const std::string drifted = writtenText(a);
+  const std::string drifted = writtenExactText(a);
   readBack(drifted, expected);
   matrix3DOrthonormalize(expected);
   run = runTool({"orthonormalize", "-"}, drifted);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, writtenText(expected));
+  EXPECT_EQ(run.out, writtenExactText(expected));
   run = runTool({"interpolate", "-", fileB, "1"}, drifted);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err,
@@ -213,8 +213,8 @@ INSTANTIATE_TEST_SUITE_P(
         ToolFailure{"not_a_number",
                     {"identity", "--quaternion", "1", "0", "x", "0"},
                     "",
-                    1,
-                    "matrix3d: 'x' is not a number\n"},
+                    2,
+                    "matrix3d: 'x' is not a number (see 'matrix3d identity --help')\n"},
         ToolFailure{"interpolate_fraction",
                     {"interpolate", "-", "-", "nan"},
                     "",

@@ -57,7 +57,7 @@ extern "C" void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix) {
   char text[12 * M3D_REAL_TEXT_EXACT_MAX + 3];
   char* out = text;
   for (int p = 0; p < 12; p++) {
-    const FileElement& e = kFileElements[p];
+    const M3dFileElement& e = kM3dFileElements[p];
     out = m3dAppendRealExact(out, Matrix[e.column][e.row], [](const char* field) {
       return m3dRealFromDouble(stringGetNthRealData(field, 1, STRING_SEPARATORS));
     });
