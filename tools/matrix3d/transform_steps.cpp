@@ -105,7 +105,8 @@ int buildTransform(const char* command, int argc, char** argv, Matrix3D m) {
     if (argc - i < count) return wrongArguments(command);
     const char* sequence = step->sequence ? argv[i] : nullptr;
     Matrix3D s;
-    if (const int status = stepTransform(command, *step, sequence, argv + i + (step->sequence ? 1 : 0), s))
+    if (const int status =
+            stepTransform(command, *step, sequence, argv + i + (step->sequence ? 1 : 0), s))
       return status;
     matrix3DMultiplyInv(s, m);  // m := s after m
     i += count;
