@@ -11,7 +11,10 @@ Per kernel: instructions, arithmetic instructions (fmul, fadd, fmla, ...),
 cycles per call in a long run of calls (throughput) and for one call alone
 (latency). Of the vector transform only the instructions on vector
 registers count: the size check, the call frame and the float-vector
-module's temporary are left out.
+module's temporary are left out. The point arrays (matrix3DMultiplyPoints'
+NEON kernel, four points a turn, against a loop of cglm's glm_mat4_mulv3,
+one point a turn) count the body of the inner loop, and give their figures
+per point.
 """
 import os
 import re
@@ -32,6 +35,8 @@ KERNELS = [("product", "matrix3DMultiply.cpp", "matrix3DMultiply", "cglmProduct"
            ("vector transform", "matrix3DMultiplyVector.cpp", "matrix3DMultiplyVector",
             "cglmVector", True),
            ("inverse", "matrix3DUtil.cpp", "matrix3DInverse", "cglmInverse", False)]
+# (name, our source, our function, points a turn, cglm's function, points a turn)
+LOOPS = [("points", "matrix3DArrayKernels4.cpp", "_Z10m3dPoints4PA4_fPKfPfmf", 4, "cglmPoints", 1)]
 VECTOR_REGISTER = re.compile(r"\b[vqds]\d+\b")
 ARITHMETIC = re.compile(r"^(fmul|fadd|fsub|fmla|fmls|fmadd|fmsub|fnmadd|fnmsub|fneg|fnmul)\b")
 
@@ -59,6 +64,30 @@ def body(lines, function, vector_only):
         if not vector_only or VECTOR_REGISTER.search(text):
             code.append(text)
     return code
+
+
+def loop_body(lines, function):
+    """The instructions of the innermost loop of `function` with the most
+    floating-point products: from a label to the branch back to it."""
+    text = [line.split("//")[0].strip() for line in lines]
+    start = text.index(function + ":")
+    end = next(i for i in range(start + 1, len(text)) if text[i] == "ret" or
+               (text[i].startswith(".size") and function in text[i]))
+    best = []
+    for i in range(start + 1, end):
+        if not text[i].endswith(":"):
+            continue
+        label = text[i][:-1]
+        for j in range(i + 1, end):
+            words = text[j].replace(",", " ").split()
+            if words and words[0].startswith(("b", "cb", "tb")) and words[-1] == label:
+                code = [t for t in text[i + 1:j + 1]
+                        if t and not t.startswith(".") and not t.endswith(":")]
+                if sum(1 for c in code if c.startswith("fmul")) > sum(
+                        1 for c in best if c.startswith("fmul")):
+                    best = code
+                break
+    return best
 
 
 def cycles(code, iterations, mcpu):
@@ -109,6 +138,20 @@ def main():
                 print("%-17s %-8s %6d %6d %9.2f %10.2f %9.0f" % (kernel, who, *m))
             print("%-17s %-8s %6s %6s %8.2fx %9.2fx %8.2fx" % ("", "ratio", "", "", a[2] / b[2],
                                                               a[3] / b[3], a[4] / b[4]))
+        for kernel, source, ours, per_ours, theirs, per_theirs in LOOPS:
+            mine = assemble(cxx + ["-std=c++17", "-fno-exceptions", "-fno-rtti"] + EXACT + extra
+                            + includes, os.path.join(SRC, "Matrix3D/src", source),
+                            os.path.join(work, "ours.s"))
+            a = measure(loop_body(mine, ours), mcpu)
+            b = measure(loop_body(cglm, theirs), mcpu)
+            print("%-17s %-8s %6s %6s %9s %10s  (a turn of the loop; per point below)" %
+                  (kernel, "", "instr", "arith", "block", "cycles/run"))
+            for who, m, per in (("Matrix3D", a, per_ours), ("cglm", b, per_theirs)):
+                print("%-17s %-8s %6d %6d %9.2f %10.2f  %d point(s): %.2f / %.2f a point" %
+                      (kernel, who, m[0], m[1], m[2], m[3], per, m[2] / per, m[3] / per))
+            print("%-17s %-8s %6s %6s %8.2fx %9.2fx  per point" % (
+                "", "ratio", "", "", (a[2] / per_ours) / (b[2] / per_theirs),
+                (a[3] / per_ours) / (b[3] / per_theirs)))
         print()
 
 

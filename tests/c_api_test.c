@@ -158,6 +158,28 @@ int main(void) {
     expectMatrix("matrix3DInverse in a record", first.m, rigidInverse);
   }
 
+  /* The array calls from C: two points (one the origin) and a parent with
+   * two children, the second of them the result of the first call. */
+  {
+    static const float images[6] = {51, 58, 65, 13, 14, 15};
+    float points[6] = {1, 2, 3, 0, 0, 0};
+    Matrix3D children[2];
+    fill(A, sequence);
+    matrix3DMultiplyPoints(A, points, points, 2);
+    for (i = 0; i < 6; i++) {
+      if (bitsOf(points[i]) != bitsOf(images[i])) {
+        printf("matrix3DMultiplyPoints: float %d is %.9g, expected %.9g\n", i, points[i],
+               images[i]);
+        failures++;
+      }
+    }
+    fill(children[0], scaleShift);
+    fill(children[1], scaleShift);
+    matrix3DMultiplyEach(children, A, children, 2);
+    expectMatrix("matrix3DMultiplyEach", children[0], product);
+    expectMatrix("matrix3DMultiplyEach", children[1], product);
+  }
+
   printf("%s: %d failed checks\n", failures ? "FAIL" : "ok", failures);
   return failures ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -73,6 +73,14 @@ int main() {
   HardFloats angles(20261226);
   Digest sinCos, sinCosRadians, inverseTrig, rotationSet, rotationSetRadians, quaternionSet,
       quaternionGet, eulerSet, eulerGet, interpolate, orthonormalize;
+  // The array calls: every tenth case maps a few points, directions and
+  // vectors through A (counts 0 to 39, so each kernel's blocks and its last
+  // partial block), and composes the last few matrices with each other.
+  Digest points, directions, vectors, many, each;
+  HardFloats arrayRandom(20261226);  // its own stream: the other lines stay as they were
+  const size_t kArrayMax = 40;
+  float arrayIn[4 * kArrayMax], arrayOut[4 * kArrayMax];
+  Matrix3D recentA[kArrayMax], recentB[kArrayMax], products[kArrayMax];
   floatVector v;
   floatVectorInit(&v, 4);
   char text[1024];
@@ -162,6 +170,24 @@ int main() {
       orthonormalize.add(m);
     }
 
+    matrix3DCopy(recentA[n % kArrayMax], A);
+    matrix3DCopy(recentB[n % kArrayMax], B);
+    if (n % 10 == 0) {
+      const size_t count = static_cast<size_t>(n / 10) % kArrayMax;
+      for (size_t i = 0; i < 4 * count; i++) arrayIn[i] = arrayRandom.next();
+      matrix3DMultiplyPoints(A, arrayIn, arrayOut, count);
+      points.add(arrayOut, 3 * count);
+      matrix3DMultiplyDirections(A, arrayIn, arrayOut, count);
+      directions.add(arrayOut, 3 * count);
+      matrix3DMultiplyVectors(A, arrayIn, arrayIn, count);  // in place
+      vectors.add(arrayIn, 4 * count);
+      const size_t matrices = n < 400 ? 0 : count;
+      matrix3DMultiplyMany(products, recentA, recentB, matrices);
+      for (size_t i = 0; i < matrices; i++) many.add(products[i]);
+      matrix3DMultiplyEach(products, B, recentA, matrices);
+      for (size_t i = 0; i < matrices; i++) each.add(products[i]);
+    }
+
     if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
       std::rewind(stream);
       matrix3DFileWrite(stream, A);
@@ -195,5 +221,10 @@ int main() {
   print("eulerGet", eulerGet);
   print("interpolate", interpolate);
   print("orthonormalize", orthonormalize);
+  print("multiplyPoints", points);
+  print("multiplyDirs", directions);
+  print("multiplyVectors", vectors);
+  print("multiplyMany", many);
+  print("multiplyEach", each);
   return 0;
 }

@@ -104,9 +104,39 @@ int runRotation(int argc, char** argv) {
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
+// "--input FORMAT" and "--output FORMAT" (text or f32), before a "--":
+// taken out of argv, the other arguments kept in order for operandsOf.
+bool applyFormats(int argc, char** argv, std::vector<char*>* rest, bool* f32In, bool* f32Out) {
+  bool optionsEnded = false;
+  for (int i = 0; i < argc; i++) {
+    const bool in = std::strcmp(argv[i], "--input") == 0;
+    if (!optionsEnded && (in || std::strcmp(argv[i], "--output") == 0)) {
+      if (i + 1 == argc) {
+        fail(kExitUsage, "%s needs a format: text or f32 (see 'matrix3d apply --help')", argv[i]);
+        return false;
+      }
+      const char* format = argv[++i];
+      const bool f32 = std::strcmp(format, "f32") == 0;
+      if (!f32 && std::strcmp(format, "text") != 0) {
+        fail(kExitUsage, "unknown format '%s' for %s: text or f32", printable(format).c_str(),
+             argv[i - 1]);
+        return false;
+      }
+      *(in ? f32In : f32Out) = f32;
+      continue;
+    }
+    if (std::strcmp(argv[i], "--") == 0) optionsEnded = true;
+    rest->push_back(argv[i]);
+  }
+  return true;
+}
+
 int runApply(int argc, char** argv) {
+  std::vector<char*> rest;
+  bool f32In = false, f32Out = false;
+  if (!applyFormats(argc, argv, &rest, &f32In, &f32Out)) return kExitUsage;
   std::vector<const char*> files;
-  if (!operandsOf("apply", argc, argv, &files)) return kExitUsage;
+  if (!operandsOf("apply", static_cast<int>(rest.size()), rest.data(), &files)) return kExitUsage;
   if (files.empty()) return wrongArguments("apply");
   Matrix3D m;
   if (!loadMatrix(files[0], m)) return kExitFailure;
@@ -114,7 +144,7 @@ int runApply(int argc, char** argv) {
   for (size_t i = 1; i < files.size(); i++) {
     LineInput* in = openInput(files[i]);
     if (in == nullptr) return kExitFailure;
-    const bool ok = applyToPoints(*in, m);
+    const bool ok = f32In ? applyToF32Points(*in, m, f32Out) : applyToPoints(*in, m, f32Out);
     closeInput(in);
     if (!ok) return kExitFailure;
   }
@@ -140,14 +170,18 @@ const Command kCommands[] = {
      "Reads a 3x3 rotation R as three rows of three numbers and writes it as a\n"
      "matrix file (no translation).\n",
      runRotation},
-    {"apply", "apply FILE [POINTS ...]",
+    {"apply", "apply [--input text|f32] [--output text|f32] FILE [POINTS ...]",
      "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
      "files, through the transform in FILE, and writes the images one per line.\n"
      "Point lines are read more strictly than matrix files: a fourth field is\n"
      "refused (not ignored), blank lines are skipped, a NUL byte is refused, and\n"
      "a line may be up to 64 MiB long. As in matrix files, numbers are separated\n"
      "by blanks, tabs or commas and read as C reads them, hexadecimal (0x1p3),\n"
-     "inf and nan included.\n",
+     "inf and nan included.\n"
+     "--input f32 reads points as packed float32 x y z (12 bytes each, no header),\n"
+     "little-endian on every machine (numpy's tofile on x86 and ARM); a partial\n"
+     "point at the end is refused, naming its byte offset. --output f32 writes the\n"
+     "images so. The images are those of matrix3DMultiplyPoints, bit for bit.\n",
      runApply},
     {"describe", "describe FILE [--euler SEQ ...]", kDescribeHelp, runDescribe},
     {"interpolate", "interpolate FILE1 FILE2 T",

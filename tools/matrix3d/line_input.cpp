@@ -126,6 +126,27 @@ bool LineInput::nextPrefix(char** line, size_t* length, size_t keep, bool* longe
   return true;
 }
 
+size_t LineInput::readBytes(char* dst, size_t size) {
+  lf_ = nullptr;
+  scanned_ = 0;
+  if (begin_ < end_) {
+    const size_t n = end_ - begin_ < size ? end_ - begin_ : size;
+    std::memcpy(dst, buffer_.data() + begin_, n);
+    begin_ += n;
+    return n;
+  }
+  while (!atEnd_ && error_ == 0) {
+    const ssize_t got = read(fd_, dst, size);
+    if (got > 0) return static_cast<size_t>(got);
+    if (got == 0) {
+      atEnd_ = true;
+    } else if (errno != EINTR) {
+      error_ = errno;
+    }
+  }
+  return 0;
+}
+
 LineInput* openInput(const char* path) {
   if (isStandardInput(path)) return &standardInput();
   const int fd = open(path, kOpenFlags);

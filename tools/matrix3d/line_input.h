@@ -24,6 +24,11 @@ class LineInput {
   // *longer tells whether there was more.
   bool nextPrefix(char** line, size_t* length, size_t keep, bool* longer);
 
+  // Up to `size` of the unread bytes, lines or not (binary input), into
+  // dst: what is buffered, else one read straight into dst. The count, 0 at
+  // the end or on a read error (see failed()).
+  size_t readBytes(char* dst, size_t size);
+
   // Whether next() can answer without reading, so without waiting for more
   // input: a whole line is buffered, or the input has ended or failed.
   bool lineReady();

@@ -1,7 +1,8 @@
 // Mapping "x y z" lines through a matrix, at the speed of the I/O: lines
-// come whole from large blocks, each is parsed in one pass, and the images
-// are formatted by the library's own "%15.6f " formatter into a block that
-// is written when full.
+// come whole from large blocks, each is parsed in one pass, the points are
+// mapped a block at a time by the library's array call, and the images are
+// formatted by the library's own "%15.6f " formatter into a block that is
+// written when full (or written as float32, see binary_points.cpp).
 #include <cstring>
 
 #include "StringModule.h"
@@ -14,23 +15,52 @@ namespace {
 
 const size_t kOutputBlock = size_t{1} << 16;
 const size_t kLineMax = 3 * M3D_REAL_TEXT_MAX + 1;
+const size_t kPointBlock = 1024;  // points parsed, then mapped in one call
+
+char gOut[kOutputBlock];
+size_t gUsed = 0;
 
 }  // namespace
 
-bool applyToPoints(LineInput& in, Matrix3D m) {
-  static char out[kOutputBlock];
-  size_t used = 0;
-  floatVector v;
-  floatVectorInit(&v, 4);
+bool writeTextPoints(const float* xyz, size_t count) {
+  for (size_t n = 0; n < count; n++) {
+    char* text = gOut + gUsed;
+    for (int k = 0; k < 3; k++) text = m3dAppendReal(text, xyz[3 * n + k]);
+    *text++ = '\n';
+    gUsed = static_cast<size_t>(text - gOut);
+    if (kOutputBlock - gUsed < kLineMax) {
+      const bool ok = writeOut(gOut, gUsed);
+      gUsed = 0;
+      if (!ok) return false;
+    }
+  }
+  return true;
+}
+
+bool flushTextPoints() {
+  const bool ok = gUsed == 0 || writeOut(gOut, gUsed);
+  gUsed = 0;
+  return ok;
+}
+
+bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
+  static float points[3 * kPointBlock];
+  size_t count = 0;
+  // The points parsed so far, mapped (in place) and written.
+  auto mapPoints = [&]() {
+    matrix3DMultiplyPoints(m, points, points, count);
+    const bool written = f32Output ? writeF32Points(points, count) : writeTextPoints(points, count);
+    count = 0;
+    return written;
+  };
   bool ok = true;
   char* line;
   size_t length;
   for (;;) {
     // Before waiting for more input, the images so far go out: a pipe or a
     // terminal that feeds points one at a time gets each answer at once.
-    if (used > 0 && !in.lineReady()) {
-      ok = writeOut(out, used) && flushOut();
-      used = 0;
+    if (!in.lineReady() && (count > 0 || gUsed > 0)) {
+      ok = mapPoints() && flushTextPoints() && flushOut();
       if (!ok) break;
     }
     if (!in.next(&line, &length)) break;
@@ -52,26 +82,18 @@ bool applyToPoints(LineInput& in, Matrix3D m) {
       ok = false;
       break;
     }
-    for (int k = 0; k < 3; k++) v.data[k] = m3dRealFromDouble(xyz[k]);
-    v.data[3] = 1.0f;  // a point: the translation applies
-    matrix3DMultiplyVector(&v, m);
-    char* text = out + used;
-    for (int k = 0; k < 3; k++) text = m3dAppendReal(text, v.data[k]);
-    *text++ = '\n';
-    used = static_cast<size_t>(text - out);
-    if (kOutputBlock - used < kLineMax) {
-      ok = writeOut(out, used);
-      used = 0;
-      if (!ok) break;
+    for (int k = 0; k < 3; k++) points[3 * count + k] = m3dRealFromDouble(xyz[k]);
+    if (++count == kPointBlock && !mapPoints()) {
+      ok = false;
+      break;
     }
   }
   // The images of the lines before a bad one are written all the same.
-  const bool written = used == 0 || writeOut(out, used);
+  const bool written = mapPoints() && flushTextPoints();
   if (ok && in.failed()) {
     fail(kExitFailure, "%s: line %ld: cannot read: %s", in.name().c_str(), in.lineCount() + 1,
          in.failure().c_str());
     ok = false;
   }
-  floatVectorFree(&v);
   return ok && written;
 }

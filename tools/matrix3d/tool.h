@@ -63,9 +63,19 @@ bool loadRotation(const char* path, float rows[3][3]);
 // the output holds already; false after reporting a write error.
 bool writeMatrix(Matrix3D m);
 
-// Maps every "x y z" line of `in` through m and writes the images; false
-// after reporting a bad line, a read error or a write error.
-bool applyToPoints(LineInput& in, Matrix3D m);
+// Maps every "x y z" line of `in` through m and writes the images (as
+// text lines, or as float32 with f32Output); false after reporting a bad
+// line, a read error or a write error.
+bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output);
+// The same for points read as packed little-endian float32 x y z; false
+// also after reporting a partial point at the end.
+bool applyToF32Points(LineInput& in, Matrix3D m, bool f32Output);
+// Images written as "%15.6f " text lines (buffered: flushTextPoints writes
+// what is held) or as packed little-endian float32; false after reporting
+// a write error.
+bool writeTextPoints(const float* xyz, size_t count);
+bool flushTextPoints();
+bool writeF32Points(const float* xyz, size_t count);
 
 // Standard output, written where it stands: false after reporting the first
 // failure (and at once for any call after it).

@@ -125,4 +125,7 @@ extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
 /* Angles and rotations (sine and cosine with the same bits everywhere). */
 #include "Matrix3DRotation.h"
 
+/* Arrays of points and vectors, many products per call. */
+#include "Matrix3DArrays.h"
+
 #endif /* MATRIX3D_H */

@@ -12,6 +12,7 @@
 #define MATRIX3D_SIMD_AVX_H
 
 #include <immintrin.h>
+#include <stdint.h>
 
 #include "../../matrix3DSimd.h"
 #include "Matrix3D.h"
@@ -102,6 +103,69 @@ M3D_AVX static inline void m3dInverseAvx(Matrix3D mat) {
   _mm_storeu_ps(mat[1], q1);
   _mm_storeu_ps(mat[2], q2);
   _mm_storeu_ps(mat[3], _mm_blend_ps(_mm_xor_ps(sum, _mm_set1_ps(-0.0f)), r3, 0x8));
+}
+
+/*
+ * The eight-lane primitives of the array kernels (see matrix3DWide.h),
+ * with the semantics of their four-lane namesakes: m3dMul8 and m3dAdd8
+ * above, and these, which only move bits.
+ */
+M3D_AVX static inline __m256 m3dLoad8(const float* p) { return _mm256_loadu_ps(p); }
+M3D_AVX static inline void m3dStore8(float* p, __m256 r) { _mm256_storeu_ps(p, r); }
+M3D_AVX static inline __m256 m3dZero8(void) { return _mm256_setzero_ps(); }
+M3D_AVX static inline __m256 m3dSplat8(float s) { return _mm256_set1_ps(s); }
+/* Lane k of each half in all four lanes of that half. */
+template <int k>
+M3D_AVX static inline __m256 m3dSplatInGroups8(__m256 r) {
+  return _mm256_permute_ps(r, k * 0x55);
+}
+
+/* Four floats at lo in the low half, four at hi in the high half, and back. */
+M3D_AVX static inline __m256 m3dLoadHalves(const float* lo, const float* hi) {
+  return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(lo)), _mm_loadu_ps(hi), 1);
+}
+template <bool kStream>
+M3D_AVX static inline void m3dStoreHalves(float* lo, float* hi, __m256 r) {
+  m3dPut<kStream>(lo, _mm256_castps256_ps128(r));
+  m3dPut<kStream>(hi, _mm256_extractf128_ps(r, 1));
+}
+
+/* A non-temporal store (see m3dStream), p 16-byte aligned. */
+M3D_AVX static inline void m3dStream8(float* p, __m256 r) {
+  if (reinterpret_cast<uintptr_t>(p) % 32 == 0) {
+    _mm256_stream_ps(p, r);
+  } else {
+    m3dStoreHalves<true>(p, p + 4, r);
+  }
+}
+
+/*
+ * Eight packed points as x = (x0..x7), y, z, and back: points 0-3 in the
+ * low halves and 4-7 in the high ones, each half shuffled as the four-lane
+ * m3dLoadPoints / m3dStorePoints do (AVX shuffles stay within halves).
+ */
+M3D_AVX static inline void m3dLoadPoints8(const float* p, __m256* x, __m256* y, __m256* z) {
+  const __m256 v0 = m3dLoadHalves(p, p + 12), v1 = m3dLoadHalves(p + 4, p + 16);
+  const __m256 v2 = m3dLoadHalves(p + 8, p + 20);
+  const __m256 zx = _mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 1, 3, 2));  /* z0 x1 z1 x2 */
+  const __m256 zx2 = _mm256_shuffle_ps(v1, v2, _MM_SHUFFLE(1, 0, 2, 1)); /* z1 x2 z2 x3 */
+  const __m256 yy = _mm256_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 0, 1, 1));  /* y0 y0 y1 y2 */
+  const __m256 yy2 = _mm256_shuffle_ps(v1, v2, _MM_SHUFFLE(2, 2, 3, 0)); /* y1 y2 y3 y3 */
+  *x = _mm256_shuffle_ps(v0, zx2, _MM_SHUFFLE(3, 1, 3, 0));
+  *y = _mm256_shuffle_ps(yy, yy2, _MM_SHUFFLE(2, 1, 2, 0));
+  *z = _mm256_shuffle_ps(zx, v2, _MM_SHUFFLE(3, 0, 2, 0));
+}
+template <bool kStream = false>
+M3D_AVX static inline void m3dStorePoints8(float* p, __m256 x, __m256 y, __m256 z) {
+  const __m256 lo = _mm256_unpacklo_ps(x, y);                           /* x0 y0 x1 y1 */
+  const __m256 hi = _mm256_unpackhi_ps(x, y);                           /* x2 y2 x3 y3 */
+  const __m256 zx = _mm256_shuffle_ps(z, lo, _MM_SHUFFLE(2, 2, 0, 0));  /* z0 z0 x1 x1 */
+  const __m256 yz = _mm256_shuffle_ps(lo, z, _MM_SHUFFLE(1, 1, 3, 3));  /* y1 y1 z1 z1 */
+  const __m256 zx2 = _mm256_shuffle_ps(z, hi, _MM_SHUFFLE(2, 2, 2, 2)); /* z2 z2 x3 x3 */
+  const __m256 yz2 = _mm256_shuffle_ps(hi, z, _MM_SHUFFLE(3, 3, 3, 3)); /* y3 y3 z3 z3 */
+  m3dStoreHalves<kStream>(p, p + 12, _mm256_shuffle_ps(lo, zx, _MM_SHUFFLE(2, 0, 1, 0)));
+  m3dStoreHalves<kStream>(p + 4, p + 16, _mm256_shuffle_ps(yz, hi, _MM_SHUFFLE(1, 0, 2, 0)));
+  m3dStoreHalves<kStream>(p + 8, p + 20, _mm256_shuffle_ps(zx2, yz2, _MM_SHUFFLE(2, 0, 2, 0)));
 }
 
 #endif /* MATRIX3D_SIMD_AVX_H */

@@ -92,4 +92,23 @@ static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m
       vzip2q_f64(vreinterpretq_f64_f32(a), vreinterpretq_f64_f32(r2))); /* r02 r12 r22 r23 */
 }
 
+/*
+ * Four packed points x0 y0 z0 x1 ... z3 as the lanes x = (x0..x3), y, z
+ * (bits unchanged), and back: one ld3 / st3.
+ */
+static inline void m3dLoadPoints(const float* p, m3dLanes* x, m3dLanes* y, m3dLanes* z) {
+  const float32x4x3_t v = vld3q_f32(p);
+  *x = v.val[0], *y = v.val[1], *z = v.val[2];
+}
+/* No non-temporal stores on this path: plain ones (kStream is ignored). */
+#define M3D_STREAMS 0
+static inline void m3dStream(float* p, m3dLanes r) { m3dStore(p, r); }
+static inline void m3dStreamEnd(void) {}
+template <bool kStream = false>
+static inline void m3dStorePoints(float* p, m3dLanes x, m3dLanes y, m3dLanes z) {
+  float32x4x3_t v;
+  v.val[0] = x, v.val[1] = y, v.val[2] = z;
+  vst3q_f32(p, v);
+}
+
 #endif /* MATRIX3D_SIMD_NEON_H */

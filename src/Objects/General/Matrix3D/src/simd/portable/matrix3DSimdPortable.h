@@ -6,44 +6,68 @@
 #define MATRIX3D_SIMD_PORTABLE_H
 
 /*
- * One lane of a*b and a+b, a the first operand. On x86-64 and aarch64 a
- * scalar instruction pins the order, so that the NaN that survives is the
- * one the vector path of the same machine gives: the same bits, NaNs
- * included. Elsewhere the operand order is the compiler's: the same bits for
- * every result that is not a NaN, and NaN where the vector paths give NaN.
+ * One lane of a*b and a+b, a the first operand. Where GCC-style assembly
+ * is available a scalar instruction pins the order, so that the NaN that
+ * survives is the processor's choice for that order, the same in every
+ * function and build: on x86-64 and aarch64 the one the vector path of the
+ * same machine gives; on 32-bit ARM (VFP), s390x and POWER the one of
+ * their own rules (RISC-V returns its default NaN whatever the operands).
+ * Elsewhere (WebAssembly, MSVC) the operand order is the compiler's: the
+ * same bits for every result that is not a NaN, and NaN where the vector
+ * paths give NaN.
  */
 #if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
 #if defined(__AVX__)
-#define M3D_LANE_OP(name, sse, avx, a64, op)               \
-  static inline float name(float a, float b) {             \
-    float r;                                               \
-    __asm__(avx " %2, %1, %0" : "=x"(r) : "x"(a), "x"(b)); \
-    return r;                                              \
+#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
+  static inline float name(float a, float b) {               \
+    float r;                                                 \
+    __asm__(avx " %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));   \
+    return r;                                                \
   }
 #else
-#define M3D_LANE_OP(name, sse, avx, a64, op)   \
-  static inline float name(float a, float b) { \
-    __asm__(sse " %1, %0" : "+x"(a) : "x"(b)); \
-    return a;                                  \
+#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
+  static inline float name(float a, float b) {               \
+    __asm__(sse " %1, %0" : "+x"(a) : "x"(b));               \
+    return a;                                                \
   }
 #endif
 #elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-#define M3D_LANE_OP(name, sse, avx, a64, op)                  \
+#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op)  \
   static inline float name(float a, float b) {                \
     float r;                                                  \
     __asm__(a64 " %s0, %s1, %s2" : "=w"(r) : "w"(a), "w"(b)); \
     return r;                                                 \
   }
+#elif defined(__arm__) && defined(__ARM_FP) && (defined(__GNUC__) || defined(__clang__))
+#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
+  static inline float name(float a, float b) {               \
+    float r;                                                 \
+    __asm__(arm " %0, %1, %2" : "=t"(r) : "t"(a), "t"(b));   \
+    return r;                                                \
+  }
+#elif defined(__s390x__) && (defined(__GNUC__) || defined(__clang__))
+#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
+  static inline float name(float a, float b) {               \
+    __asm__(s390 " %0, %1" : "+f"(a) : "f"(b));              \
+    return a;                                                \
+  }
+#elif defined(__powerpc64__) && (defined(__GNUC__) || defined(__clang__))
+#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
+  static inline float name(float a, float b) {               \
+    float r;                                                 \
+    __asm__(ppc " %0, %1, %2" : "=f"(r) : "f"(a), "f"(b));   \
+    return r;                                                \
+  }
 #else
-#define M3D_LANE_OP(name, sse, avx, a64, op)   \
-  static inline float name(float a, float b) { \
-    float r = a op b;                          \
-    M3D_ROUNDED(r);                            \
-    return r;                                  \
+#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
+  static inline float name(float a, float b) {               \
+    float r = a op b;                                        \
+    M3D_ROUNDED(r);                                          \
+    return r;                                                \
   }
 #endif
-M3D_LANE_OP(m3dLaneMul, "mulss", "vmulss", "fmul", *)
-M3D_LANE_OP(m3dLaneAdd, "addss", "vaddss", "fadd", +)
+M3D_LANE_OP(m3dLaneMul, "mulss", "vmulss", "fmul", "vmul.f32", "meebr", "fmuls", *)
+M3D_LANE_OP(m3dLaneAdd, "addss", "vaddss", "fadd", "vadd.f32", "aebr", "fadds", +)
 #undef M3D_LANE_OP
 
 typedef struct {
@@ -93,6 +117,19 @@ static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m
   *q0 = m3dLanes{{r0.v[0], r1.v[0], r2.v[0], r0.v[3]}};
   *q1 = m3dLanes{{r0.v[1], r1.v[1], r2.v[1], r1.v[3]}};
   *q2 = m3dLanes{{r0.v[2], r1.v[2], r2.v[2], r2.v[3]}};
+}
+
+/* Four packed points x0 y0 z0 x1 ... z3 as the lanes x = (x0..x3), y, z, and back. */
+static inline void m3dLoadPoints(const float* p, m3dLanes* x, m3dLanes* y, m3dLanes* z) {
+  for (int i = 0; i < 4; i++) x->v[i] = p[3 * i], y->v[i] = p[3 * i + 1], z->v[i] = p[3 * i + 2];
+}
+/* No non-temporal stores on this path: plain ones (kStream is ignored). */
+#define M3D_STREAMS 0
+static inline void m3dStream(float* p, m3dLanes r) { m3dStore(p, r); }
+static inline void m3dStreamEnd(void) {}
+template <bool kStream = false>
+static inline void m3dStorePoints(float* p, m3dLanes x, m3dLanes y, m3dLanes z) {
+  for (int i = 0; i < 4; i++) p[3 * i] = x.v[i], p[3 * i + 1] = y.v[i], p[3 * i + 2] = z.v[i];
 }
 
 #endif /* MATRIX3D_SIMD_PORTABLE_H */

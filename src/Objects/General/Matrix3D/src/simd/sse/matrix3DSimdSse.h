@@ -102,4 +102,48 @@ static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m
   *q2 = _mm_shuffle_ps(hi, r2, _MM_SHUFFLE(3, 2, 1, 0));               /* r02 r12 r22 r23 */
 }
 
+/*
+ * Four packed points x0 y0 z0 x1 | y1 z1 x2 y2 | z2 x3 y3 z3 as the lanes
+ * x = (x0..x3), y, z (bits unchanged), and back. Seven and nine shuffles.
+ */
+static inline void m3dLoadPoints(const float* p, m3dLanes* x, m3dLanes* y, m3dLanes* z) {
+  const m3dLanes v0 = _mm_loadu_ps(p), v1 = _mm_loadu_ps(p + 4), v2 = _mm_loadu_ps(p + 8);
+  const m3dLanes zx = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(2, 1, 3, 2));  /* z0 x1 z1 x2 */
+  const m3dLanes zx2 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(1, 0, 2, 1)); /* z1 x2 z2 x3 */
+  const m3dLanes yy = _mm_shuffle_ps(v0, v1, _MM_SHUFFLE(3, 0, 1, 1));  /* y0 y0 y1 y2 */
+  const m3dLanes yy2 = _mm_shuffle_ps(v1, v2, _MM_SHUFFLE(2, 2, 3, 0)); /* y1 y2 y3 y3 */
+  *x = _mm_shuffle_ps(v0, zx2, _MM_SHUFFLE(3, 1, 3, 0));                /* x0 x1 x2 x3 */
+  *y = _mm_shuffle_ps(yy, yy2, _MM_SHUFFLE(2, 1, 2, 0));                /* y0 y1 y2 y3 */
+  *z = _mm_shuffle_ps(zx, v2, _MM_SHUFFLE(3, 0, 2, 0));                 /* z0 z1 z2 z3 */
+}
+/*
+ * Non-temporal stores, past the caches (large outputs: no read of the lines
+ * they fill), p 16-byte aligned; m3dStreamEnd orders them before the
+ * stores after it. kStream picks them in m3dStorePoints.
+ */
+#define M3D_STREAMS 1
+static inline void m3dStream(float* p, m3dLanes r) { _mm_stream_ps(p, r); }
+static inline void m3dStreamEnd(void) { _mm_sfence(); }
+template <bool kStream>
+static inline void m3dPut(float* p, m3dLanes r) {
+  if (kStream) {
+    _mm_stream_ps(p, r);
+  } else {
+    _mm_storeu_ps(p, r);
+  }
+}
+
+template <bool kStream = false>
+static inline void m3dStorePoints(float* p, m3dLanes x, m3dLanes y, m3dLanes z) {
+  const m3dLanes lo = _mm_unpacklo_ps(x, y);                                 /* x0 y0 x1 y1 */
+  const m3dLanes hi = _mm_unpackhi_ps(x, y);                                 /* x2 y2 x3 y3 */
+  const m3dLanes zx = _mm_shuffle_ps(z, lo, _MM_SHUFFLE(2, 2, 0, 0));        /* z0 z0 x1 x1 */
+  const m3dLanes yz = _mm_shuffle_ps(lo, z, _MM_SHUFFLE(1, 1, 3, 3));        /* y1 y1 z1 z1 */
+  const m3dLanes zx2 = _mm_shuffle_ps(z, hi, _MM_SHUFFLE(2, 2, 2, 2));       /* z2 z2 x3 x3 */
+  const m3dLanes yz2 = _mm_shuffle_ps(hi, z, _MM_SHUFFLE(3, 3, 3, 3));       /* y3 y3 z3 z3 */
+  m3dPut<kStream>(p, _mm_shuffle_ps(lo, zx, _MM_SHUFFLE(2, 0, 1, 0)));       /* x0 y0 z0 x1 */
+  m3dPut<kStream>(p + 4, _mm_shuffle_ps(yz, hi, _MM_SHUFFLE(1, 0, 2, 0)));   /* y1 z1 x2 y2 */
+  m3dPut<kStream>(p + 8, _mm_shuffle_ps(zx2, yz2, _MM_SHUFFLE(2, 0, 2, 0))); /* z2 x3 y3 z3 */
+}
+
 #endif /* MATRIX3D_SIMD_SSE_H */
