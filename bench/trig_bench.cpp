@@ -47,8 +47,7 @@ void sinCos_degrees_matrix3D(benchmark::State& s) {
   sinCosBench(s, 360.0f, [](float x, float* sn, float* cs) { matrix3DSinCos(x, sn, cs); });
 }
 void sinCos_degrees_sincosf(benchmark::State& s) {
-  sinCosBench(s, 360.0f,
-              [](float x, float* sn, float* cs) { sincosf(x * 0.0174532925f, sn, cs); });
+  sinCosBench(s, 360.0f, [](float x, float* sn, float* cs) { sincosf(x * 0.0174532925f, sn, cs); });
 }
 void sinCos_radians_matrix3D(benchmark::State& s) {
   sinCosBench(s, 6.28318531f,

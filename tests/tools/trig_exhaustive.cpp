@@ -179,7 +179,14 @@ double toDegrees(double radians) {
   return h + (std::fma(radians, k1, -h) + radians * k2);
 }
 
-const uint32_t kReductionWorstCases[] = {0x3fc90fdbu};
+// The 24 floats nearest a multiple of pi/2 (x * 2/pi within 2^-29.9 to
+// 2^-26.5 of an integer; found by a search over all floats with 2/pi to 512
+// bits): where the reduction loses the most bits.
+const uint32_t kReductionWorstCases[] = {
+    0x6f79be45u, 0x50a3e87fu, 0x6ff9be45u, 0x5123e87fu, 0x437ce5f1u, 0x7079be45u,
+    0x6a1976f1u, 0x53b146a6u, 0x65898498u, 0x51a3e87fu, 0x43fce5f1u, 0x77584625u,
+    0x4c2332e9u, 0x4096cbe4u, 0x6c55da58u, 0x70f9be45u, 0x6a9976f1u, 0x5c07bcd0u,
+    0x543146a6u, 0x66098498u, 0x5223e87fu, 0x474d246fu, 0x723fa09au, 0x447ce5f1u};
 
 void checkSinCos(uint32_t bits, double* maxUlp) {
   const float v = fromBits(bits);
@@ -287,8 +294,6 @@ std::vector<float> hardCases() {
     both(std::nextafter(f, 0.0f));
     both(std::nextafter(f, INFINITY));
   }
-  // Floats nearest a multiple of pi/2 relative to their size (found by a
-  // search over all floats): the reduction's hardest inputs.
   for (uint32_t bits : kReductionWorstCases) both(fromBits(bits));
   return v;
 }
@@ -316,6 +321,7 @@ int main(int argc, char** argv) {
         double maxUlp = 0;
         for (size_t i; (i = next++) < cases.size();) checkSinCos(bitsOf(cases[i]), &maxUlp);
         mergeMax(maxUlp);
+        mpfr_free_cache();  // the thread's constants (pi), or they leak
       });
     }
     for (auto& t : pool) t.join();
@@ -348,6 +354,7 @@ int main(int argc, char** argv) {
           }
         }
         mergeMax(maxUlp);
+        mpfr_free_cache();  // the thread's constants (pi), or they leak
       });
     }
     for (auto& t : pool) t.join();
@@ -368,6 +375,7 @@ int main(int argc, char** argv) {
           }
         }
         mergeMax(maxUlp);
+        mpfr_free_cache();  // the thread's constants (pi), or they leak
       });
     }
     for (auto& t : pool) t.join();

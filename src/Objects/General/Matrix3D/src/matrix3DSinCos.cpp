@@ -19,8 +19,11 @@ struct Reduced {
   double rh, rl;  // r = rh + rl in radians
 };
 
-// Round to the nearest integer, ties to even (|t| < 2^51).
-inline double roundToInteger(double t) { return (t + 0x1.8p52) - 0x1.8p52; }
+// Round to the nearest integer, ties to even (|t| < 2^51): t + 1.5 * 2^52
+// has an ulp of 1, and the integer, modulo 2^32, in its low 32 bits.
+constexpr double kRoundingShift = 0x1.8p52;
+inline double roundToInteger(double t) { return (t + kRoundingShift) - kRoundingShift; }
+inline unsigned indexOf(double shifted) { return static_cast<uint32_t>(m3dDoubleBits(shifted)); }
 
 inline unsigned toIndex(double n) { return static_cast<unsigned>(static_cast<int>(n)); }
 
@@ -101,23 +104,25 @@ void slowSinCos(const Reduced& a, M3dDD* s, M3dDD* c) {
   }
 }
 
-// The float results: from the double path (n, r) if its error leaves no
-// doubt, else from slow(), the angle reduced again with r in double-double.
-// A result that may be a denormal float (|x| < 2^-90 in degrees) takes
-// the slower test of the double path.
-template <class Slow>
-inline void roundedSinCos(unsigned n, double r, Slow slow, bool tiny, float* s, float* c) {
-  double sd, cd;
-  fastSinCos(n, r, &sd, &cd);
-  *s = static_cast<float>(sd);
-  *c = static_cast<float>(cd);
-  if (!tiny && (m3dClearOfMidpoints(sd) & m3dClearOfMidpoints(cd))) return;
+// The float results of the double path (n, r), and whether its error
+// leaves no doubt about them (where they are normal floats).
+inline bool fastRounded(unsigned n, double r, double* sd, double* cd, float* s, float* c) {
+  fastSinCos(n, r, sd, cd);
+  *s = static_cast<float>(*sd);
+  *c = static_cast<float>(*cd);
+  return (static_cast<int>(m3dClearOfMidpoints(*sd)) &
+          static_cast<int>(m3dClearOfMidpoints(*cd))) != 0;
+}
+
+// The results the double path (sd, cd) left open (or that may be
+// denormal), from the angle reduced again with r in double-double.
+M3D_NOINLINE void finishSlowly(const Reduced& a, double sd, double cd, float* s, float* c) {
   float unused;
   const bool sinClear = m3dRoundIfClear(sd, kFastError, &unused);
   const bool cosClear = m3dRoundIfClear(cd, kFastError, &unused);
   if (sinClear && cosClear) return;
   M3dDD ss, cc;
-  slowSinCos(slow(), &ss, &cc);
+  slowSinCos(a, &ss, &cc);
   if (!sinClear) *s = m3dRoundToFloat(ss);
   if (!cosClear) *c = m3dRoundToFloat(cc);
 }
@@ -192,9 +197,74 @@ Reduced reduceSmall(double x) {
 }
 
 // The double path's reduction for |x| < 2^7 (|n| < 2^14): two parts, the
-// first of 39 bits; r to about 2^-85, within 2^-53 of it since a float of
-// this size is more than 2^-30 from every multiple of pi/256 but 0.
+// first of 39 bits; r to about 2^-85, within 2^-53 of it where sin or cos
+// is near 0, since such a float is more than 2^-27 from every multiple of
+// pi/2 but 0.
 constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
+
+// sinPi and cosPi: sin(180k) is a zero of the angle's sign, cos(90 + 180k)
+// is +0 (adding +0 turns -0 into +0 and keeps every other value).
+inline void signZeros(uint32_t bits, float* s, float* c) {
+  if (*s == 0.0f) *s = (bits >> 31) ? -0.0f : 0.0f;
+  *c += 0.0f;
+}
+
+M3D_NOINLINE void finishDegrees(unsigned n, double rd, uint32_t bits, double sd, double cd,
+                                float* s, float* c) {
+  const M3dDD r = m3dMulD(kM3dPi180, rd);
+  finishSlowly({n, r.hi, r.lo}, sd, cd, s, c);
+  signZeros(bits, s, c);
+}
+
+// |x| < 2^7 in radians.
+M3D_NOINLINE void finishRadians(float x, double sd, double cd, float* s, float* c) {
+  finishSlowly(reduceSmall(x), sd, cd, s, c);
+}
+
+// Degrees, x exact in double with |x| < 2^23: x = n * 45/64 + rd exactly
+// (45/64 has 6 bits, n at most 25, and rd needs at most 24).
+inline void sinCosDegrees(double x, uint32_t bits, float* s, float* c) {
+  const double t = x * (64.0 / 45.0) + kRoundingShift;
+  const unsigned ni = indexOf(t);
+  const double n = t - kRoundingShift;
+  const double rd = x - n * 0.703125;
+  double sd, cd;
+  float sf, cf;
+  const bool clear = fastRounded(ni, rd * kM3dPi180.hi, &sd, &cd, &sf, &cf);
+  signZeros(bits, &sf, &cf);
+  *s = sf;
+  *c = cf;
+  // Below 2^-90 degrees the sine may be a denormal float.
+  if (!clear || ((bits >> 23) & 0xff) < 127 - 90) {
+    finishDegrees(ni, rd, bits, sd, cd, s, c);
+  }
+}
+
+// |x| >= 2^23, an integer: its remainder modulo 360 (or x inf or NaN).
+M3D_NOINLINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
+  const uint32_t bits = m3dFloatBits(degrees);
+  const unsigned biased = (bits >> 23) & 0xff;
+  if (biased == 0xff) {
+    *s = *c = m3dNaNFor(degrees);
+    return;
+  }
+  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
+  sinCosDegrees((bits >> 31) ? -rem : rem, bits, s, c);
+}
+
+// |x| >= 2^7 (or inf or NaN).
+M3D_NOINLINE void sinCosLargeRadians(float radians, float* s, float* c) {
+  const uint32_t bits = m3dFloatBits(radians);
+  const unsigned biased = (bits >> 23) & 0xff;
+  if (biased == 0xff) {
+    *s = *c = m3dNaNFor(radians);
+    return;
+  }
+  const Reduced a = biased < 127 + 16 ? reduceSmall(radians) : reduceLarge(bits);
+  double sd, cd;
+  if (!fastRounded(a.n, a.rh + a.rl, &sd, &cd, s, c)) finishSlowly(a, sd, cd, s, c);
+}
 
 }  // namespace
 
@@ -202,51 +272,28 @@ void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(thet
 
 extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(degrees);
-  const unsigned biased = (bits >> 23) & 0xff;
-  if (biased == 0xff) {
-    *s = *c = degrees - degrees;
-    return;
+  if (((bits >> 23) & 0xff) >= 150) {
+    sinCosLargeDegrees(degrees, s, c);
+  } else {
+    sinCosDegrees(degrees, bits, s, c);
   }
-  double x = degrees;
-  if (biased >= 150) {  // |x| >= 2^23, an integer: its remainder modulo 360
-    const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
-    const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
-    x = (bits >> 31) ? -rem : rem;
-  }
-  // x = n * 45/64 + rd exactly: 45/64 has 6 bits, n at most 25, and rd
-  // needs at most 24.
-  const double n = roundToInteger(x * (64.0 / 45.0));
-  const double rd = x - n * 0.703125;
-  roundedSinCos(
-      toIndex(n), rd * kM3dPi180.hi,
-      [n, rd] {
-        const M3dDD r = m3dMulD(kM3dPi180, rd);
-        return Reduced{toIndex(n), r.hi, r.lo};
-      },
-      biased < 127 - 90, s, c);
-  // sinPi and cosPi: sin(180k) is a zero of the angle's sign, cos(90 + 180k)
-  // is +0 (adding +0 turns -0 into +0 and keeps every other value).
-  if (*s == 0.0f) *s = (bits >> 31) ? -0.0f : 0.0f;
-  *c += 0.0f;
 }
 
 extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(radians);
   const unsigned biased = (bits >> 23) & 0xff;
-  const double x = radians;
   if (biased < 127 - 12) {  // |x| < 2^-12: x - sin x and 1 - cos x are below half an ulp
     *s = radians;
     *c = 1.0f;
   } else if (biased < 127 + 7) {
-    const double n = roundToInteger(x * k256OverPi);
-    roundedSinCos(
-        toIndex(n), (x - n * kPi256Head) - n * kPi256Tail, [x] { return reduceSmall(x); }, false, s,
-        c);
-  } else if (biased < 0xff) {
-    const Reduced a = biased < 127 + 16 ? reduceSmall(x) : reduceLarge(bits);
-    roundedSinCos(
-        a.n, a.rh + a.rl, [&a] { return a; }, false, s, c);
+    const double x = radians;
+    const double t = x * k256OverPi + kRoundingShift;
+    const double n = t - kRoundingShift;
+    double sd, cd;
+    if (!fastRounded(indexOf(t), (x - n * kPi256Head) - n * kPi256Tail, &sd, &cd, s, c)) {
+      finishRadians(radians, sd, cd, s, c);
+    }
   } else {
-    *s = *c = radians - radians;
+    sinCosLargeRadians(radians, s, c);
   }
 }

@@ -10,6 +10,15 @@
 #include <cstdint>
 #include <cstring>
 
+// The slow paths stay out of line, so that the fast ones need no stack frame.
+#if defined(__GNUC__) || defined(__clang__)
+#define M3D_NOINLINE __attribute__((noinline, cold))
+#elif defined(_MSC_VER)
+#define M3D_NOINLINE __declspec(noinline)
+#else
+#define M3D_NOINLINE
+#endif
+
 struct M3dDD {
   double hi, lo;
 };
@@ -40,6 +49,21 @@ inline uint32_t m3dFloatBits(float x) {
   uint32_t u;
   std::memcpy(&u, &x, sizeof u);
   return u;
+}
+
+// The NaN a function gives for x: x itself, quieted, if it is a NaN, else
+// the quiet NaN 0x7fc00000: the same bits on every platform (arithmetic
+// would give each instruction set's default NaN for inf - inf, and RISC-V's
+// for every NaN).
+inline float m3dNaNFor(float x) {
+  uint32_t bits = 0x7fc00000u;
+  if (x != x) {
+    std::memcpy(&bits, &x, sizeof bits);
+    bits |= 0x00400000u;
+  }
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
 }
 
 // Exact sum: s + e = a + b (Knuth), for any a and b.
