@@ -22,7 +22,8 @@ extern "C" {
  * every finite input). Multiples of 90 give exactly 0 and +-1, 30 gives
  * *s = 0.5. Zeros as IEEE 754's sinPi and cosPi: the sine of a multiple of
  * 180 (and of -0) is a zero with the sign of degrees, the cosine of an odd
- * multiple of 90 is +0. +-inf and NaN give NaN in both.
+ * multiple of 90 is +0. A NaN gives itself (quieted) in both, +-inf the
+ * NaN 0x7fc00000: the same bits on every platform.
  */
 extern void matrix3DSinCos(float degrees, float* s, float* c);
 
@@ -30,7 +31,7 @@ extern void matrix3DSinCos(float degrees, float* s, float* c);
  * Stores sin and cos of radians in *s and *c, each rounded to the nearest
  * float from the exact value: the argument is reduced with 1/pi to enough
  * bits for every finite float, FLT_MAX included. sin(-0) is -0.
- * +-inf and NaN give NaN in both.
+ * NaN and +-inf give NaN in both, as matrix3DSinCos does.
  */
 extern void matrix3DSinCosRadians(float radians, float* s, float* c);
 
@@ -44,11 +45,12 @@ extern void matrix3DSinCosRadians(float radians, float* s, float* c);
  * c I + s [u]x + (1 - c) u u^T with s, c from matrix3DSinCos, each entry
  * summed in double in that order and rounded once to float; a quarter or
  * half turn about a coordinate axis gives exactly 0 and +-1, no entry
- * is -0, and a NaN entry is the quiet NaN 0x7fc00000 (so are the NaN results
- * of every function below: the same bits on every platform). With mode 1 the matrix is first reset to the identity; any other
- * mode keeps the translation and the fourth row. An infinite or NaN angle
- * gives NaN in the block. Ends the process if the axis is zero or has an
- * infinite or NaN component.
+ * is -0, and a NaN entry is the quiet NaN 0x7fc00000 (so are the NaN
+ * results of every function below: the same bits on every platform). With
+ * mode 1 the matrix is first reset to the identity; any other mode keeps
+ * the translation and the fourth row. An infinite or NaN angle gives NaN in
+ * the block. Ends the process if the axis is zero or has an infinite or NaN
+ * component.
  */
 extern void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az, float degrees,
                                 long mode);
@@ -139,7 +141,6 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  * no nearest rotation of this kind).
  */
 extern void matrix3DOrthonormalize(Matrix3D Matrix);
-
 
 #ifdef __cplusplus
 }

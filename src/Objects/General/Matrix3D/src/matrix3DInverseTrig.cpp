@@ -62,7 +62,8 @@ float roundedAtan2(M3dDD Y, M3dDD X, bool degrees) {
 }
 
 float atan2Float(float y, float x, bool degrees) {
-  if (y != y || x != x) return y + x;
+  if (y != y) return m3dNaNFor(y);  // the first NaN argument, quieted
+  if (x != x) return m3dNaNFor(x);
   const bool yInf = y - y != 0.0f, xInf = x - x != 0.0f;
   const double one = 1.0;
   // Infinities and zeros as C's atan2 gives them: each infinite argument as
@@ -92,12 +93,12 @@ M3dDD cosineOfArcsine(float x) {
 }
 
 float asinFloat(float x, bool degrees) {
-  if (!(x >= -1.0f && x <= 1.0f)) return (x - x) / (x - x);  // NaN: |x| > 1 or NaN
+  if (!(x >= -1.0f && x <= 1.0f)) return m3dNaNFor(x);  // |x| > 1 or NaN
   return roundedAtan2({x, 0.0}, cosineOfArcsine(x), degrees);
 }
 
 float acosFloat(float x, bool degrees) {
-  if (!(x >= -1.0f && x <= 1.0f)) return (x - x) / (x - x);
+  if (!(x >= -1.0f && x <= 1.0f)) return m3dNaNFor(x);
   return roundedAtan2(cosineOfArcsine(x), {x, 0.0}, degrees);
 }
 

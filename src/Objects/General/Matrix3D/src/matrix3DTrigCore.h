@@ -51,6 +51,21 @@ inline uint32_t m3dFloatBits(float x) {
   return u;
 }
 
+// The NaN a function gives for x: x itself, quieted, if it is a NaN, else
+// the quiet NaN 0x7fc00000: the same bits on every platform (arithmetic
+// would give each instruction set's default NaN for inf - inf, and RISC-V's
+// for every NaN).
+inline float m3dNaNFor(float x) {
+  uint32_t bits = 0x7fc00000u;
+  if (x != x) {
+    std::memcpy(&bits, &x, sizeof bits);
+    bits |= 0x00400000u;
+  }
+  float f;
+  std::memcpy(&f, &bits, sizeof f);
+  return f;
+}
+
 // Exact sum: s + e = a + b (Knuth), for any a and b.
 inline M3dDD m3dTwoSum(double a, double b) {
   const double s = a + b;
