@@ -10,6 +10,9 @@
  *
  *   cc matrix3d_selftest.c $(pkg-config --cflags --libs matrix3d) -o matrix3d_selftest
  *
+ * Link it without -ffast-math: GCC (and clang on Linux) then start the
+ * program with denormals flushed to zero, and the digests rightly differ.
+ *
  * `matrix3d selftest` runs the same check (built with
  * MATRIX3D_SELFTEST_NO_MAIN, it calls matrix3dSelfTest).
  */
@@ -32,7 +35,8 @@ static void digestFloat(Digest* d, float f) {
   uint32_t bits;
   int k;
   memcpy(&bits, &f, sizeof bits);
-  if (f != f) bits = 0x7fc00000u; /* every NaN as one */
+  /* Every NaN as one, by its bits (a comparison f != f is gone with -ffast-math). */
+  if ((bits & 0x7f800000u) == 0x7f800000u && (bits & 0x007fffffu) != 0) bits = 0x7fc00000u;
   for (k = 0; k < 4; k++) digestByte(d, (unsigned char)(bits >> (8 * k)));
 }
 
