@@ -265,6 +265,9 @@ TEST(ArrayCalls, EachReadsTheParentBeforeWriting) {
 // a few points that align them): the same bits there, at every start, and
 // in place (plain stores).
 TEST(ArrayCalls, LargeArraysAsOneAtATime) {
+#if !(defined(__x86_64__) || defined(__i386__))
+  GTEST_SKIP() << "non-temporal stores are x86 only: large arrays take the blocks tested above";
+#endif
   const size_t count = (size_t{16} << 20) / 12 + 21;
   Matrix3D m;
   HardFloats random(99);
