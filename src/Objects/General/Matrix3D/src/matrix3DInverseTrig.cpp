@@ -92,12 +92,12 @@ M3dDD cosineOfArcsine(float x) {
 }
 
 float asinFloat(float x, bool degrees) {
-  if (!(x >= -1.0f && x <= 1.0f)) return (x - x) / (x - x);  // NaN: |x| > 1 or NaN
+  if (!(x >= -1.0f && x <= 1.0f)) return m3dNaNFor(x);  // |x| > 1 or NaN
   return roundedAtan2({x, 0.0}, cosineOfArcsine(x), degrees);
 }
 
 float acosFloat(float x, bool degrees) {
-  if (!(x >= -1.0f && x <= 1.0f)) return (x - x) / (x - x);
+  if (!(x >= -1.0f && x <= 1.0f)) return m3dNaNFor(x);
   return roundedAtan2(cosineOfArcsine(x), {x, 0.0}, degrees);
 }
 

@@ -110,7 +110,8 @@ inline bool fastRounded(unsigned n, double r, double* sd, double* cd, float* s, 
   fastSinCos(n, r, sd, cd);
   *s = static_cast<float>(*sd);
   *c = static_cast<float>(*cd);
-  return m3dClearOfMidpoints(*sd) & m3dClearOfMidpoints(*cd);
+  return (static_cast<int>(m3dClearOfMidpoints(*sd)) &
+          static_cast<int>(m3dClearOfMidpoints(*cd))) != 0;
 }
 
 // The results the double path (sd, cd) left open (or that may be
@@ -244,7 +245,7 @@ M3D_NOINLINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(degrees);
   const unsigned biased = (bits >> 23) & 0xff;
   if (biased == 0xff) {
-    *s = *c = degrees - degrees;
+    *s = *c = m3dNaNFor(degrees);
     return;
   }
   const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
@@ -257,7 +258,7 @@ M3D_NOINLINE void sinCosLargeRadians(float radians, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(radians);
   const unsigned biased = (bits >> 23) & 0xff;
   if (biased == 0xff) {
-    *s = *c = radians - radians;
+    *s = *c = m3dNaNFor(radians);
     return;
   }
   const Reduced a = biased < 127 + 16 ? reduceSmall(radians) : reduceLarge(bits);

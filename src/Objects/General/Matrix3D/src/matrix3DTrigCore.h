@@ -51,6 +51,17 @@ inline uint32_t m3dFloatBits(float x) {
   return u;
 }
 
+// The NaN a function gives for x: x itself (quieted) if it is a NaN, else
+// the quiet NaN 0x7fc00000 on every platform (inf - inf would give each
+// instruction set's own default NaN).
+inline float m3dNaNFor(float x) {
+  if (x != x) return x + x;
+  const uint32_t quiet = 0x7fc00000u;
+  float f;
+  std::memcpy(&f, &quiet, sizeof f);
+  return f;
+}
+
 // Exact sum: s + e = a + b (Knuth), for any a and b.
 inline M3dDD m3dTwoSum(double a, double b) {
   const double s = a + b;
