@@ -5,8 +5,10 @@
  * Every result has the bits that the one-at-a-time function gives for the
  * same input (matrix3DMultiplyVector, matrix3DMultiply), NaN payloads
  * included, on every path (SSE2, AVX and AVX-512 chosen at run time, NEON,
- * portable). No alignment is asked of any array; an output may be its input
- * (in place) or an array that does not overlap it. A count of 0 does
+ * portable; only where the compiler orders the operands, WebAssembly and
+ * MSVC, may a NaN result carry another NaN operand's payload). No
+ * alignment is asked of any array; an output may be its input (in place)
+ * or an array that does not overlap it. A count of 0 does
  * nothing (the pointers are then not used); a null array with a count above
  * 0, or a count whose bytes do not fit in a size_t, ends the process with
  * one line on standard error and exit status 1. Nothing is allocated.
