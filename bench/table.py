@@ -44,8 +44,8 @@ def main(paths, native=False):
     print(f"{'operation':<18}{'mode':<12}{'library':<18}{'median ns':>11}{'min':>9}{'max':>9}")
     verdicts = []
     order = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fileWrite", "fileRead",
-             "sinCos", "rotationSet", "quaternionSet", "eulerSet",
-             "points", "pointsOutOfCache", "many", "each"]
+             "sinCos", "rotationSet", "quaternionSet", "eulerSet", "points", "pointsOutOfCache",
+             "many", "each"]
     # Repetitions run interleaved: print in a fixed order, not the run's.
     for (op, mode), libs in sorted(groups.items(), key=lambda g: (
             order.index(g[0][0]) if g[0][0] in order else len(order), g[0][0],

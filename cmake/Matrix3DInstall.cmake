@@ -21,8 +21,8 @@ install(TARGETS matrix3d_lib matrix3d_modules matrix3d_floatvector matrix3d_stri
         INCLUDES DESTINATION ${MATRIX3D_INSTALL_INCLUDEDIR})
 install(FILES
           src/Objects/General/Matrix3D/inc/Matrix3D.h
-          src/Objects/General/Matrix3D/inc/Matrix3DArrays.h
           src/Objects/General/Matrix3D/inc/Matrix3DRotation.h
+          src/Objects/General/Matrix3D/inc/Matrix3DArrays.h
           ${PROJECT_BINARY_DIR}/src/Objects/General/Matrix3D/inc/Matrix3DVersion.h
           src/Objects/General/FloatVector/inc/FloatVector.h
           src/Objects/General/Array/inc/Array.h

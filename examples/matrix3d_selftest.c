@@ -127,6 +127,11 @@ enum {
   kEulerGet,
   kInterpolate,
   kOrthonormalize,
+  kMultiplyPoints,
+  kMultiplyDirections,
+  kMultiplyVectors,
+  kMultiplyMany,
+  kMultiplyEach,
   kFunctions
 };
 
@@ -135,29 +140,34 @@ static const struct {
   const char* published; /* the README's value */
 } kPublished[kFunctions] = {
     {"matrix3DInit", "6005034e195c8925"},
-    {"matrix3DCopy", "1ecc94736c53d11d"},
-    {"matrix3DTranslationSet", "1658798c0ee35356"},
-    {"matrix3DMultiply", "7dded27bae9e3042"},
-    {"matrix3DMultiplyInv", "f74bd1f669d87ef4"},
-    {"matrix3DMultiplyVector", "a78eb871b1e6fb42"},
-    {"matrix3DInverse", "817af01550cec37f"},
-    {"matrix3DFromRotationMatrix", "996b1ab91e09de42"},
-    {"matrix3DFileFormat", "f8f4263359705049"},
-    {"matrix3DFileWrite", "12c9a273a5116ecf"},
-    {"matrix3DFileRead", "675c52dff275cf04"},
-    {"matrix3DSinCos", "827397496243215f"},
-    {"matrix3DSinCosRadians", "514950d73e4f137f"},
-    {"matrix3DRotationSet", "3a7e757954a775d9"},
-    {"matrix3DRotationSetRadians", "d58fd86c91341b13"},
-    {"matrix3DQuaternionSet", "68e00156594c1b0f"},
-    {"matrix3DQuaternionGet", "1759f7b7f480ba21"},
-    {"matrix3DEulerSet", "4abbeb0660085f40"},
-    {"matrix3DEulerGet", "ea5145f0e6d4945a"},
-    {"matrix3DInterpolate", "a92d5e2f9d2dac66"},
-    {"matrix3DOrthonormalize", "dc3309ef62b542e4"},
+    {"matrix3DCopy", "546d8caf983dca4a"},
+    {"matrix3DTranslationSet", "5db2a63599e4f0e3"},
+    {"matrix3DMultiply", "fd7d7871e0a3ffc2"},
+    {"matrix3DMultiplyInv", "c383a18828303f25"},
+    {"matrix3DMultiplyVector", "5db46d83e4dea4df"},
+    {"matrix3DInverse", "40f88c9111108951"},
+    {"matrix3DFromRotationMatrix", "1beb60a4a68774fb"},
+    {"matrix3DFileFormat", "46cb5664a9ac0b01"},
+    {"matrix3DFileWrite", "bd85e92f2216319b"},
+    {"matrix3DFileRead", "a6bc71236b4c97c4"},
+    {"matrix3DSinCos", "972b0d1a72565622"},
+    {"matrix3DSinCosRadians", "0854ee10473e5b14"},
+    {"matrix3DRotationSet", "1caba43c33777b12"},
+    {"matrix3DRotationSetRadians", "689579a3524db66c"},
+    {"matrix3DQuaternionSet", "2c6a4ce3e3ca84d1"},
+    {"matrix3DQuaternionGet", "6f83eb3aef27c7a9"},
+    {"matrix3DEulerSet", "1bb4767d07065ba9"},
+    {"matrix3DEulerGet", "056b95db11053f01"},
+    {"matrix3DInterpolate", "385847b36974aec3"},
+    {"matrix3DOrthonormalize", "b05bce787e3ffd4f"},
+    {"matrix3DMultiplyPoints", "f0e3234eed67b693"},
+    {"matrix3DMultiplyDirections", "f490e09d243b1f96"},
+    {"matrix3DMultiplyVectors", "0450e674d1ae10a8"},
+    {"matrix3DMultiplyMany", "317ef1952fe52208"},
+    {"matrix3DMultiplyEach", "67f5b40679481537"},
 };
 
-enum { kCases = 2000 };
+enum { kCases = 2000, kArrayMax = 17 };
 
 /* The bytes of fp from its start into d; fp is left at its end. */
 static void digestStream(Digest* d, FILE* fp) {
@@ -172,6 +182,8 @@ static int runCorpus(Digest d[kFunctions]) {
   FILE* fp = tmpfile();
   floatVector v;
   int n, f;
+  static float arrayIn[4 * kArrayMax], arrayOut[4 * kArrayMax];
+  static Matrix3D recent[kArrayMax], products[kArrayMax];
   for (f = 0; f < kFunctions; f++) digestInit(&d[f]);
   floatVectorInit(&v, 4);
   for (n = 0; n < kCases; n++) {
@@ -209,6 +221,25 @@ static int runCorpus(Digest d[kFunctions]) {
     rotation.A = &b[0][0];
     matrix3DFromRotationMatrix(m, rotation);
     digestMatrix(&d[kFromRotationMatrix], m);
+    /* The array calls: counts 0 to 16 over every tenth case. */
+    matrix3DCopy(recent[n % kArrayMax], b);
+    if (n % 10 == 0) {
+      const size_t count = (size_t)(n / 10) % kArrayMax;
+      const size_t matrices = n < 10 * kArrayMax ? 0 : count;
+      size_t i;
+      for (i = 0; i < 4 * count; i++) arrayIn[i] = hard();
+      matrix3DMultiplyPoints(a, arrayIn, arrayOut, count);
+      digestFloats(&d[kMultiplyPoints], arrayOut, (int)(3 * count));
+      matrix3DMultiplyDirections(a, arrayIn, arrayOut, count);
+      digestFloats(&d[kMultiplyDirections], arrayOut, (int)(3 * count));
+      matrix3DMultiplyVectors(a, arrayIn, arrayIn, count); /* in place */
+      digestFloats(&d[kMultiplyVectors], arrayIn, (int)(4 * count));
+      matrix3DMultiplyMany(products, recent, recent + (kArrayMax - matrices), matrices);
+      for (i = 0; i < matrices; i++) digestMatrix(&d[kMultiplyMany], products[i]);
+      matrix3DMultiplyEach(products, a, recent, matrices);
+      for (i = 0; i < matrices; i++) digestMatrix(&d[kMultiplyEach], products[i]);
+    }
+
     if (fp != NULL && n % 10 == 0) {
       matrix3DFileWrite(fp, a);
       digestStream(&d[kFileWrite], fp);

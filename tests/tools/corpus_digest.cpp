@@ -68,6 +68,11 @@ int main() {
   const int cases = 200000;
   HardFloats random(20261222);
   Digest multiply, multiplyInv, vector, inverse, rotation, translation, write, read;
+  // Angles: hard floats (a generator of their own, so that the matrices
+  // above stay as they were), multiples of 15 and a sweep over +-730.
+  HardFloats angles(20261226);
+  Digest sinCos, sinCosRadians, inverseTrig, rotationSet, rotationSetRadians, quaternionSet,
+      quaternionGet, eulerSet, eulerGet, interpolate, orthonormalize;
   // The array calls: every tenth case maps a few points, directions and
   // vectors through A (counts 0 to 39, so each kernel's blocks and its last
   // partial block), and composes the last few matrices with each other.
@@ -76,11 +81,6 @@ int main() {
   const size_t kArrayMax = 40;
   float arrayIn[4 * kArrayMax], arrayOut[4 * kArrayMax];
   Matrix3D recentA[kArrayMax], recentB[kArrayMax], products[kArrayMax];
-  // Angles: hard floats (a generator of their own, so that the matrices
-  // above stay as they were), multiples of 15 and a sweep over +-730.
-  HardFloats angles(20261226);
-  Digest sinCos, sinCosRadians, inverseTrig, rotationSet, rotationSetRadians, quaternionSet,
-      quaternionGet, eulerSet, eulerGet, interpolate, orthonormalize;
   floatVector v;
   floatVectorInit(&v, 4);
   char text[1024];
@@ -112,23 +112,6 @@ int main() {
     matrix3DTranslationSet(m, A[0][0], A[1][1], A[2][2], n % 3);
     translation.add(m);
 
-    matrix3DCopy(recentA[n % kArrayMax], A);
-    matrix3DCopy(recentB[n % kArrayMax], B);
-    if (n % 10 == 0) {
-      const size_t count = static_cast<size_t>(n / 10) % kArrayMax;
-      for (size_t i = 0; i < 4 * count; i++) arrayIn[i] = arrayRandom.next();
-      matrix3DMultiplyPoints(A, arrayIn, arrayOut, count);
-      points.add(arrayOut, 3 * count);
-      matrix3DMultiplyDirections(A, arrayIn, arrayOut, count);
-      directions.add(arrayOut, 3 * count);
-      matrix3DMultiplyVectors(A, arrayIn, arrayIn, count);  // in place
-      vectors.add(arrayIn, 4 * count);
-      const size_t matrices = n < 400 ? 0 : count;
-      matrix3DMultiplyMany(products, recentA, recentB, matrices);
-      for (size_t i = 0; i < matrices; i++) many.add(products[i]);
-      matrix3DMultiplyEach(products, B, recentA, matrices);
-      for (size_t i = 0; i < matrices; i++) each.add(products[i]);
-    }
     const float angle[3] = {angles.next(), 15.0f * static_cast<float>(n - cases / 2),
                             0.00731f * static_cast<float>(n - cases / 2)};
     for (float x : angle) {
@@ -187,6 +170,24 @@ int main() {
       orthonormalize.add(m);
     }
 
+    matrix3DCopy(recentA[n % kArrayMax], A);
+    matrix3DCopy(recentB[n % kArrayMax], B);
+    if (n % 10 == 0) {
+      const size_t count = static_cast<size_t>(n / 10) % kArrayMax;
+      for (size_t i = 0; i < 4 * count; i++) arrayIn[i] = arrayRandom.next();
+      matrix3DMultiplyPoints(A, arrayIn, arrayOut, count);
+      points.add(arrayOut, 3 * count);
+      matrix3DMultiplyDirections(A, arrayIn, arrayOut, count);
+      directions.add(arrayOut, 3 * count);
+      matrix3DMultiplyVectors(A, arrayIn, arrayIn, count);  // in place
+      vectors.add(arrayIn, 4 * count);
+      const size_t matrices = n < 400 ? 0 : count;
+      matrix3DMultiplyMany(products, recentA, recentB, matrices);
+      for (size_t i = 0; i < matrices; i++) many.add(products[i]);
+      matrix3DMultiplyEach(products, B, recentA, matrices);
+      for (size_t i = 0; i < matrices; i++) each.add(products[i]);
+    }
+
     if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
       std::rewind(stream);
       matrix3DFileWrite(stream, A);
@@ -209,11 +210,6 @@ int main() {
   print("translationSet", translation);
   print("fileWrite", write);
   print("fileRead", read);
-  print("multiplyPoints", points);
-  print("multiplyDirs", directions);
-  print("multiplyVectors", vectors);
-  print("multiplyMany", many);
-  print("multiplyEach", each);
   print("sinCos", sinCos);
   print("sinCosRadians", sinCosRadians);
   print("inverseTrig", inverseTrig);
@@ -225,5 +221,10 @@ int main() {
   print("eulerGet", eulerGet);
   print("interpolate", interpolate);
   print("orthonormalize", orthonormalize);
+  print("multiplyPoints", points);
+  print("multiplyDirs", directions);
+  print("multiplyVectors", vectors);
+  print("multiplyMany", many);
+  print("multiplyEach", each);
   return 0;
 }

@@ -131,9 +131,10 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
 }
 #endif
 
-/* Arrays of points and vectors, many products per call. */
-#include "Matrix3DArrays.h"
 /* Angles and rotations (sine and cosine with the same bits everywhere). */
 #include "Matrix3DRotation.h"
+
+/* Arrays of points and vectors, many products per call. */
+#include "Matrix3DArrays.h"
 
 #endif /* MATRIX3D_H */
