@@ -19,6 +19,11 @@ uint32_t bits(float f) {
   std::memcpy(&u, &f, sizeof u);
   return u;
 }
+float fromBits(uint32_t u) {
+  float f;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
 
 struct SinCosCase {
   float x;
@@ -108,6 +113,31 @@ TEST(SinCos, QuarterTurnsExact) {
     ASSERT_EQ(bits(wantS[q]), bits(s)) << 90 * k;
     ASSERT_EQ(bits(wantC[q]), bits(c)) << 90 * k;
   }
+}
+
+// A NaN result has the same bits everywhere: the (first) input NaN,
+// quieted, or 0x7fc00000 where the input is none (not each instruction
+// set's inf - inf).
+TEST(SinCos, NaNResultsHaveFixedBits) {
+  float s, c;
+  for (float x : {INFINITY, -INFINITY}) {
+    matrix3DSinCos(x, &s, &c);
+    EXPECT_EQ(0x7fc00000u, bits(s));
+    EXPECT_EQ(0x7fc00000u, bits(c));
+    matrix3DSinCosRadians(x, &s, &c);
+    EXPECT_EQ(0x7fc00000u, bits(s));
+    EXPECT_EQ(0x7fc00000u, bits(c));
+  }
+  const float payload = fromBits(0xffc01234u);  // a quiet NaN with a sign and a payload
+  matrix3DSinCos(payload, &s, &c);
+  EXPECT_EQ(0xffc01234u, bits(s));
+  EXPECT_EQ(0xffc01234u, bits(c));
+  EXPECT_EQ(0x7fc00000u, bits(m3dAsinDegrees(2.0f)));
+  EXPECT_EQ(0x7fc00000u, bits(m3dAcosRadians(-INFINITY)));
+  EXPECT_EQ(0xffc01234u, bits(m3dAsinRadians(payload)));
+  EXPECT_EQ(0x7fc05678u, bits(m3dAcosDegrees(fromBits(0x7f805678u))));  // signalling: quieted
+  EXPECT_EQ(0xffc01234u, bits(m3dAtan2Degrees(payload, fromBits(0x7fc00001u))));
+  EXPECT_EQ(0x7fc00001u, bits(m3dAtan2Radians(1.0f, fromBits(0x7fc00001u))));
 }
 
 struct InverseCase {

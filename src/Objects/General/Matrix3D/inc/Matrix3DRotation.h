@@ -22,7 +22,8 @@ extern "C" {
  * every finite input). Multiples of 90 give exactly 0 and +-1, 30 gives
  * *s = 0.5. Zeros as IEEE 754's sinPi and cosPi: the sine of a multiple of
  * 180 (and of -0) is a zero with the sign of degrees, the cosine of an odd
- * multiple of 90 is +0. +-inf and NaN give NaN in both.
+ * multiple of 90 is +0. A NaN gives itself (quieted) in both, +-inf the
+ * NaN 0x7fc00000: the same bits on every platform.
  */
 extern void matrix3DSinCos(float degrees, float* s, float* c);
 
@@ -30,7 +31,7 @@ extern void matrix3DSinCos(float degrees, float* s, float* c);
  * Stores sin and cos of radians in *s and *c, each rounded to the nearest
  * float from the exact value: the argument is reduced with 1/pi to enough
  * bits for every finite float, FLT_MAX included. sin(-0) is -0.
- * +-inf and NaN give NaN in both.
+ * NaN and +-inf give NaN in both, as matrix3DSinCos does.
  */
 extern void matrix3DSinCosRadians(float radians, float* s, float* c);
 

@@ -62,7 +62,8 @@ float roundedAtan2(M3dDD Y, M3dDD X, bool degrees) {
 }
 
 float atan2Float(float y, float x, bool degrees) {
-  if (y != y || x != x) return y + x;
+  if (y != y) return m3dNaNFor(y);  // the first NaN argument, quieted
+  if (x != x) return m3dNaNFor(x);
   const bool yInf = y - y != 0.0f, xInf = x - x != 0.0f;
   const double one = 1.0;
   // Infinities and zeros as C's atan2 gives them: each infinite argument as

@@ -7,9 +7,12 @@
 #define MATRIX3D_TRIG_H
 
 // atan2 in [-180, 180]: quadrants, signed zeros and infinities as C's atan2
-// (atan2(+-0, -0) = +-180, atan2(+-inf, -inf) = +-135, ...); NaN gives NaN.
+// (atan2(+-0, -0) = +-180, atan2(+-inf, -inf) = +-135, ...). A NaN
+// argument gives the first NaN argument, quieted (the same bits on every
+// platform).
 float m3dAtan2Degrees(float y, float x);
-// asin in [-90, 90], acos in [0, 180]; |x| > 1 or NaN gives NaN.
+// asin in [-90, 90], acos in [0, 180]; a NaN gives itself, quieted, and
+// |x| > 1 gives 0x7fc00000.
 float m3dAsinDegrees(float x);
 float m3dAcosDegrees(float x);
 

@@ -51,14 +51,18 @@ inline uint32_t m3dFloatBits(float x) {
   return u;
 }
 
-// The NaN a function gives for x: x itself (quieted) if it is a NaN, else
-// the quiet NaN 0x7fc00000 on every platform (inf - inf would give each
-// instruction set's own default NaN).
+// The NaN a function gives for x: x itself, quieted, if it is a NaN, else
+// the quiet NaN 0x7fc00000: the same bits on every platform (arithmetic
+// would give each instruction set's default NaN for inf - inf, and RISC-V's
+// for every NaN).
 inline float m3dNaNFor(float x) {
-  if (x != x) return x + x;
-  const uint32_t quiet = 0x7fc00000u;
+  uint32_t bits = 0x7fc00000u;
+  if (x != x) {
+    std::memcpy(&bits, &x, sizeof bits);
+    bits |= 0x00400000u;
+  }
   float f;
-  std::memcpy(&f, &quiet, sizeof f);
+  std::memcpy(&f, &bits, sizeof f);
   return f;
 }
 
