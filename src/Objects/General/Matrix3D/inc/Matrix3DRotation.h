@@ -45,11 +45,12 @@ extern void matrix3DSinCosRadians(float radians, float* s, float* c);
  * c I + s [u]x + (1 - c) u u^T with s, c from matrix3DSinCos, each entry
  * summed in double in that order and rounded once to float; a quarter or
  * half turn about a coordinate axis gives exactly 0 and +-1, no entry
- * is -0, and a NaN entry is the quiet NaN 0x7fc00000 (so are the NaN results
- * of every function below: the same bits on every platform). With mode 1 the matrix is first reset to the identity; any other
- * mode keeps the translation and the fourth row. An infinite or NaN angle
- * gives NaN in the block. Ends the process if the axis is zero or has an
- * infinite or NaN component.
+ * is -0, and a NaN entry is the quiet NaN 0x7fc00000 (so are the NaN
+ * results of every function below: the same bits on every platform). With
+ * mode 1 the matrix is first reset to the identity; any other mode keeps
+ * the translation and the fourth row. An infinite or NaN angle gives NaN in
+ * the block. Ends the process if the axis is zero or has an infinite or NaN
+ * component.
  */
 extern void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az, float degrees,
                                 long mode);
@@ -140,7 +141,6 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  * no nearest rotation of this kind).
  */
 extern void matrix3DOrthonormalize(Matrix3D Matrix);
-
 
 #ifdef __cplusplus
 }
