@@ -1,7 +1,10 @@
 // Fuzzes matrix3DFileRead. The reader ends the process on a bad file, by
 // design; so each input is first checked by the reader's own rules with the
 // string module's reporting parser, and only inputs that pass reach the
-// reader, whose matrix must then hold exactly the parsed numbers.
+// reader, whose matrix must then hold exactly the parsed numbers. Every
+// input reaches matrix3DFileReadChecked, which must refuse the same inputs,
+// with a message and the caller's matrix untouched, and read the others to
+// the same bits.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -26,7 +29,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                             },
                             &fault) == kM3dFileRead;
   std::fclose(check);
-  if (!readable) return 0;
+
+  FILE* checkedStream = streamOver(data, size);
+  if (checkedStream == nullptr) return 0;
+  Matrix3D checked;
+  std::memset(checked, 0x5a, sizeof checked);
+  char message[256] = "";
+  const int status = matrix3DFileReadChecked(checkedStream, checked, message, sizeof message);
+  std::fclose(checkedStream);
+  require((status == 0) == readable, "the checked reader refuses what the reader refuses");
+  if (!readable) {
+    require(message[0] != '\0', "a refusal has a message");
+    for (size_t i = 0; i < sizeof checked; i++)
+      require(reinterpret_cast<const unsigned char*>(checked)[i] == 0x5a,
+              "a refusal leaves the matrix as it was");
+    return 0;
+  }
 
   FILE* stream = streamOver(data, size);
   if (stream == nullptr) return 0;
@@ -41,5 +59,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int k = 0; k < 3; k++) requireSameFloat(m[3][k], toFloat(values[3][k]), "translation");
   for (int r = 0; r < 3; r++) requireSameFloat(m[r][3], 0.0f, "fourth column");
   requireSameFloat(m[3][3], 1.0f, "fourth column");
+  require(std::memcmp(m, checked, sizeof m) == 0, "the checked reader reads the same bits");
   return 0;
 }

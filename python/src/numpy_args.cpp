@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -72,6 +73,14 @@ FloatInput floatInput(py::handle value, const char* name, const ItemShape& item)
 FloatArray floatOutput(py::handle out, const std::vector<py::ssize_t>& shape,
                        const ItemShape& item) {
   if (out.is_none()) return FloatArray(shape);
+  // The common case first, without building a message: float32, C order,
+  // writable, of the shape.
+  if (FloatArray::check_(out)) {
+    py::array array = py::reinterpret_borrow<py::array>(out);
+    if (array.writeable() && static_cast<size_t>(array.ndim()) == shape.size() &&
+        std::equal(shape.begin(), shape.end(), array.shape()))
+      return py::reinterpret_borrow<FloatArray>(out);
+  }
   const std::string what = std::string(item.function) + ": out";
   if (!py::isinstance<py::array>(out)) throw py::type_error(what + " must be a numpy array");
   py::array array = py::reinterpret_borrow<py::array>(out);

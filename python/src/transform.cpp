@@ -137,8 +137,9 @@ payloads and signs of zeros included), and pickling sends its 64 bytes.)");
   transform.def(py::init(&identity), "Transform() -> Transform\n\nThe identity.")
       .def(py::init(&fromMatrix), py::arg("matrix"),
            "Transform(matrix) -> Transform\n\n"
-           "From a (4, 4) array holding H in row-major order (float32 is taken bit for bit; "
-           "other real types are converted to float32 once, rounding to nearest).")
+           "From a (4, 4) array holding H in row-major order (float32 is taken bit\n"
+           "for bit; other real types are converted to float32 once, rounding to\n"
+           "nearest).")
       .def_static("identity", &identity, "identity() -> Transform\n\nThe identity (matrix3DInit).")
       .def_static("translation", &translation, py::arg("x"), py::arg("y"), py::arg("z"),
                   "translation(x, y, z) -> Transform\n\nThe translation by (x, y, z) "

@@ -1,6 +1,7 @@
 """The array functions against the C library's array calls, bit for bit;
 shapes, dtypes and layouts; out= and in place; several threads at once."""
 
+import sys
 import threading
 
 import numpy as np
@@ -170,6 +171,37 @@ def test_threads_at_once_give_the_one_thread_bits(hard):
         thread.join()
     for result, wanted in zip(results, expected):
         assert_same_bits(result, wanted)
+
+
+def test_the_gil_is_released_during_a_call():
+    """The main thread counts while another maps points. With a long switch
+    interval, a thread that holds the GIL is not made to give it up during
+    one call: the counter moves between the call's start and its return only
+    if the call lets the GIL go."""
+    points = np.zeros((20_000_000, 3), np.float32)
+    t = Transform.translation(1, 2, 3)
+    seen, counter = {}, [0]
+    ready = threading.Event()
+
+    def work():
+        ready.wait()
+        seen["before"] = counter[0]
+        matrix3d.apply_points(t, points, out=points)
+        seen["after"] = counter[0]
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(0.5)
+    try:
+        thread = threading.Thread(target=work)
+        thread.start()
+        ready.set()
+        while thread.is_alive():
+            counter[0] += 1
+        thread.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert seen["after"] > seen["before"]
+    assert points[-1].tolist() == [1, 2, 3]
 
 
 def test_help_says_what_each_function_does():
