@@ -70,7 +70,20 @@ void exactField(float value, char* field, size_t size) {
     return;
   }
   if (printedReadsBack(value, 6, field, size)) return;
-  for (int decimals = 7; !printedReadsBack(value, decimals, field, size); decimals++) continue;
+  // With fewer decimals than the first significant one, the value prints as
+  // zero, which is not it: the search starts after the last such count
+  // (found from the logarithm, then checked by printing).
+  int decimals = 7;
+  const double magnitude = std::fabs(static_cast<double>(value));
+  if (magnitude < 1e-7) {
+    int zeros = static_cast<int>(std::floor(-std::log10(magnitude)));
+    for (; zeros > 6; zeros--) {
+      std::snprintf(field, size, "%.*f", zeros, magnitude);
+      if (std::strtod(field, nullptr) == 0) break;
+    }
+    decimals = zeros + 1;
+  }
+  while (!printedReadsBack(value, decimals, field, size)) decimals++;
 }
 
 // Whether the matrix read back holds every pattern (a signalling NaN quieted).
