@@ -5,9 +5,9 @@
 // Not computed: inverseTrig, the library's private arcsine, arccosine and
 // arctangent, which the package does not expose.
 // The native program's lines and these agree as the README says: every
-// result bit with each NaN counted as one NaN, and the copies, the rotation
-// import and the file bytes raw (but for the translation, whose numbers pass
-// as JavaScript numbers: a NaN there is 0x7fc00000).
+// result bit with each NaN counted as one NaN, and raw where no arithmetic
+// runs (the rotation import, the file bytes) and for the rotations (see
+// test/native_digest.mjs for which lines, and why not the others).
 
 // std::mt19937.
 class Mt19937 {

@@ -6,10 +6,11 @@
 // WebGL's and gl-matrix's column-major order: element 4c + r is row r,
 // column c of the homogeneous matrix H, the translation is elements 12..14.
 //
-// Numbers that pass as JavaScript numbers (translations, angles) become
-// floats by rounding to nearest; a NaN number becomes the quiet NaN
-// 0x7fc00000 (a number has no float payload in every engine). Float32Arrays
-// are copied bit for bit, NaN payloads included.
+// Numbers that pass as JavaScript numbers become floats by rounding to
+// nearest. A NaN number stored into a transform (a translation, the 16
+// elements) becomes the quiet NaN 0x7fc00000 (a number has no float payload
+// in every engine); a NaN angle is passed to the C call as the engine
+// converts it. Float32Arrays are copied bit for bit, NaN payloads included.
 
 export const version = "@MATRIX3D_VERSION@";
 

@@ -26,9 +26,13 @@ function parse(text) {
   return lines;
 }
 
-// Where no arithmetic runs, the raw bits too (the translation's numbers
-// pass as JavaScript numbers, which carry no NaN payload).
-const rawToo = new Set(["fromRotation", "fileWrite", "fileRead"]);
+// Raw bits too where no arithmetic runs, and for the rotations, whose NaN
+// results are one quiet NaN everywhere. Not for the translation, whose NaN
+// numbers become 0x7fc00000, nor for sine, cosine and interpolation, whose
+// NaN results carry a NaN argument's payload, which a NaN passed as a
+// JavaScript number keeps or not as the engine converts it.
+const rawToo = new Set(["fromRotation", "fileWrite", "fileRead", "rotationSet", "rotationSetRad",
+  "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "orthonormalize"]);
 
 // Lines of the library's private functions, which the package does not
 // expose: the inverse trig (the rotations that use it are compared).
