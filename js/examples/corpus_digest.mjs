@@ -138,7 +138,7 @@ export function corpusDigest(matrix3d, cases = 200000) {
   const random = new HardFloats(20261222);
   const { applyPoints, applyDirections, applyVectors, composeMany } = matrix3d;
   const names = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
-    "translationSet", "fileWrite", "fileRead", "multiplyPoints", "multiplyDirs", "multiplyVectors",
+    "translationSet", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact", "multiplyPoints", "multiplyDirs", "multiplyVectors",
     "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians", "rotationSet", "rotationSetRad",
     "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "interpolate", "orthonormalize"];
   const d = Object.fromEntries(names.map((name) => [name, new Digest()]));
@@ -232,6 +232,9 @@ export function corpusDigest(matrix3d, cases = 200000) {
       const text = A.toString();
       d.fileWrite.addText(text);
       d.fileRead.add(Transform.parse(text).toArray());
+      const exact = A.toExactString();
+      d.fileWriteExact.addText(exact);
+      d.fileReadExact.add(Transform.parse(exact).toArray());
     }
   }
   const lines = [`${"operation".padEnd(16)} ${"raw".padEnd(16)} every-NaN-as-one`];

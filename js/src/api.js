@@ -455,6 +455,17 @@ export class Transform {
     if (length < 0) throw new Matrix3DError("matrix3d: toString: the matrix file did not fit its buffer");
     return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
   }
+
+  // The matrix file without loss: toString()'s bytes wherever six decimals
+  // read back as the same float, else the fewest more decimals that do.
+  toExactString() {
+    started();
+    const m = load(0, this[ELEMENTS]);
+    const text = scratch + 3 * kMatrixBytes;
+    const length = core._m3dJsFileWriteExact(text, kTextBytes, m);
+    if (length < 0) throw new Matrix3DError("matrix3d: toExactString: the matrix file did not fit its buffer");
+    return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
+  }
 }
 
 // The rotation calls: into a fresh identity (t null: mode 1), or into t's

@@ -68,6 +68,8 @@ export declare class Transform {
   toArray(): Float32Array;
   /** The matrix file: four lines of three "%15.6f " numbers, no final newline. */
   toString(): string;
+  /** The matrix file without loss: toString()'s bytes wherever six decimals read back, else the fewest more decimals that do. */
+  toExactString(): string;
 }
 
 /** [sin, cos] of an angle in degrees, correctly rounded floats (sin 30 = 0.5, cos 90 = +0). */

@@ -23,15 +23,24 @@ M3D_JS_EXPORT void m3dJsFromRotationMatrix(float* dst, float* a) {
   matrix3DFromRotationMatrix((float(*)[4])dst, array);
 }
 
-/* Writes M as a matrix file into text (capacity bytes); returns its length,
- * or -1 if it does not fit. */
-M3D_JS_EXPORT long m3dJsFileWrite(char* text, size_t capacity, float* M) {
+static long writeWith(void (*write)(FILE*, Matrix3D), char* text, size_t capacity, float* M) {
   FILE* stream = fmemopen(text, capacity, "w+");
   if (stream == NULL) return -1;
-  matrix3DFileWrite(stream, (float(*)[4])M);
+  write(stream, (float(*)[4])M);
   long length = ferror(stream) ? -1 : ftell(stream);
   if (fclose(stream) != 0 || length < 0 || (size_t)length >= capacity) return -1;
   return length;
+}
+
+/* Writes M as a matrix file into text (capacity bytes); returns its length,
+ * or -1 if it does not fit. */
+M3D_JS_EXPORT long m3dJsFileWrite(char* text, size_t capacity, float* M) {
+  return writeWith(matrix3DFileWrite, text, capacity, M);
+}
+
+/* The same, without loss (matrix3DFileWriteExact). */
+M3D_JS_EXPORT long m3dJsFileWriteExact(char* text, size_t capacity, float* M) {
+  return writeWith(matrix3DFileWriteExact, text, capacity, M);
 }
 
 /* Reads the matrix file text (length bytes) into M; returns 0, or the

@@ -31,7 +31,7 @@ function parse(text) {
 // numbers become 0x7fc00000, nor for sine, cosine and interpolation, whose
 // NaN results carry a NaN argument's payload, which a NaN passed as a
 // JavaScript number keeps or not as the engine converts it.
-const rawToo = new Set(["fromRotation", "fileWrite", "fileRead", "rotationSet", "rotationSetRad",
+const rawToo = new Set(["fromRotation", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact", "rotationSet", "rotationSetRad",
   "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "orthonormalize"]);
 
 // Lines of the library's private functions, which the package does not

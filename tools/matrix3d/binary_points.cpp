@@ -78,8 +78,9 @@ bool applyToF32Points(LineInput& in, Matrix3D m, bool f32Output) {
     return false;
   }
   if (held > 0) {
-    fail(kExitFailure, "%s: byte %llu: a partial point at the end (%zu of its 12 bytes)",
-         in.name().c_str(), offset, held);
+    // %u, not %zu: mingw's printf checks know no z.
+    fail(kExitFailure, "%s: byte %llu: a partial point at the end (%u of its 12 bytes)",
+         in.name().c_str(), offset, static_cast<unsigned>(held));
     return false;
   }
   return true;
