@@ -112,6 +112,44 @@ TEST_P(Unaligned, FileWriteAndRead) {
   EXPECT_MATRIX_BITS(b, a_);
 }
 
+// The rotations, the array calls and the lossless writer, as callers that
+// keep their matrices in records use them.
+TEST_P(Unaligned, RotationsArraysAndExactWrite) {
+  alignas(16) Matrix3D expected;
+  matrix3DCopy(expected, a_);
+  matrix3DRotationSet(expected, 1, 2, 3, 40, 0);
+  matrix3DRotationSet(a, 1, 2, 3, 40, 0);
+  EXPECT_MATRIX_BITS(a, expected);
+  matrix3DEulerSet(expected, "ZYX", 10, 20, 30, 0);
+  matrix3DEulerSet(a, "ZYX", 10, 20, 30, 0);
+  EXPECT_MATRIX_BITS(a, expected);
+  alignas(16) float q[4];
+  float* unalignedQ = &store_.block[2][GetParam() / 4];
+  matrix3DQuaternionGet(expected, q);
+  matrix3DQuaternionGet(a, unalignedQ);
+  for (int k = 0; k < 4; k++) EXPECT_FLOAT_BITS(unalignedQ[k], q[k]);
+  matrix3DInterpolate(b, a, a, 0.5f);
+  matrix3DInterpolate(b_, expected, expected, 0.5f);
+  EXPECT_MATRIX_BITS(b, b_);
+  matrix3DOrthonormalize(a);
+  matrix3DOrthonormalize(expected);
+  EXPECT_MATRIX_BITS(a, expected);
+  // Three points through the matrix, in place in the record's tail.
+  float* points = &store_.block[2][GetParam() / 4];
+  alignas(16) float alignedPoints[9];
+  for (int i = 0; i < 9; i++) points[i] = alignedPoints[i] = static_cast<float>(i) - 4.5f;
+  matrix3DMultiplyPoints(a, points, points, 3);
+  matrix3DMultiplyPoints(expected, alignedPoints, alignedPoints, 3);
+  for (int i = 0; i < 9; i++) EXPECT_FLOAT_BITS(points[i], alignedPoints[i]);
+  matrix3DMultiplyEach(b, a, b, 1);
+  matrix3DMultiplyEach(b_, expected, b_, 1);
+  EXPECT_MATRIX_BITS(b, b_);
+  FILE* written = streamWith("");
+  matrix3DFileWriteExact(written, a);
+  EXPECT_EQ(streamContent(written), writtenExactText(expected));
+  std::fclose(written);
+}
+
 INSTANTIATE_TEST_SUITE_P(Offsets, Unaligned, ::testing::Values(4, 8, 12),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Offset" + std::to_string(info.param);

@@ -7,23 +7,12 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "Matrix3D.h"
+#include "bits.h"
 #include "matrix3DTrig.h"
 
 namespace {
-
-uint32_t bits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-float fromBits(uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
 
 struct SinCosCase {
   float x;
@@ -38,7 +27,7 @@ void expectBits(uint32_t want, float got, const char* what, float x) {
   if (want == kNaN) {
     EXPECT_TRUE(std::isnan(got)) << what << "(" << x << ") = " << got;
   } else {
-    EXPECT_EQ(want, bits(got)) << what << "(" << std::hexfloat << x << ") = " << got;
+    EXPECT_EQ(want, floatBits(got)) << what << "(" << std::hexfloat << x << ") = " << got;
   }
 }
 
@@ -110,8 +99,8 @@ TEST(SinCos, QuarterTurnsExact) {
     const int q = ((k % 4) + 4) % 4;
     const float wantS[4] = {k < 0 ? -0.0f : 0.0f, 1.0f, k < 0 ? -0.0f : 0.0f, -1.0f};
     const float wantC[4] = {1.0f, 0.0f, -1.0f, 0.0f};
-    ASSERT_EQ(bits(wantS[q]), bits(s)) << 90 * k;
-    ASSERT_EQ(bits(wantC[q]), bits(c)) << 90 * k;
+    ASSERT_EQ(floatBits(wantS[q]), floatBits(s)) << 90 * k;
+    ASSERT_EQ(floatBits(wantC[q]), floatBits(c)) << 90 * k;
   }
 }
 
@@ -122,22 +111,23 @@ TEST(SinCos, NaNResultsHaveFixedBits) {
   float s, c;
   for (float x : {INFINITY, -INFINITY}) {
     matrix3DSinCos(x, &s, &c);
-    EXPECT_EQ(0x7fc00000u, bits(s));
-    EXPECT_EQ(0x7fc00000u, bits(c));
+    EXPECT_EQ(0x7fc00000u, floatBits(s));
+    EXPECT_EQ(0x7fc00000u, floatBits(c));
     matrix3DSinCosRadians(x, &s, &c);
-    EXPECT_EQ(0x7fc00000u, bits(s));
-    EXPECT_EQ(0x7fc00000u, bits(c));
+    EXPECT_EQ(0x7fc00000u, floatBits(s));
+    EXPECT_EQ(0x7fc00000u, floatBits(c));
   }
-  const float payload = fromBits(0xffc01234u);  // a quiet NaN with a sign and a payload
+  const float payload = floatFromBits(0xffc01234u);  // a quiet NaN with a sign and a payload
   matrix3DSinCos(payload, &s, &c);
-  EXPECT_EQ(0xffc01234u, bits(s));
-  EXPECT_EQ(0xffc01234u, bits(c));
-  EXPECT_EQ(0x7fc00000u, bits(m3dAsinDegrees(2.0f)));
-  EXPECT_EQ(0x7fc00000u, bits(m3dAcosRadians(-INFINITY)));
-  EXPECT_EQ(0xffc01234u, bits(m3dAsinRadians(payload)));
-  EXPECT_EQ(0x7fc05678u, bits(m3dAcosDegrees(fromBits(0x7f805678u))));  // signalling: quieted
-  EXPECT_EQ(0xffc01234u, bits(m3dAtan2Degrees(payload, fromBits(0x7fc00001u))));
-  EXPECT_EQ(0x7fc00001u, bits(m3dAtan2Radians(1.0f, fromBits(0x7fc00001u))));
+  EXPECT_EQ(0xffc01234u, floatBits(s));
+  EXPECT_EQ(0xffc01234u, floatBits(c));
+  EXPECT_EQ(0x7fc00000u, floatBits(m3dAsinDegrees(2.0f)));
+  EXPECT_EQ(0x7fc00000u, floatBits(m3dAcosRadians(-INFINITY)));
+  EXPECT_EQ(0xffc01234u, floatBits(m3dAsinRadians(payload)));
+  EXPECT_EQ(0x7fc05678u,
+            floatBits(m3dAcosDegrees(floatFromBits(0x7f805678u))));  // signalling: quieted
+  EXPECT_EQ(0xffc01234u, floatBits(m3dAtan2Degrees(payload, floatFromBits(0x7fc00001u))));
+  EXPECT_EQ(0x7fc00001u, floatBits(m3dAtan2Radians(1.0f, floatFromBits(0x7fc00001u))));
 }
 
 struct InverseCase {
