@@ -141,8 +141,10 @@ TEST_P(Unaligned, RotationsArraysAndExactWrite) {
   matrix3DMultiplyPoints(a, points, points, 3);
   matrix3DMultiplyPoints(expected, alignedPoints, alignedPoints, 3);
   for (int i = 0; i < 9; i++) EXPECT_FLOAT_BITS(points[i], alignedPoints[i]);
-  matrix3DMultiplyEach(b, a, b, 1);
-  matrix3DMultiplyEach(b_, expected, b_, 1);
+  // One child, in place: b is a record's matrix, b_ its aligned copy.
+  Matrix3D* child = reinterpret_cast<Matrix3D*>(b);
+  matrix3DMultiplyEach(child, a, child, 1);
+  matrix3DMultiplyEach(&b_, expected, &b_, 1);
   EXPECT_MATRIX_BITS(b, b_);
   FILE* written = streamWith("");
   matrix3DFileWriteExact(written, a);
