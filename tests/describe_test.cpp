@@ -13,6 +13,7 @@
 #include <limits>
 #include <string>
 
+#include "rodrigues.h"
 #include "streams.h"
 
 namespace {
@@ -48,11 +49,7 @@ void rotationMatrix(Matrix3D m, Vec axis, double degrees, Vec t = {0, 0, 0}) {
   const double k[3] = {n.x, n.y, n.z};
   double c, s;
   cosSinDegrees(degrees, &c, &s);
-  const double cross[3][3] = {{0, -k[2], k[1]}, {k[2], 0, -k[0]}, {-k[1], k[0], 0}};
-  matrix3DInit(m);
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++)
-      m[j][i] = static_cast<float>((i == j ? c : 0) + s * cross[i][j] + (1 - c) * k[i] * k[j]);
+  rodriguesRotation(m, k, c, s);
   matrix3DTranslationSet(m, static_cast<float>(t.x), static_cast<float>(t.y),
                          static_cast<float>(t.z), 0);
 }

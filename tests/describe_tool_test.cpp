@@ -10,6 +10,7 @@
 #include "Matrix3D.h"
 #include "cases.h"
 #include "pose.h"
+#include "rodrigues.h"
 #include "streams.h"
 #include "tool_run.h"
 
@@ -98,13 +99,9 @@ TEST_P(DescribeFile, SaysWhatItIs) {
 
 // 30 degrees about (1, 2, 2)/3, as the writer stores it (six decimals).
 std::string writtenSkewRotation() {
-  const double c = 0.86602540378443865, s = 0.5, n[3] = {1 / 3.0, 2 / 3.0, 2 / 3.0};
-  const double cross[3][3] = {{0, -n[2], n[1]}, {n[2], 0, -n[0]}, {-n[1], n[0], 0}};
+  const double n[3] = {1 / 3.0, 2 / 3.0, 2 / 3.0};
   Matrix3D m;
-  matrix3DInit(m);
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++)
-      m[j][i] = static_cast<float>((i == j ? c : 0) + s * cross[i][j] + (1 - c) * n[i] * n[j]);
+  rodriguesRotation(m, n, 0.86602540378443865, 0.5);
   return writtenText(m);
 }
 

@@ -4,6 +4,7 @@
 
 #include "bits.h"
 #include "cases.h"
+#include "rodrigues.h"
 
 namespace {
 
@@ -88,16 +89,9 @@ INSTANTIATE_TEST_SUITE_P(
                      -((0.1f * 3.0f + 0.2f * 5.0f) + 0.3f * 7.0f)}),
     ByCaseName());
 
-// A rotation by angle about a unit axis (Rodrigues), stored H(i, j) in m[j][i].
+// A rotation by angle about a unit axis, then the shift t.
 void rigid(Matrix3D m, double angle, const double axis[3], const float t[3]) {
-  const double c = std::cos(angle), s = std::sin(angle), C = 1 - c;
-  const double x = axis[0], y = axis[1], z = axis[2];
-  const double R[3][3] = {{c + x * x * C, x * y * C - z * s, x * z * C + y * s},
-                          {y * x * C + z * s, c + y * y * C, y * z * C - x * s},
-                          {z * x * C - y * s, z * y * C + x * s, c + z * z * C}};
-  matrix3DInit(m);
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) m[j][i] = static_cast<float>(R[i][j]);
+  rodriguesRotation(m, axis, std::cos(angle), std::sin(angle));
   matrix3DTranslationSet(m, t[0], t[1], t[2], 0);
 }
 

@@ -10,15 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "float_bits.h"
 #include "stringRealForms.h"
 
 namespace {
-
-uint64_t doubleBits(double d) {
-  uint64_t u;
-  std::memcpy(&u, &d, sizeof u);
-  return u;
-}
 
 struct FormCase {
   const char* text;

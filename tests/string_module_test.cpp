@@ -244,12 +244,6 @@ std::vector<std::string> decimalTexts() {
   return texts;
 }
 
-uint64_t doubleBits(double d) {
-  uint64_t bits;
-  std::memcpy(&bits, &d, sizeof bits);
-  return bits;
-}
-
 TEST(RealFromText, FastFloatAndStrtodGiveTheSameDouble) {
   double probe;
   if (!stringRealFromTextFast("1", std::strchr("1", '\0'), &probe))

@@ -2,20 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
-
-uint32_t floatBits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
-
-float floatFromBits(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
 
 bool sameFloat(float a, float b, NanPolicy nan) {
   if (nan != NanPolicy::kBits && std::isnan(a) && std::isnan(b))

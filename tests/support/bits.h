@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Matrix3D.h"
+#include "float_bits.h"
 
 // Death tests where GoogleTest has them; elsewhere (WebAssembly, where a
 // test cannot start a process) the test is skipped, saying so. The statement
@@ -40,8 +41,6 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 // exactly shows a fused multiply-add.
 constexpr float kOnePlus = 1.0f + 0x1p-12f;
 
-uint32_t floatBits(float f);
-float floatFromBits(uint32_t bits);
 std::string describeFloat(float f);
 
 // What "the same float" means for NaN:

@@ -5,44 +5,6 @@
 #include <cstring>
 #include <limits>
 
-void referenceProduct(const Matrix3D A, const Matrix3D B, Matrix3D P) {
-  for (int i = 0; i < 4; i++)
-    for (int j = 0; j < 4; j++) {
-      float sum = 0.0f;
-      for (int k = 0; k < 4; k++) {
-        const float product = A[k][j] * B[i][k];
-        sum = sum + product;
-      }
-      P[i][j] = sum;
-    }
-}
-
-void referenceVector(const Matrix3D M, const float v[4], float out[4]) {
-  for (int i = 0; i < 4; i++) {
-    float sum = 0.0f;
-    for (int j = 0; j < 4; j++) {
-      const float product = M[j][i] * v[j];
-      sum = product + sum;
-    }
-    out[i] = sum;
-  }
-}
-
-void referenceInverse(const Matrix3D m, Matrix3D out) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) out[r][c] = m[r][c];
-  for (int r = 0; r < 3; r++)
-    for (int c = 0; c < 3; c++) out[r][c] = m[c][r];
-  for (int i = 0; i < 3; i++) {
-    const float p0 = m[i][0] * m[3][0];
-    const float p1 = m[i][1] * m[3][1];
-    const float p2 = m[i][2] * m[3][2];
-    const float s01 = p0 + p1;
-    const float sum = s01 + p2;
-    out[3][i] = -sum;
-  }
-}
-
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 float orderedAdd(float a, float b) {
   __asm__("addss %1, %0" : "+x"(a) : "x"(b));
@@ -85,33 +47,60 @@ float orderedMul(float a, float b) {
 }
 #endif
 
-void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P) {
+namespace {
+
+float plainAdd(float a, float b) { return a + b; }
+float plainMul(float a, float b) { return a * b; }
+
+// The three formulas, written once over the two operations.
+template <float (*add)(float, float), float (*mul)(float, float)>
+void productWith(const Matrix3D A, const Matrix3D B, Matrix3D P) {
   for (int i = 0; i < 4; i++)
     for (int j = 0; j < 4; j++) {
       float sum = 0.0f;
-      for (int k = 0; k < 4; k++) sum = orderedAdd(sum, orderedMul(A[k][j], B[i][k]));
+      for (int k = 0; k < 4; k++) sum = add(sum, mul(A[k][j], B[i][k]));
       P[i][j] = sum;
     }
 }
 
-void orderedVector(const Matrix3D M, const float v[4], float out[4]) {
+template <float (*add)(float, float), float (*mul)(float, float)>
+void vectorWith(const Matrix3D M, const float v[4], float out[4]) {
   for (int i = 0; i < 4; i++) {
     float sum = 0.0f;
-    for (int j = 0; j < 4; j++) sum = orderedAdd(orderedMul(M[j][i], v[j]), sum);
+    for (int j = 0; j < 4; j++) sum = add(mul(M[j][i], v[j]), sum);
     out[i] = sum;
   }
 }
 
-void orderedInverse(const Matrix3D m, Matrix3D out) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) out[r][c] = m[r][c];
-  for (int r = 0; r < 3; r++)
-    for (int c = 0; c < 3; c++) out[r][c] = m[c][r];
+template <float (*add)(float, float), float (*mul)(float, float)>
+void inverseWith(const Matrix3D m, Matrix3D out) {
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) out[j][i] = m[j][i];
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) out[j][i] = m[i][j];  // the rotation transposed
   for (int i = 0; i < 3; i++) {
-    const float s01 = orderedAdd(orderedMul(m[i][0], m[3][0]), orderedMul(m[i][1], m[3][1]));
-    out[3][i] = -orderedAdd(s01, orderedMul(m[i][2], m[3][2]));
+    const float s01 = add(mul(m[i][0], m[3][0]), mul(m[i][1], m[3][1]));
+    out[3][i] = -add(s01, mul(m[i][2], m[3][2]));
   }
 }
+
+}  // namespace
+
+void referenceProduct(const Matrix3D A, const Matrix3D B, Matrix3D P) {
+  productWith<plainAdd, plainMul>(A, B, P);
+}
+void referenceVector(const Matrix3D M, const float v[4], float out[4]) {
+  vectorWith<plainAdd, plainMul>(M, v, out);
+}
+void referenceInverse(const Matrix3D m, Matrix3D out) { inverseWith<plainAdd, plainMul>(m, out); }
+
+void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P) {
+  productWith<orderedAdd, orderedMul>(A, B, P);
+}
+void orderedVector(const Matrix3D M, const float v[4], float out[4]) {
+  vectorWith<orderedAdd, orderedMul>(M, v, out);
+}
+void orderedInverse(const Matrix3D m, Matrix3D out) { inverseWith<orderedAdd, orderedMul>(m, out); }
 
 float HardFloats::next() {
   const uint32_t kind = random_() % 16;
@@ -152,6 +141,6 @@ float HardFloats::next() {
 }
 
 void HardFloats::fill(Matrix3D m) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) m[r][c] = next();
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) m[j][i] = next();
 }

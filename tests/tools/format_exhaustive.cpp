@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "Matrix3D.h"
+#include "float_bits.h"
 
 namespace {
 
@@ -32,32 +33,21 @@ std::atomic<uint64_t> gChecked{0};
 std::mutex gPrint;
 bool gExact = false;
 
-float fromBits(uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
-
-// Positions of the twelve numbers in the order the file holds them.
-const int kRow[12] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 3, 3};
-const int kCol[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2};
-
-uint32_t bitsOf(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
+// The twelve numbers in the order the file holds them: H(row, column),
+// stored in m[column][row].
+const int kColumn[12] = {0, 1, 2, 0, 1, 2, 0, 1, 2, 3, 3, 3};
+const int kRow[12] = {0, 0, 0, 1, 1, 1, 2, 2, 2, 0, 1, 2};
 
 // The C library's "%15.*f " of value, and whether it reads back as value.
 bool printedReadsBack(float value, int decimals, char* field, size_t size) {
   std::snprintf(field, size, "%15.*f ", decimals, static_cast<double>(value));
-  return bitsOf(static_cast<float>(std::strtod(field, nullptr))) == bitsOf(value);
+  return floatBits(static_cast<float>(std::strtod(field, nullptr))) == floatBits(value);
 }
 
 // What matrix3DFileWriteExact must write for value: for a NaN with a
 // payload, [-]nan(0x...) with the payload at the top of a double's.
 void exactField(float value, char* field, size_t size) {
-  const uint32_t bits = bitsOf(value), payload = bits & 0x3fffff;
+  const uint32_t bits = floatBits(value), payload = bits & 0x3fffff;
   if (std::isnan(value) && (payload != 0 || (bits & 0x400000) == 0)) {
     char text[64];
     std::snprintf(text, sizeof text, "%snan(0x%" PRIx64 ")", (bits >> 31) != 0 ? "-" : "",
@@ -91,8 +81,8 @@ bool readsBack(FILE* stream, const Matrix3D m) {
   Matrix3D back;
   matrix3DFileRead(stream, back);
   for (int i = 0; i < 12; i++) {
-    const float a = back[kRow[i]][kCol[i]], b = m[kRow[i]][kCol[i]];
-    if (bitsOf(a) != (std::isnan(b) ? bitsOf(b) | 0x400000u : bitsOf(b))) return false;
+    const float a = back[kColumn[i]][kRow[i]], b = m[kColumn[i]][kRow[i]];
+    if (floatBits(a) != (std::isnan(b) ? floatBits(b) | 0x400000u : floatBits(b))) return false;
   }
   return true;
 }
@@ -115,8 +105,8 @@ void checkRange(uint64_t first, uint64_t last) {
     const int count = static_cast<int>(std::min<uint64_t>(12, last - base + 1));
     expected.clear();
     for (int i = 0; i < 12; i++) {
-      const float value = fromBits(static_cast<uint32_t>(base + (i < count ? i : 0)));
-      m[kRow[i]][kCol[i]] = value;
+      const float value = floatFromBits(static_cast<uint32_t>(base + (i < count ? i : 0)));
+      m[kColumn[i]][kRow[i]] = value;
       char field[256];
       if (gExact)
         exactField(value, field, sizeof field);

@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "Matrix3D.h"
+#include "float_bits.h"
 #include "matrix3DTrig.h"
 
 namespace {
@@ -39,17 +40,6 @@ namespace {
 std::atomic<uint64_t> gMismatches{0}, gChecked{0}, gByMpfr{0};
 std::mutex gPrint;
 double gMaxUlp = 0;  // under gPrint
-
-float fromBits(uint32_t u) {
-  float f;
-  std::memcpy(&f, &u, sizeof f);
-  return f;
-}
-uint32_t bitsOf(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
-}
 
 enum Fn {
   kSinDeg,
@@ -122,12 +112,12 @@ void report(Fn fn, float y, float x, bool twoArgs, float got, float want) {
   if (gMismatches++ >= 20) return;
   std::lock_guard<std::mutex> lock(gPrint);
   if (twoArgs) {
-    std::printf("%s(%a, %a) [%08" PRIx32 " %08" PRIx32 "]: %a [%08" PRIx32 "], want %a [%08" PRIx32
-                "]\n",
-                kNames[fn], y, x, bitsOf(y), bitsOf(x), got, bitsOf(got), want, bitsOf(want));
+    std::printf(
+        "%s(%a, %a) [%08" PRIx32 " %08" PRIx32 "]: %a [%08" PRIx32 "], want %a [%08" PRIx32 "]\n",
+        kNames[fn], y, x, floatBits(y), floatBits(x), got, floatBits(got), want, floatBits(want));
   } else {
     std::printf("%s(%a) [%08" PRIx32 "]: %a [%08" PRIx32 "], want %a [%08" PRIx32 "]\n", kNames[fn],
-                y, bitsOf(y), got, bitsOf(got), want, bitsOf(want));
+                y, floatBits(y), got, floatBits(got), want, floatBits(want));
   }
 }
 
@@ -146,7 +136,7 @@ void check(Fn fn, float y, float x, bool twoArgs, float got, double ref, double*
     gByMpfr++;
     want = mpfrValue(fn, y, x);
   }
-  if (bitsOf(got) != bitsOf(want)) report(fn, y, x, twoArgs, got, want);
+  if (floatBits(got) != floatBits(want)) report(fn, y, x, twoArgs, got, want);
   if (std::isfinite(got)) {
     const double err = std::fabs(static_cast<double>(got) - ref) / ulpAt(ref);
     if (err > *maxUlp) *maxUlp = err;
@@ -189,7 +179,7 @@ const uint32_t kReductionWorstCases[] = {
     0x543146a6u, 0x66098498u, 0x5223e87fu, 0x474d246fu, 0x723fa09au, 0x447ce5f1u};
 
 void checkSinCos(uint32_t bits, double* maxUlp) {
-  const float v = fromBits(bits);
+  const float v = floatFromBits(bits);
   float s, c;
   matrix3DSinCos(v, &s, &c);
   double rs, rc;
@@ -202,7 +192,7 @@ void checkSinCos(uint32_t bits, double* maxUlp) {
 }
 
 void checkInverse(uint32_t bits, double* maxUlp) {
-  const float v = fromBits(bits);
+  const float v = floatFromBits(bits);
   const double as = std::asin(static_cast<double>(v)), ac = std::acos(static_cast<double>(v));
   check(kAsinDeg, v, 0, false, m3dAsinDegrees(v), toDegrees(as), maxUlp);
   check(kAcosDeg, v, 0, false, m3dAcosDegrees(v), toDegrees(ac), maxUlp);
@@ -234,8 +224,8 @@ uint64_t mix(uint64_t z) {
 void atan2Pair(uint64_t seed, uint64_t i, float* y, float* x) {
   const uint64_t r = mix(seed ^ mix(i));
   const uint32_t a = static_cast<uint32_t>(r), b = static_cast<uint32_t>(r >> 32);
-  *y = fromBits(a);
-  *x = fromBits(b);
+  *y = floatFromBits(a);
+  *x = floatFromBits(b);
   if ((i & 7) != 0) return;
   const float special[] = {0.0f, -0.0f, INFINITY,  -INFINITY,
                            1.0f, -1.0f, 0x1p-149f, 0x1.fffffep127f};
@@ -244,7 +234,7 @@ void atan2Pair(uint64_t seed, uint64_t i, float* y, float* x) {
       *x = (b & 1) ? -std::fabs(*y) : std::fabs(*y);
       break;  // |y| = |x|
     case 1:
-      *x = fromBits(bitsOf(*y) + (b & 0xff) - 128);
+      *x = floatFromBits(floatBits(*y) + (b & 0xff) - 128);
       break;  // near |y| = |x|
     case 2:
       *x = special[b & 7];
@@ -253,10 +243,10 @@ void atan2Pair(uint64_t seed, uint64_t i, float* y, float* x) {
       *y = special[b & 7];
       break;
     case 4:
-      *y = fromBits((a & 0x807fffffu) | ((b & 0x1f) << 23));
+      *y = floatFromBits((a & 0x807fffffu) | ((b & 0x1f) << 23));
       break;  // tiny over anything
     case 5:
-      *x = fromBits((b & 0x807fffffu) | ((a & 0x1f) << 23));
+      *x = floatFromBits((b & 0x807fffffu) | ((a & 0x1f) << 23));
       break;  // anything over tiny
     case 6:
       *y = std::ldexp(1.0f + static_cast<float>(a & 0xfff) * 0x1p-12f,
@@ -294,7 +284,7 @@ std::vector<float> hardCases() {
     both(std::nextafter(f, 0.0f));
     both(std::nextafter(f, INFINITY));
   }
-  for (uint32_t bits : kReductionWorstCases) both(fromBits(bits));
+  for (uint32_t bits : kReductionWorstCases) both(floatFromBits(bits));
   return v;
 }
 
@@ -319,7 +309,7 @@ int main(int argc, char** argv) {
     for (unsigned t = 0; t < threads; t++) {
       pool.emplace_back([&] {
         double maxUlp = 0;
-        for (size_t i; (i = next++) < cases.size();) checkSinCos(bitsOf(cases[i]), &maxUlp);
+        for (size_t i; (i = next++) < cases.size();) checkSinCos(floatBits(cases[i]), &maxUlp);
         mergeMax(maxUlp);
         mpfr_free_cache();  // the thread's constants (pi), or they leak
       });

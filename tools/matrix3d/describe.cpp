@@ -61,9 +61,9 @@ void quaternionFromRotation(const double a[3][3], double q[4]) {
 }
 
 bool allFinite(const Matrix3D m) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 3; c++)
-      if (!std::isfinite(m[r][c])) return false;
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 3; i++)
+      if (!std::isfinite(m[j][i])) return false;
   return true;
 }
 

@@ -4,9 +4,9 @@
 #include "matrix3DKernel.h"
 
 extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
-  for (int r = 0; r < 4; r++) {
-    for (int c = 0; c < 4; c++) {
-      dst[r][c] = src[r][c];
+  for (int j = 0; j < 4; j++) {
+    for (int i = 0; i < 4; i++) {
+      dst[j][i] = src[j][i];
     }
   }
 }
