@@ -20,14 +20,6 @@
 
 namespace {
 
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) ||                        \
-    (defined(__arm__) && defined(__ARM_FP)) || defined(__s390x__) || defined(__powerpc64__) || \
-    defined(__riscv)
-const NanPolicy kNan = NanPolicy::kBits;
-#else
-const NanPolicy kNan = NanPolicy::kAny;
-#endif
-
 const size_t kCounts[] = {0, 1, 2, 7, 8, 15, 16, 17, 1000};
 const size_t kMaxCount = 1000;
 const float kGuard = floatFromBits(0x7fa5a5a5u);  // a signalling NaN nothing computes
@@ -112,7 +104,7 @@ struct Buffer {
 
 ::testing::AssertionResult sameFloats(const float* actual, const float* expected, size_t n) {
   for (size_t i = 0; i < n; i++) {
-    if (!sameFloat(actual[i], expected[i], kNan)) {
+    if (!sameFloat(actual[i], expected[i], kArrayNan)) {
       return ::testing::AssertionFailure() << "float " << i << " is " << describeFloat(actual[i])
                                            << ", expected " << describeFloat(expected[i]);
     }

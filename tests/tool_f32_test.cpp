@@ -22,24 +22,6 @@
 
 namespace {
 
-// As in array_test.cpp: NaN payloads where every path pins the operand
-// order; elsewhere the one-lane path leaves it to the compiler, and which
-// NaN a lane gives may depend on where the point falls in a block, so a NaN
-// is checked to be where one belongs.
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) ||                        \
-    (defined(__arm__) && defined(__ARM_FP)) || defined(__s390x__) || defined(__powerpc64__) || \
-    defined(__riscv)
-const NanPolicy kNan = NanPolicy::kBits;
-#else
-const NanPolicy kNan = NanPolicy::kAny;
-#endif
-
-ToolRun runTool(const std::vector<std::string>& args, const std::string& input) {
-  RunStreams streams;
-  streams.input = input;
-  return runProgram(MATRIX3D_TOOL, args, streams);
-}
-
 // Floats as little-endian bytes, whatever this machine's order, and back.
 std::string littleEndian(const std::vector<float>& floats) {
   std::string bytes;
@@ -93,7 +75,7 @@ TEST(ToolF32, ApplyMapsFloat32PointsAsTheLibraryDoes) {
   ASSERT_EQ(binary.out.size(), 12 * count);
   const std::vector<float> got = fromLittleEndian(binary.out);
   for (size_t i = 0; i < got.size(); i++) {
-    ASSERT_TRUE(sameFloat(got[i], images[i], kNan))
+    ASSERT_TRUE(sameFloat(got[i], images[i], kArrayNan))
         << "float " << i << ": " << describeFloat(got[i]) << ", not " << describeFloat(images[i]);
   }
 

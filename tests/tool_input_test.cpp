@@ -21,12 +21,6 @@
 
 namespace {
 
-ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
-  RunStreams streams;
-  streams.input = input;
-  return runProgram(MATRIX3D_TOOL, args, streams);
-}
-
 const char kShiftText[] = "1 0 0\n0 1 0\n0 0 1\n10 20 30\n";
 
 // A run that succeeds, with this one warning on standard error.

@@ -11,12 +11,6 @@
 
 namespace {
 
-ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
-  RunStreams streams;
-  streams.input = input;
-  return runProgram(MATRIX3D_TOOL, args, streams);
-}
-
 // The line of `text` that starts with `label`, or "".
 std::string lineStarting(const std::string& text, const std::string& label) {
   size_t at = text.rfind("\n" + label);

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Matrix3D.h"
+#include "bits.h"
 
 // P[i][j] = sum over k = 0..3 of A[k][j] * B[i][k], from +0, k ascending.
 void referenceProduct(const Matrix3D A, const Matrix3D B, Matrix3D P);
@@ -26,6 +27,19 @@ float orderedMul(float a, float b);
 void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P);
 void orderedVector(const Matrix3D M, const float v[4], float out[4]);
 void orderedInverse(const Matrix3D m, Matrix3D out);
+
+// How the array calls' results compare with these one at a time: NaN
+// payloads included where every path pins the operand order; elsewhere the
+// one-lane path leaves it to the compiler, and which NaN a lane gives may
+// depend on where the point falls in a block, so a NaN is checked to be
+// where one belongs.
+#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) ||                        \
+    (defined(__arm__) && defined(__ARM_FP)) || defined(__s390x__) || defined(__powerpc64__) || \
+    defined(__riscv)
+inline constexpr NanPolicy kArrayNan = NanPolicy::kBits;
+#else
+inline constexpr NanPolicy kArrayNan = NanPolicy::kAny;
+#endif
 
 // Floats drawn to hit the hard cases often: signed zeros, denormals, values
 // near overflow, infinities and NaNs, besides ordinary magnitudes.

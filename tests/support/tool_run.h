@@ -27,6 +27,20 @@ struct RunStreams {
 ToolRun runProgram(const char* program, const std::vector<std::string>& args,
                    const RunStreams& streams);
 
+#ifdef MATRIX3D_TOOL
+// The matrix3d tool (MATRIX3D_TOOL, given to the programs that test it) run
+// with `args`, its streams set up as `streams` says.
+inline ToolRun runTool(const std::vector<std::string>& args, const RunStreams& streams) {
+  return runProgram(MATRIX3D_TOOL, args, streams);
+}
+// The tool run with `args`, `input` on its standard input.
+inline ToolRun runTool(const std::vector<std::string>& args, const std::string& input = "") {
+  RunStreams streams;
+  streams.input = input;
+  return runTool(args, streams);
+}
+#endif
+
 // Runs `program` with `args`; `input` comes through a pipe, so the program
 // cannot seek in it.
 ToolRun runThroughPipe(const char* program, const std::vector<std::string>& args,
