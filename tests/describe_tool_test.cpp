@@ -175,10 +175,7 @@ class DescribeFails : public ::testing::TestWithParam<ToolFailure> {};
 
 TEST_P(DescribeFails, WithOneLineAndItsStatus) {
   const ToolFailure& f = GetParam();
-  const ToolRun r = run(f.args, f.input);
-  EXPECT_EQ(r.status, f.status);
-  EXPECT_EQ(r.err, f.err);
-  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(failedAs(run(f.args, f.input), f));
 }
 
 // A first line longer than the reader's buffer: its second field is cut off.

@@ -98,17 +98,22 @@ FILE* streamFailingOnce(const std::string& content, size_t failAt, int error) {
 
 const std::string kTwoLines = "1 2 3\n-4.5 5 6e1";
 
+// The next line of the stream into s, as the readers take it (no prompt):
+// nullptr at the end of the stream or on a failure.
+const char* nextLine(char* s, FILE* stream) { return stringGetFromFile(s, "", stream, stdout, 1); }
+
 TEST(GetFromFileReadError, InterruptedReadsAreRetriedAtEveryPosition) {
   if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
+  char s[STRING_LINE_CAPACITY];
   for (size_t at = 0; at <= kTwoLines.size(); at++) {
+    SCOPED_TRACE("failing at " + std::to_string(at));
     FILE* stream = streamFailingOnce(kTwoLines, at, EINTR);
     ASSERT_NE(stream, nullptr);
-    char s[STRING_LINE_CAPACITY];
-    ASSERT_NE(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
-    EXPECT_STREQ(s, "1 2 3") << "failing at " << at;
-    ASSERT_NE(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
-    EXPECT_STREQ(s, "-4.5 5 6e1") << "failing at " << at;
-    EXPECT_EQ(stringGetFromFile(s, "", stream, stdout, 1), nullptr);
+    ASSERT_NE(nextLine(s, stream), nullptr);
+    EXPECT_STREQ(s, "1 2 3");
+    ASSERT_NE(nextLine(s, stream), nullptr);
+    EXPECT_STREQ(s, "-4.5 5 6e1");
+    EXPECT_EQ(nextLine(s, stream), nullptr);
     EXPECT_FALSE(std::ferror(stream));
     std::fclose(stream);
   }
@@ -116,19 +121,20 @@ TEST(GetFromFileReadError, InterruptedReadsAreRetriedAtEveryPosition) {
 
 TEST(GetFromFileReadError, OtherErrorsGiveNoPartOfALine) {
   if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
+  char s[STRING_LINE_CAPACITY];
   for (size_t at = 0; at <= kTwoLines.size(); at++) {
+    SCOPED_TRACE("failing at " + std::to_string(at));
     FILE* stream = streamFailingOnce(kTwoLines, at, EIO);
     ASSERT_NE(stream, nullptr);
-    char s[STRING_LINE_CAPACITY];
     // The first line is whole when the failure lies past its newline.
     if (at > 5) {
-      ASSERT_NE(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
+      ASSERT_NE(nextLine(s, stream), nullptr);
       EXPECT_STREQ(s, "1 2 3");
     }
     errno = 0;
-    EXPECT_EQ(stringGetFromFile(s, "", stream, stdout, 1), nullptr) << "failing at " << at;
-    EXPECT_TRUE(std::ferror(stream)) << "failing at " << at;
-    EXPECT_EQ(errno, EIO) << "failing at " << at;
+    EXPECT_EQ(nextLine(s, stream), nullptr);
+    EXPECT_TRUE(std::ferror(stream));
+    EXPECT_EQ(errno, EIO);
     std::fclose(stream);
   }
 }

@@ -54,10 +54,7 @@ TEST_P(ToolFails, WithOneLineAndItsStatus) {
   RunStreams streams;
   streams.input = f.input;
   streams.inputClosed = f.inputClosed;
-  const ToolRun run = runTool(f.args, streams);
-  EXPECT_EQ(run.status, f.status);
-  EXPECT_EQ(run.err, f.err);
-  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(failedAs(runTool(f.args, streams), f));
 }
 
 const std::string kShort = temporaryFileWith("short", "1 0 0\n0 1 0\n0 0 1\n");

@@ -269,10 +269,7 @@ class ToolImportRefuses : public ::testing::TestWithParam<ImportFailure> {};
 
 TEST_P(ToolImportRefuses, WithOneLine) {
   const ImportFailure& c = GetParam();
-  const ToolRun run = runTool({"import", "-"}, c.input);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, c.err);
-  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(failedWith(runTool({"import", "-"}, c.input), 1, c.err));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 #include "Matrix3D.h"
@@ -28,6 +29,17 @@ void expectBits(uint32_t want, float got, const char* what, float x) {
     EXPECT_TRUE(std::isnan(got)) << what << "(" << x << ") = " << got;
   } else {
     EXPECT_EQ(want, floatBits(got)) << what << "(" << std::hexfloat << x << ") = " << got;
+  }
+}
+
+// Both results of sinCos for each case of the table.
+template <size_t N>
+void expectSinCos(void (*sinCos)(float, float*, float*), const SinCosCase (&cases)[N]) {
+  for (const SinCosCase& c : cases) {
+    float s, co;
+    sinCos(c.x, &s, &co);
+    expectBits(c.sin, s, "sin", c.x);
+    expectBits(c.cos, co, "cos", c.x);
   }
 }
 
@@ -58,12 +70,7 @@ TEST(SinCos, DegreesExactAndNearest) {
       {-INFINITY, kNaN, kNaN},
       {NAN, kNaN, kNaN},
   };
-  for (const SinCosCase& c : cases) {
-    float s, co;
-    matrix3DSinCos(c.x, &s, &co);
-    expectBits(c.sin, s, "sin", c.x);
-    expectBits(c.cos, co, "cos", c.x);
-  }
+  expectSinCos(matrix3DSinCos, cases);
 }
 
 TEST(SinCos, RadiansNearest) {
@@ -83,12 +90,7 @@ TEST(SinCos, RadiansNearest) {
       {INFINITY, kNaN, kNaN},
       {NAN, kNaN, kNaN},
   };
-  for (const SinCosCase& c : cases) {
-    float s, co;
-    matrix3DSinCosRadians(c.x, &s, &co);
-    expectBits(c.sin, s, "sin", c.x);
-    expectBits(c.cos, co, "cos", c.x);
-  }
+  expectSinCos(matrix3DSinCosRadians, cases);
 }
 
 // Every multiple of 90 up to 2^24 gives exactly 0 and +-1.

@@ -155,10 +155,7 @@ class ToolRotationFails : public ::testing::TestWithParam<ToolFailure> {};
 
 TEST_P(ToolRotationFails, WithOneLineAndItsStatus) {
   const ToolFailure& f = GetParam();
-  const ToolRun run = runTool(f.args, f.input);
-  EXPECT_EQ(run.status, f.status);
-  EXPECT_EQ(run.err, f.err);
-  EXPECT_EQ(run.out, "");
+  EXPECT_TRUE(failedAs(runTool(f.args, f.input), f));
 }
 
 const char kReflection[] = "-1 0 0\n0 1 0\n0 0 1\n0 0 0\n";

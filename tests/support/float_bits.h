@@ -6,22 +6,17 @@
 #include <cstdint>
 #include <cstring>
 
-inline uint32_t floatBits(float f) {
-  uint32_t u;
-  std::memcpy(&u, &f, sizeof u);
-  return u;
+// The bytes of `from` as a `To` of the same size.
+template <typename To, typename From>
+To bitCast(From from) {
+  static_assert(sizeof(To) == sizeof(From), "a bit cast keeps the size");
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
 }
 
-inline float floatFromBits(uint32_t bits) {
-  float f;
-  std::memcpy(&f, &bits, sizeof f);
-  return f;
-}
-
-inline uint64_t doubleBits(double d) {
-  uint64_t u;
-  std::memcpy(&u, &d, sizeof u);
-  return u;
-}
+inline uint32_t floatBits(float f) { return bitCast<uint32_t>(f); }
+inline float floatFromBits(uint32_t bits) { return bitCast<float>(bits); }
+inline uint64_t doubleBits(double d) { return bitCast<uint64_t>(d); }
 
 #endif

@@ -232,3 +232,13 @@ std::string temporaryFileWith(const std::string& name, const std::string& conten
   return fileAt(::testing::TempDir() + "matrix3d_run_" + std::to_string(getpid()) + "_" + name,
                 content);
 }
+
+::testing::AssertionResult failedWith(const ToolRun& run, int status, const std::string& err) {
+  if (run.status == status && run.err == err && run.out.empty())
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "status " << run.status << " (expected " << status
+         << ")\nstandard error: " << ::testing::PrintToString(run.err)
+         << "\nexpected: " << ::testing::PrintToString(err)
+         << "\nstandard output: " << ::testing::PrintToString(run.out) << " (expected none)";
+}

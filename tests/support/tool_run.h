@@ -3,6 +3,7 @@
 #ifndef MATRIX3D_TEST_TOOL_RUN_H
 #define MATRIX3D_TEST_TOOL_RUN_H
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <ostream>
@@ -57,6 +58,13 @@ struct ToolFailure {
   bool inputClosed = false;  // no standard input at all
 };
 inline void PrintTo(const ToolFailure& f, std::ostream* os) { *os << f.name; }
+
+// Whether the run failed so: with `status`, the one line `err` on standard
+// error and nothing on standard output (what differs, if not).
+::testing::AssertionResult failedWith(const ToolRun& run, int status, const std::string& err);
+inline ::testing::AssertionResult failedAs(const ToolRun& run, const ToolFailure& f) {
+  return failedWith(run, f.status, f.err);
+}
 
 // How a started program's streams are set up: standard input, output and
 // error on the given descriptors (-1: this process's own), then the child

@@ -4,6 +4,7 @@
 // flags, another compiler) must print the same lines; builds for other
 // instruction sets the same second digest as x86-64, since each defines the
 // payloads and signs of computed NaNs in its own way. .ci/run compares them.
+#include <algorithm>
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
@@ -58,6 +59,22 @@ const char* const kSequences[24] = {"XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "X
                                     "YXY", "YZY", "ZXZ", "ZYZ", "xyz", "xzy", "yxz", "yzx",
                                     "zxy", "zyx", "xyx", "xzx", "yxy", "yzy", "zxz", "zyz"};
 
+// Writes m with `writer` from the stream's start; adds the bytes to
+// `written` and the matrix matrix3DFileRead gives back from them to `readBack`.
+void writeAndRead(FILE* stream, void (*writer)(FILE*, Matrix3D), Matrix3D m, Digest& written,
+                  Digest& readBack) {
+  char text[4096];
+  std::rewind(stream);
+  writer(stream, m);
+  const long length = std::ftell(stream);
+  std::rewind(stream);
+  const size_t wanted = std::min(static_cast<size_t>(length), sizeof text);
+  written.addText(text, std::fread(text, 1, wanted, stream));
+  Matrix3D back;
+  matrix3DFileRead(stream, back);
+  readBack.add(back);
+}
+
 void print(const char* name, const Digest& d) {
   std::printf("%-16s %016" PRIx64 " %016" PRIx64 "\n", name, d.raw.h, d.nanCounted.h);
 }
@@ -84,7 +101,6 @@ int main() {
   Matrix3D recentA[kArrayMax], recentB[kArrayMax], products[kArrayMax];
   floatVector v;
   floatVectorInit(&v, 4);
-  char text[4096];
   FILE* stream = std::tmpfile();
   if (stream == nullptr) return 2;
   for (int n = 0; n < cases; n++) {
@@ -190,24 +206,10 @@ int main() {
     }
 
     if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
-      std::rewind(stream);
-      matrix3DFileWrite(stream, A);
-      const long length = std::ftell(stream);
-      std::rewind(stream);
-      const size_t got = std::fread(text, 1, static_cast<size_t>(length), stream);
-      write.addText(text, got);
-      matrix3DFileRead(stream, m);
-      read.add(m);
+      writeAndRead(stream, matrix3DFileWrite, A, write, read);
       // The lossless writer, over a longer file: the reader stops at its
       // fourth line's third number.
-      std::rewind(stream);
-      matrix3DFileWriteExact(stream, A);
-      const long exactLength = std::ftell(stream);
-      std::rewind(stream);
-      const size_t exactGot = std::fread(text, 1, static_cast<size_t>(exactLength), stream);
-      writeExact.addText(text, exactGot);
-      matrix3DFileRead(stream, m);
-      readExact.add(m);
+      writeAndRead(stream, matrix3DFileWriteExact, A, writeExact, readExact);
     }
   }
   std::fclose(stream);

@@ -57,6 +57,17 @@ const char* const kNames[] = {"sin degrees",   "cos degrees",  "sin radians",  "
                               "asin degrees",  "acos degrees", "asin radians", "acos radians",
                               "atan2 degrees", "atan2 radians"};
 
+// MPFR's function for each one-argument Fn, in Fn's order: in degrees, the
+// one of a turn in 360 parts; in radians, the plain one.
+struct MpfrFunction {
+  int (*inDegrees)(mpfr_ptr, mpfr_srcptr, unsigned long, mpfr_rnd_t);
+  int (*inRadians)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+};
+const MpfrFunction kMpfr[] = {{mpfr_sinu, nullptr}, {mpfr_cosu, nullptr},  {nullptr, mpfr_sin},
+                              {nullptr, mpfr_cos},  {mpfr_asinu, nullptr}, {mpfr_acosu, nullptr},
+                              {nullptr, mpfr_asin}, {nullptr, mpfr_acos}};
+static_assert(sizeof kMpfr / sizeof kMpfr[0] == kAtan2Deg, "one entry per one-argument Fn");
+
 // The exact value rounded to float by MPFR (128 bits, then to float: no
 // exact value lies within 2^-128 of a midpoint without being one).
 float mpfrValue(Fn fn, float y, float x) {
@@ -64,38 +75,14 @@ float mpfrValue(Fn fn, float y, float x) {
   mpfr_inits2(128, a, b, r, static_cast<mpfr_ptr>(nullptr));
   mpfr_set_flt(a, y, MPFR_RNDN);
   mpfr_set_flt(b, x, MPFR_RNDN);
-  switch (fn) {
-    case kSinDeg:
-      mpfr_sinu(r, a, 360, MPFR_RNDN);
-      break;
-    case kCosDeg:
-      mpfr_cosu(r, a, 360, MPFR_RNDN);
-      break;
-    case kSinRad:
-      mpfr_sin(r, a, MPFR_RNDN);
-      break;
-    case kCosRad:
-      mpfr_cos(r, a, MPFR_RNDN);
-      break;
-    case kAsinDeg:
-      mpfr_asinu(r, a, 360, MPFR_RNDN);
-      break;
-    case kAcosDeg:
-      mpfr_acosu(r, a, 360, MPFR_RNDN);
-      break;
-    case kAsinRad:
-      mpfr_asin(r, a, MPFR_RNDN);
-      break;
-    case kAcosRad:
-      mpfr_acos(r, a, MPFR_RNDN);
-      break;
-    case kAtan2Deg:
-      mpfr_atan2u(r, a, b, 360, MPFR_RNDN);
-      break;
-    case kAtan2Rad:
-      mpfr_atan2(r, a, b, MPFR_RNDN);
-      break;
-  }
+  if (fn == kAtan2Deg)
+    mpfr_atan2u(r, a, b, 360, MPFR_RNDN);
+  else if (fn == kAtan2Rad)
+    mpfr_atan2(r, a, b, MPFR_RNDN);
+  else if (kMpfr[fn].inDegrees != nullptr)
+    kMpfr[fn].inDegrees(r, a, 360, MPFR_RNDN);
+  else
+    kMpfr[fn].inRadians(r, a, MPFR_RNDN);
   const float f = mpfr_get_flt(r, MPFR_RNDN);
   mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
   return f;
