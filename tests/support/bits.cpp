@@ -26,18 +26,18 @@ void matrixFromList(Matrix3D m, std::initializer_list<float> values) {
 }
 
 void matrixSequence(Matrix3D m) {
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) m[r][c] = static_cast<float>(4 * r + c + 1);
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) m[j][i] = static_cast<float>(4 * j + i + 1);
 }
 
 ::testing::AssertionResult matrixEqual(const Matrix3D actual, const Matrix3D expected,
                                        NanPolicy nan) {
   std::ostringstream diff;
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++)
-      if (!sameFloat(actual[r][c], expected[r][c], nan))
-        diff << "\n  [" << r << "][" << c << "]: " << describeFloat(actual[r][c]) << ", expected "
-             << describeFloat(expected[r][c]);
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++)
+      if (!sameFloat(actual[j][i], expected[j][i], nan))
+        diff << "\n  [" << j << "][" << i << "]: " << describeFloat(actual[j][i]) << ", expected "
+             << describeFloat(expected[j][i]);
   if (diff.str().empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "matrices differ:" << diff.str() << "\n";
 }

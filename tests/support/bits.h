@@ -53,7 +53,7 @@ bool sameFloat(float a, float b, NanPolicy nan = NanPolicy::kBits);
 
 // Fills m from 16 values in storage order (m[0][0..3], m[1][0..3], ...).
 void matrixFromList(Matrix3D m, std::initializer_list<float> values);
-// m[r][c] = 4r + c + 1: 1, 2, ..., 16 in storage order.
+// m[j][i] = 4j + i + 1: 1, 2, ..., 16 in storage order.
 void matrixSequence(Matrix3D m);
 
 // The one matrix comparison: every element by sameFloat with the policy,

@@ -52,8 +52,8 @@ namespace {
 std::string textOf(const float (*m)[4], void (*write)(FILE*, Matrix3D)) {
   FILE* stream = streamWith("");
   Matrix3D copy;
-  for (int r = 0; r < 4; r++)
-    for (int c = 0; c < 4; c++) copy[r][c] = m[r][c];
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 4; i++) copy[j][i] = m[j][i];
   write(stream, copy);
   std::string text = streamContent(stream);
   std::fclose(stream);
