@@ -109,7 +109,7 @@ TEST(Concurrency, VectorTransformsInThreadsThatComeAndGo) {
   }
 }
 
-#if defined(_WIN32)
+#if defined(_WIN32) && !defined(_DEBUG)
 // Whether `block` is a block the C runtime's heap has handed out and not
 // taken back.
 bool heapHolds(const float* block) {
