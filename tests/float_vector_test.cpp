@@ -201,12 +201,12 @@ TEST(FloatVectorDeathTest, SecondFreeOfAKeptBlockIsReported) {
   GTEST_SKIP() << "checked in debug and AddressSanitizer builds only";
 #endif
 #if defined(_WIN32)
-  const char* pointer = "\\w+";  // msvcrt's %p: the digits alone (and a simpler regex)
+#define KEPT_BLOCK "\\w+"  // msvcrt's %p: the digits alone (and a simpler regex)
 #else
-  const char* pointer = "0x[0-9a-f]+";
+#define KEPT_BLOCK "0x[0-9a-f]+"
 #endif
-  M3D_EXPECT_DEATH(freeTwice(), std::string("floatVectorFree: storage ") + pointer +
-                                    " freed twice \\(double free\\)");
+  M3D_EXPECT_DEATH(freeTwice(),
+                   "floatVectorFree: storage " KEPT_BLOCK " freed twice \\(double free\\)");
 }
 
 TEST(FloatVectorDeathTest, UseOfAKeptBlockIsReported) {

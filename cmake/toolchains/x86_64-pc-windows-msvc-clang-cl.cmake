@@ -8,7 +8,9 @@
 #   cmake --build build-clang-cl --target matrix3d matrix3d_floatvector matrix3d_string
 # compiles the libraries as a Visual Studio build would (the exact-math
 # options included); .ci/run's cross-mingw section also checks the syntax of
-# every other source from build-clang-cl/compile_commands.json.
+# every other source from build-clang-cl/compile_commands.json. The system
+# headers come through CMAKE_<LANG>_FLAGS: flags of your own go after what
+# they hold at first (/arch:AVX2, say).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR AMD64)
 
