@@ -15,9 +15,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/Matrix3DExactMath.cmake)
 
 # Warnings, for C and C++ (also used alone by the one test program that
 # keeps the compiler's default float options).
-set(MATRIX3D_WARNING_OPTIONS
-    $<$<COMPILE_LANG_AND_ID:C,GNU,Clang,AppleClang>:-Wall$<SEMICOLON>-Wextra>
-    $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-Wall$<SEMICOLON>-Wextra>)
+# clang-cl: /W4, which is clang's -Wall -Wextra there (its -Wall is -Weverything).
+if(MSVC AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(MATRIX3D_WARNING_OPTIONS $<$<COMPILE_LANGUAGE:C,CXX>:/W4>)
+else()
+  set(MATRIX3D_WARNING_OPTIONS
+      $<$<COMPILE_LANG_AND_ID:C,GNU,Clang,AppleClang>:-Wall$<SEMICOLON>-Wextra>
+      $<$<COMPILE_LANG_AND_ID:CXX,GNU,Clang,AppleClang>:-Wall$<SEMICOLON>-Wextra>)
+endif()
 
 add_library(matrix3d_build_settings INTERFACE)
 set_target_properties(matrix3d_build_settings PROPERTIES EXPORT_NAME BuildSettings)

@@ -43,8 +43,18 @@ if(MSVC AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(WARNING "Matrix3D: before Visual Studio 2022, /fp:precise allows FMA contraction "
                     "with /arch:AVX2 or later; build the library without /arch:AVX2.")
   endif()
+  set(_matrix3d_no_contraction /fp:precise)
+elseif(MSVC)
+  # clang-cl: /fp:precise undoes /fp:fast but still lets clang contract
+  # (-ffp-contract=on), and leaves a -ffast-math given as /clang:-ffast-math;
+  # clang's own options, passed through /clang:, undo the rest.
+  set(MATRIX3D_EXACT_MATH_OPTIONS /fp:precise)
+  list(TRANSFORM _matrix3d_exact_candidates PREPEND /clang:)
+  _matrix3d_add_accepted_flags(${_matrix3d_exact_candidates})
+  set(_matrix3d_no_contraction /clang:-ffp-contract=off)
 else()
   _matrix3d_add_accepted_flags(${_matrix3d_exact_candidates})
+  set(_matrix3d_no_contraction -ffp-contract=off)
 endif()
 
 # Clang notes that -fno-fast-math overrides a user's -ffp-contract=fast: intended.
@@ -88,8 +98,7 @@ if(MATRIX3D_TARGET_X86_32 AND NOT MSVC)
   list(APPEND MATRIX3D_EXACT_MATH_OPTIONS -msse2 -mfpmath=sse)
 endif()
 
-if(NOT "-ffp-contract=off" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS AND
-   NOT "/fp:precise" IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
-  message(FATAL_ERROR "Matrix3D: the compiler does not accept -ffp-contract=off; "
+if(NOT _matrix3d_no_contraction IN_LIST MATRIX3D_EXACT_MATH_OPTIONS)
+  message(FATAL_ERROR "Matrix3D: the compiler does not accept ${_matrix3d_no_contraction}; "
                       "results would depend on FMA contraction.")
 endif()

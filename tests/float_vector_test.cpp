@@ -2,13 +2,22 @@
 // Whatever it reuses, live vectors never share storage, a vector may be
 // freed by another thread than the one that made it, and a thread's blocks
 // go back to the heap when it ends (the sanitizer and valgrind runs of CI
-// report any that do not).
+// report any that do not; on Windows the heap is asked).
+#include <algorithm>
 #include <climits>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "bits.h"
+
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <malloc.h>  // _get_heap_handle
+#include <windows.h>
+#endif
 
 namespace {
 
@@ -100,6 +109,68 @@ TEST(Concurrency, VectorTransformsInThreadsThatComeAndGo) {
   }
 }
 
+#if defined(_WIN32) && !defined(_DEBUG)
+// Whether `block` is a block the C runtime's heap has handed out and not
+// taken back.
+bool heapHolds(const float* block) {
+  return HeapValidate(reinterpret_cast<HANDLE>(_get_heap_handle()), 0, block) != 0;
+}
+
+// Fills the calling thread's (or fiber's) spare blocks and checks that they
+// are kept, not freed, and reused; `kept` gets their addresses.
+void keepBlocks(std::vector<const float*>* kept) {
+  floatVector v[8];
+  for (floatVector& each : v) floatVectorInit(&each, 4);
+  for (const floatVector& each : v) kept->push_back(each.data);
+  for (floatVector& each : v) floatVectorFree(&each);
+  for (const float* block : *kept) EXPECT_TRUE(heapHolds(block)) << block;
+  floatVector again;
+  floatVectorInit(&again, 2);
+  EXPECT_NE(std::find(kept->begin(), kept->end(), again.data), kept->end());
+  floatVectorFree(&again);
+}
+
+struct FiberRun {
+  void* caller;
+  std::vector<const float*>* kept;
+};
+
+void WINAPI fiberKeepsBlocks(void* data) {
+  FiberRun* run = static_cast<FiberRun*>(data);
+  keepBlocks(run->kept);
+  SwitchToFiber(run->caller);  // never resumed: deleted
+}
+#endif
+
+// The release at a thread's end (and on Windows, at a fiber's deletion)
+// gives every kept block back.
+TEST(FloatVector, SpareBlocksGoBackToTheHeapWhenTheirThreadEnds) {
+#if !defined(_WIN32)
+  GTEST_SKIP() << "Windows' heap is asked; elsewhere the sanitizer and valgrind runs report leaks";
+#elif defined(_DEBUG)
+  GTEST_SKIP() << "the debug C runtime's blocks do not start where the heap's do";
+#else
+  std::vector<const float*> kept;
+  std::thread([&kept] { keepBlocks(&kept); }).join();
+  ASSERT_EQ(kept.size(), 8u);
+  for (const float* block : kept) EXPECT_FALSE(heapHolds(block)) << block;
+
+  std::vector<const float*> keptByFiber;
+  std::thread([&keptByFiber] {
+    FiberRun run = {ConvertThreadToFiber(nullptr), &keptByFiber};
+    ASSERT_NE(run.caller, nullptr);
+    void* fiber = CreateFiber(0, fiberKeepsBlocks, &run);
+    ASSERT_NE(fiber, nullptr);
+    SwitchToFiber(fiber);
+    for (const float* block : keptByFiber) EXPECT_TRUE(heapHolds(block)) << block;
+    DeleteFiber(fiber);  // the fiber's release runs here, before its thread ends
+    for (const float* block : keptByFiber) EXPECT_FALSE(heapHolds(block)) << block;
+    ConvertFiberToThread();
+  }).join();
+  EXPECT_EQ(keptByFiber.size(), 8u);
+#endif
+}
+
 }  // namespace
 
 // A kept block freed a second time (through a copy of the record) would go
@@ -128,11 +199,14 @@ void freeTwice() {
 TEST(FloatVectorDeathTest, SecondFreeOfAKeptBlockIsReported) {
 #if defined(NDEBUG) && !defined(TEST_ASAN)
   GTEST_SKIP() << "checked in debug and AddressSanitizer builds only";
-#elif defined(_WIN32)
-  GTEST_SKIP() << "no blocks are kept on Windows";
+#endif
+#if defined(_WIN32)
+#define KEPT_BLOCK "\\w+"  // msvcrt's %p: the digits alone (and a simpler regex)
+#else
+#define KEPT_BLOCK "0x[0-9a-f]+"
 #endif
   M3D_EXPECT_DEATH(freeTwice(),
-                   "floatVectorFree: storage 0x[0-9a-f]+ freed twice \\(double free\\)");
+                   "floatVectorFree: storage " KEPT_BLOCK " freed twice \\(double free\\)");
 }
 
 TEST(FloatVectorDeathTest, UseOfAKeptBlockIsReported) {

@@ -71,7 +71,7 @@ ToolRun runProgram(const char* program, const std::vector<std::string>& args,
   FILE* in = streamWith(streams.input);
   std::rewind(in);
   FILE* out = streamWith(streams.outputBefore);  // positioned at its end
-  FILE* err = std::tmpfile();
+  FILE* err = temporaryStream();
   STARTUPINFOA start{};
   start.cb = sizeof start;
   start.dwFlags = STARTF_USESTDHANDLES;

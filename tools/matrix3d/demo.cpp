@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "memory_stream.h"
 #include "tool.h"
 
 namespace {
@@ -40,8 +41,8 @@ int runDemo(int argc, char** argv) {
   std::vector<const char*> operands;
   if (!operandsOf("demo", argc, argv, &operands)) return kExitUsage;
   if (!operands.empty()) return wrongArguments("demo");
-  FILE* stored = std::tmpfile();
-  FILE* out = std::tmpfile();
+  FILE* stored = temporaryStream();
+  FILE* out = temporaryStream();
   if (stored == nullptr || out == nullptr) {
     exitIfOutOfMemory();
     return fail(kExitFailure, "cannot make a temporary file");

@@ -1,9 +1,14 @@
 #include "line_input.h"
 
 #include <fcntl.h>
+#if defined(_WIN32)
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include "tool.h"
@@ -12,10 +17,18 @@ namespace {
 
 const size_t kBlock = size_t{1} << 16;
 
+// The descriptor calls: POSIX's, or the C runtime's on Windows (MSVC has no
+// unistd.h and no ssize_t; _read takes at most INT_MAX bytes).
 #if defined(_WIN32)
-const int kOpenFlags = O_RDONLY | O_BINARY | O_NOINHERIT;
+int openForReading(const char* path) { return _open(path, _O_RDONLY | _O_BINARY | _O_NOINHERIT); }
+long long readSome(int fd, char* dst, size_t size) {
+  return _read(fd, dst, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
+}
+void closeDescriptor(int fd) { _close(fd); }
 #else
-const int kOpenFlags = O_RDONLY | O_CLOEXEC;
+int openForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
+long long readSome(int fd, char* dst, size_t size) { return read(fd, dst, size); }
+void closeDescriptor(int fd) { close(fd); }
 #endif
 
 LineInput& standardInput() {
@@ -29,7 +42,7 @@ LineInput::LineInput(int fd, std::string name, bool owned)
     : fd_(fd), name_(std::move(name)), owned_(owned), buffer_(kBlock + 1) {}
 
 LineInput::~LineInput() {
-  if (owned_) close(fd_);
+  if (owned_) closeDescriptor(fd_);
 }
 
 std::string LineInput::failure() const {
@@ -54,7 +67,7 @@ bool LineInput::fill() {
     buffer_.resize(end_ + kBlock + 1);  // one byte more, for the NUL
   }
   for (;;) {
-    const ssize_t got = read(fd_, buffer_.data() + end_, buffer_.size() - 1 - end_);
+    const long long got = readSome(fd_, buffer_.data() + end_, buffer_.size() - 1 - end_);
     if (got > 0) {
       end_ += static_cast<size_t>(got);
       return true;
@@ -136,7 +149,7 @@ size_t LineInput::readBytes(char* dst, size_t size) {
     return n;
   }
   while (!atEnd_ && error_ == 0) {
-    const ssize_t got = read(fd_, dst, size);
+    const long long got = readSome(fd_, dst, size);
     if (got > 0) return static_cast<size_t>(got);
     if (got == 0) {
       atEnd_ = true;
@@ -149,7 +162,7 @@ size_t LineInput::readBytes(char* dst, size_t size) {
 
 LineInput* openInput(const char* path) {
   if (isStandardInput(path)) return &standardInput();
-  const int fd = open(path, kOpenFlags);
+  const int fd = openForReading(path);
   if (fd < 0) {
     fail(kExitFailure, "cannot open %s: %s", printable(path).c_str(), std::strerror(errno));
     return nullptr;

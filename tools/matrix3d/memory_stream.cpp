@@ -38,6 +38,8 @@ FILE* streamReading(char* bytes, size_t size) {
 
 FILE* scratchStream(char*, size_t) { return temporaryFile(); }
 
+FILE* temporaryStream() { return temporaryFile(); }
+
 #else
 
 #include <stdio.h>  // fmemopen
@@ -48,5 +50,7 @@ FILE* streamReading(char* bytes, size_t size) {
 }
 
 FILE* scratchStream(char* storage, size_t capacity) { return fmemopen(storage, capacity, "w+"); }
+
+FILE* temporaryStream() { return std::tmpfile(); }
 
 #endif

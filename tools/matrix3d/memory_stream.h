@@ -15,4 +15,10 @@ FILE* streamReading(char* bytes, size_t size);
 // (`storage` holds them, in memory). Null on failure, with errno set.
 FILE* scratchStream(char* storage, size_t capacity);
 
+// An empty stream of any size to write and read back: a temporary file
+// removed when it is closed (on Windows in the user's temporary folder: the
+// C runtime's tmpfile writes to the drive's root, which users may not).
+// Null on failure, with errno set.
+FILE* temporaryStream();
+
 #endif

@@ -11,6 +11,14 @@
 
 class LineInput;
 
+// printf-style format checks where the compiler has them (GCC, Clang).
+#if defined(__GNUC__) || defined(__clang__)
+#define M3D_TOOL_PRINTF(formatIndex, firstArgument) \
+  __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define M3D_TOOL_PRINTF(formatIndex, firstArgument)
+#endif
+
 // Exit statuses: 1 for bad files and numbers, 2 for a wrong command line.
 const int kExitFailure = 1;
 const int kExitUsage = 2;
@@ -35,7 +43,7 @@ extern const int kCommandCount;
 void exitIfOutOfMemory();
 
 // One line on standard error, "matrix3d: ...", and the status to return.
-int fail(int status, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int fail(int status, const char* format, ...) M3D_TOOL_PRINTF(2, 3);
 // The message for operands a command does not take, and kExitUsage.
 int wrongArguments(const char* command);
 // A file name or other argument made safe to print, whole: control bytes,

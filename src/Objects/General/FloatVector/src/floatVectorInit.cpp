@@ -3,10 +3,17 @@
 // keeps: a malloc/free pair costs several times the arithmetic it serves.
 #include "FloatVector.h"
 
+#if defined(_WIN32)
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>  // FlsAlloc, InitOnceExecuteOnce, GetModuleHandleExW
+#else
 #include <pthread.h>
 #if defined(__ELF__)
 #include <dlfcn.h>
 #include <link.h>  // dl_iterate_phdr
+#endif
 #endif
 
 #include <atomic>
@@ -34,11 +41,25 @@
 #if !defined(NDEBUG) || defined(FLOAT_VECTOR_ASAN)
 #define FLOAT_VECTOR_CHECK_DOUBLE_FREE 1
 #endif
+// Out of line (and, for failures, cold) where the compiler can be told so.
+#if defined(__GNUC__) || defined(__clang__)
+#define FLOAT_VECTOR_NOINLINE __attribute__((noinline))
+#define FLOAT_VECTOR_COLD __attribute__((noinline, cold))
+#define FLOAT_VECTOR_LIKELY(x) __builtin_expect(!!(x), 1)
+#elif defined(_MSC_VER)
+#define FLOAT_VECTOR_NOINLINE __declspec(noinline)
+#define FLOAT_VECTOR_COLD __declspec(noinline)
+#define FLOAT_VECTOR_LIKELY(x) (x)
+#else
+#define FLOAT_VECTOR_NOINLINE
+#define FLOAT_VECTOR_COLD
+#define FLOAT_VECTOR_LIKELY(x) (x)
+#endif
 
 namespace {
 
 // Failures stay out of line, so the common path needs no stack frame.
-[[noreturn]] __attribute__((noinline, cold)) void vectorFailure(const char* format, long size) {
+[[noreturn]] FLOAT_VECTOR_COLD void vectorFailure(const char* format, long size) {
   std::fprintf(stderr, format, size);
   std::exit(1);
 }
@@ -54,17 +75,16 @@ const unsigned long kMaxElements = SIZE_MAX / sizeof(float) < static_cast<unsign
 const unsigned long kSmall = 4;
 const int kKept = 8;  // blocks kept per thread
 
-// A thread's spare blocks. Plain thread-local data (no constructor, no
-// destructor, so C programs need no C++ runtime); the blocks go back to the
-// heap when the thread ends, through a release registered on its first use.
+// A thread's spare blocks. Plain data (no constructor, no destructor, so C
+// programs need no C++ runtime); the blocks go back to the heap when the
+// thread ends, through a release registered on its first use.
 enum CacheState : int { kUnused = 0, kActive, kOff };
 struct BlockCache {
   int state;
   int count;
   float* blocks[kKept];
-  void* pin;  // this thread's reference to the module holding this code, if loaded
+  void* pin;  // POSIX: this thread's reference to the module holding this code, if loaded
 };
-__thread BlockCache tCache;
 
 // Blocks go into and out of a cache poisoned (under AddressSanitizer).
 void keep(BlockCache* c, float* block) {
@@ -92,28 +112,134 @@ bool isKept(const BlockCache* c, const float* block) {
 #endif
 }
 
-[[noreturn]] __attribute__((noinline, cold)) void doubleFree(const float* block) {
+[[noreturn]] FLOAT_VECTOR_COLD void doubleFree(const float* block) {
   std::fprintf(stderr, "floatVectorFree: storage %p freed twice (double free)\n",
                static_cast<const void*>(block));
   std::abort();  // a fault of the program: where it happened matters
 }
 #endif
 
-// The release is a pthread key's destructor (winpthreads too). The key is
-// deleted when this code is unloaded (a module closed with dlclose) or the
-// program ends, so that no load keeps a key. A thread that ends as the
-// module is unloaded may have taken the destructor already: it must not
-// run in code that is gone. So where this code is in a loaded module (ELF
-// systems), a thread that keeps blocks holds a reference to the module
+#if defined(_WIN32)
+// Windows (MSVC, clang-cl, mingw): a thread's cache is a heap record held
+// in a fiber-local slot (per fiber, so a fiber's blocks go back when it is
+// deleted), whose callback is the release. Thread-local variables would not
+// do: mingw's are emulated and may be freed before a thread's release runs.
+// After its release the slot holds kReleased, so that a vector made later
+// in the thread's end (another slot's callback, a DLL's thread detach) uses
+// the heap directly. The slot is freed when a DLL holding this code is
+// unloaded, as the C runtime frees its own per-thread slot: FlsFree runs the
+// release for every thread's record still held. Like the C runtime, this
+// relies on the system not running a slot's callbacks at a thread's end and
+// in FlsFree at once (Wine holds one lock over both), so that no release
+// runs in code that is gone; a thread running this code while its DLL is
+// unloaded would be a fault of the program in any case. (On POSIX
+// systems each such thread holds a reference to the module instead; here
+// the reference would have to be dropped by FreeLibrary as another slot's
+// callback, which would unload the DLL, and free the slot, from within the
+// system's walk of the callbacks.) In the program itself the slot stays to
+// the end: other threads may still run while exit's handlers do.
+DWORD gIndex = FLS_OUT_OF_INDEXES;
+INIT_ONCE gIndexOnce = INIT_ONCE_STATIC_INIT;
+std::atomic<int> gIndexState{kUnused};
+bool gInProgram = false;  // this code is the program's own, not a DLL's
+char gReleasedMark;
+void* const kReleased = &gReleasedMark;
+
+void WINAPI releaseBlocks(void* slot) {
+  if (slot == nullptr || slot == kReleased) return;
+  BlockCache* c = static_cast<BlockCache*>(slot);
+  while (c->count > 0) std::free(take(c));
+  // Only the calling thread's own slot (FlsFree runs this for every thread).
+  if (FlsGetValue(gIndex) == slot) FlsSetValue(gIndex, kReleased);
+  std::free(c);
+}
+
+// True while the process ends: the other threads are gone, perhaps in the
+// middle of a vector, and their records are left to the system (as the C
+// runtime leaves its own).
+bool processEnding() {
+  typedef BOOLEAN(NTAPI * Query)(void);
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  FARPROC found = ntdll != nullptr ? GetProcAddress(ntdll, "RtlDllShutdownInProgress") : nullptr;
+  if (found == nullptr) return false;
+  return reinterpret_cast<Query>(reinterpret_cast<void (*)(void)>(found))() != 0;
+}
+
+void __cdecl deleteIndex() {
+  // Threads that start later use the heap directly.
+  if (gIndexState.exchange(kOff) != kActive) return;
+  if (gInProgram) {
+    releaseBlocks(FlsGetValue(gIndex));  // at the program's end, this thread's blocks
+  } else if (!processEnding()) {
+    FlsFree(gIndex);
+  }
+}
+
+BOOL CALLBACK makeIndex(PINIT_ONCE, PVOID, PVOID*) {
+  HMODULE self = nullptr;
+  const DWORD flags =
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+  int state = kOff;
+  if (GetModuleHandleExW(flags, reinterpret_cast<LPCWSTR>(&gIndex), &self)) {
+    gInProgram = self == GetModuleHandleW(nullptr);
+    gIndex = FlsAlloc(releaseBlocks);
+    // atexit: at the program's end, or in a DLL, when it is unloaded.
+    if (gIndex != FLS_OUT_OF_INDEXES) {
+      if (std::atexit(deleteIndex) == 0)
+        state = kActive;
+      else
+        FlsFree(gIndex);
+    }
+  }
+  gIndexState.store(state);
+  return TRUE;
+}
+
+// The calling thread's cache, or null when blocks cannot be kept.
+FLOAT_VECTOR_NOINLINE BlockCache* startCache() {
+  InitOnceExecuteOnce(&gIndexOnce, makeIndex, nullptr, nullptr);
+  if (gIndexState.load() != kActive) return nullptr;
+  void* slot = FlsGetValue(gIndex);
+  if (slot != nullptr) return slot == kReleased ? nullptr : static_cast<BlockCache*>(slot);
+  BlockCache* c = static_cast<BlockCache*>(std::calloc(1, sizeof(BlockCache)));
+  if (c != nullptr && FlsSetValue(gIndex, c)) {
+    c->state = kActive;
+    return c;
+  }
+  std::free(c);
+  FlsSetValue(gIndex, kReleased);  // this thread uses the heap directly
+  return nullptr;
+}
+
+inline BlockCache* threadCache() {
+  const int state = gIndexState.load(std::memory_order_acquire);
+  if (FLOAT_VECTOR_LIKELY(state == kActive)) {
+    void* slot = FlsGetValue(gIndex);
+    if (FLOAT_VECTOR_LIKELY(slot != nullptr && slot != kReleased))
+      return static_cast<BlockCache*>(slot);
+    return slot == nullptr ? startCache() : nullptr;
+  }
+  return state == kUnused ? startCache() : nullptr;
+}
+
+#else  // POSIX threads
+
+// The release is a pthread key's destructor. The key is deleted when this
+// code is unloaded (a module closed with dlclose) or the program ends, so
+// that no load keeps a key. A thread that ends as the module is unloaded
+// may have taken the destructor already: it must not run in code that is
+// gone. So where this code is in a loaded module (ELF systems), a thread
+// that keeps blocks holds a reference to the module
 // (dlopen), and its release hands that reference to a second key whose
 // destructor is dlclose itself: the module stays mapped until the release
 // has returned, and the last reference is dropped by the C library, not
 // from here. (C++'s thread_local destructors keep the module mapped the
 // same way, but end the process when memory is short at a thread's first
 // vector; a reference that cannot be had only leaves the thread without
-// spare blocks. Without pthreads, as with MSVC, the same shape is FlsAlloc
-// with this destructor, and FlsFree at unload. A macOS dylib with
-// thread-local data is never unloaded.)
+// spare blocks. A macOS dylib with thread-local data is never unloaded.)
+// Plain thread-local data: the cache itself.
+__thread BlockCache tCache;
+
 pthread_once_t gKeyOnce = PTHREAD_ONCE_INIT;
 pthread_key_t gKey;
 #if defined(__ELF__)
@@ -232,22 +358,19 @@ __attribute__((destructor)) void deleteKey() {
 
 // The calling thread's cache, or null when blocks cannot be kept (the
 // release could not be registered, or the thread is ending).
-__attribute__((noinline)) BlockCache* startCache() {
+FLOAT_VECTOR_NOINLINE BlockCache* startCache() {
   BlockCache* c = &tCache;
   c->state = releaseAtThreadEnd(c) ? kActive : kOff;
   return c->state == kActive ? c : nullptr;
 }
 
 inline BlockCache* threadCache() {
-#if defined(_WIN32)
-  // mingw's thread-local data is emulated and may be freed before the key's
-  // destructor runs at thread end (heap corruption): no cache there.
-  return nullptr;
-#endif
   BlockCache* c = &tCache;
-  if (__builtin_expect(c->state == kActive, 1)) return c;
+  if (FLOAT_VECTOR_LIKELY(c->state == kActive)) return c;
   return c->state == kUnused ? startCache() : nullptr;
 }
+
+#endif
 
 }  // namespace
 

@@ -1,0 +1,2 @@
+/* Not in MSVC (mingw-w64 has it): POSIX code needs a _WIN32 branch. */
+#error "<unistd.h> is POSIX: MSVC has none"
