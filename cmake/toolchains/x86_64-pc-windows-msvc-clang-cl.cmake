@@ -5,7 +5,7 @@
 # nothing is linked: configure checks build static libraries, and
 #   cmake -S . -B build-clang-cl -G Ninja \
 #     -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-pc-windows-msvc-clang-cl.cmake
-#   cmake --build build-clang-cl --target matrix3d matrix3d_floatvector matrix3d_string
+#   cmake --build build-clang-cl --target matrix3d_lib matrix3d_floatvector matrix3d_string
 # compiles the libraries as a Visual Studio build would (the exact-math
 # options included); .ci/run's cross-mingw section also checks the syntax of
 # every other source from build-clang-cl/compile_commands.json. The system
