@@ -6,8 +6,8 @@ import { fileURLToPath } from "node:url";
 const defaultPath = fileURLToPath(new URL("../../build/corpus.txt", import.meta.url));
 
 // The native digest's text: MATRIX3D_NATIVE_DIGEST names the file (CI sets
-// it); else ../build/corpus.txt. Without one the test is skipped, but not
-// in CI (CI set), where that is a failure.
+// it); else build/corpus.txt at the top of the tree. Without one the test
+// is skipped, but not in CI (CI set), where that is a failure.
 export function nativeDigest(t) {
   const path = process.env.MATRIX3D_NATIVE_DIGEST ?? defaultPath;
   if (existsSync(path)) return readFileSync(path, "utf8");
