@@ -1,4 +1,4 @@
-// Mapping "x y z" lines through a matrix, at the speed of the I/O: lines
+// Mapping "x y z" lines through a matrix, in few passes over the bytes: lines
 // come whole from large blocks, each is parsed in one pass, the points are
 // mapped a block at a time by the library's array call, and the images are
 // formatted by the tool's number writer (the library's "%15.6f " formatter,
