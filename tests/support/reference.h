@@ -17,10 +17,10 @@ void referenceInverse(const Matrix3D m, Matrix3D out);
 
 // The same formulas with every operation's operand order fixed as the
 // library issues it: each product matrix element first (A[k][j], M[j][i],
-// m[i][k]), each sum as written. On x86-64 and aarch64 the steps are the
-// processor's own scalar instructions, so a NaN has the bits the vector
-// paths must give; elsewhere the first NaN operand's payload (quieted)
-// survives, as on x86.
+// m[i][k]), each sum as written. Each step gives a NaN the bits of the
+// instruction set's rule (laneMul, laneAdd of arch_facts.h), which the
+// vector paths must give; where no rule is stated the first NaN operand's
+// payload (quieted) survives, as on x86.
 float orderedAdd(float a, float b);
 float orderedMul(float a, float b);
 void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P);
