@@ -52,7 +52,11 @@
 
 #if defined(__GNUC__) || defined(__clang__)
 #define M3D_GNU_ASM 1
+#if defined(_WIN32) || defined(__CYGWIN__)
+#define M3D_INTERNAL /* PE has no hidden visibility */
+#else
 #define M3D_INTERNAL __attribute__((visibility("hidden")))
+#endif
 #define M3D_PRAGMA(text) _Pragma(#text)
 #define M3D_UNROLL(n) M3D_PRAGMA(GCC unroll n)
 #else
@@ -169,36 +173,33 @@
 #include <xmmintrin.h>
 static inline uint64_t m3dArchReadControl(void) { return _mm_getcsr(); }
 static inline void m3dArchWriteControl(uint64_t csr) { _mm_setcsr(static_cast<unsigned int>(csr)); }
-#elif M3D_ARCH_AARCH64 && M3D_GNU_ASM
-/* FPCR: default NaN (bit 25), flush-to-zero (24), rounding mode (22-23), and
- * with FEAT_AFP alternate handling (1) and flush inputs to zero (0). */
+#elif (M3D_ARCH_AARCH64 || M3D_ARCH_ARM_VFP) && M3D_GNU_ASM
+/* ARM: default NaN (bit 25), flush-to-zero (24), rounding mode (22-23); on
+ * aarch64 (FPCR) with FEAT_AFP also alternate handling (1) and flush inputs
+ * to zero (0). The library's arithmetic on 32-bit ARM (FPSCR) is scalar
+ * VFP, which honours them (NEON on ARMv7 always flushes, so it is not used). */
+#define M3D_ARCH_CONTROL_FLUSH (1u << 24)
+#define M3D_ARCH_CONTROL_DEFAULT_NAN (1u << 25)
+#if M3D_ARCH_AARCH64
 #define M3D_ARCH_CONTROL M3D_CONTROL_FPCR
 #define M3D_ARCH_CONTROL_NON_DEFAULT ((1u << 25) | (1u << 24) | (3u << 22) | 3u)
-#define M3D_ARCH_CONTROL_FLUSH (1u << 24)
-#define M3D_ARCH_CONTROL_DEFAULT_NAN (1u << 25)
-static inline uint64_t m3dArchReadControl(void) {
-  uint64_t fpcr;
-  __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
-  return fpcr;
-}
-static inline void m3dArchWriteControl(uint64_t fpcr) {
-  __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr) : "memory");
-}
-#elif M3D_ARCH_ARM_VFP && M3D_GNU_ASM
-/* FPSCR of 32-bit ARM (VFP): default NaN (bit 25), flush-to-zero (24),
- * rounding mode (22-23). The library's arithmetic there is scalar VFP,
- * which honours them (NEON on ARMv7 always flushes, so it is not used). */
+typedef uint64_t m3dControlBits;
+#define M3D_CONTROL_READ "mrs %0, fpcr"
+#define M3D_CONTROL_WRITE "msr fpcr, %0"
+#else
 #define M3D_ARCH_CONTROL M3D_CONTROL_FPSCR
 #define M3D_ARCH_CONTROL_NON_DEFAULT ((1u << 25) | (1u << 24) | (3u << 22))
-#define M3D_ARCH_CONTROL_FLUSH (1u << 24)
-#define M3D_ARCH_CONTROL_DEFAULT_NAN (1u << 25)
+typedef uint32_t m3dControlBits;
+#define M3D_CONTROL_READ "vmrs %0, fpscr"
+#define M3D_CONTROL_WRITE "vmsr fpscr, %0"
+#endif
 static inline uint64_t m3dArchReadControl(void) {
-  uint32_t fpscr;
-  __asm__ __volatile__("vmrs %0, fpscr" : "=r"(fpscr));
-  return fpscr;
+  m3dControlBits bits;
+  __asm__ __volatile__(M3D_CONTROL_READ : "=r"(bits));
+  return bits;
 }
-static inline void m3dArchWriteControl(uint64_t fpscr) {
-  __asm__ __volatile__("vmsr fpscr, %0" : : "r"(static_cast<uint32_t>(fpscr)) : "memory");
+static inline void m3dArchWriteControl(uint64_t bits) {
+  __asm__ __volatile__(M3D_CONTROL_WRITE : : "r"(static_cast<m3dControlBits>(bits)) : "memory");
 }
 #else
 /* Elsewhere only the rounding mode is known to the language. */
