@@ -3,7 +3,7 @@
  * and the facts the library and its tests rely on. A new platform starts
  * here (the README's porting checklist lists the other places).
  *
- * Instruction set (at most one is 1):
+ * Instruction set (at most one family is 1):
  *   M3D_ARCH_X86 (32- or 64-bit; M3D_ARCH_X86_64 the latter), M3D_ARCH_AARCH64,
  *   M3D_ARCH_ARM_VFP (32-bit ARM with VFP), M3D_ARCH_S390X, M3D_ARCH_PPC64,
  *   M3D_ARCH_RISCV, M3D_ARCH_WASM
@@ -33,6 +33,7 @@
  *                      environment (rounding, flush-to-zero, ...)
  *   M3D_ARCH_CONTROL_FLUSH  flush-to-zero (and denormals-are-zero on x86),
  *                      as a program linked with -ffast-math starts
+ *   M3D_ARCH_CONTROL_DEFAULT_NAN  ARM's default-NaN mode
  *   m3dArchReadControl(), m3dArchWriteControl(bits)
  *
  * Registers and scalar instructions:
@@ -40,7 +41,8 @@
  *                      float arithmetic (for M3D_ROUNDED), where known
  *   M3D_ARCH_SCALAR_MUL / _ADD  the scalar instruction of a*b and a+b with
  *                      a first, as asm text over operands %0 (result), %1 (a),
- *                      %2 (b); M3D_ARCH_SCALAR_TWO_OPERAND: %0 is a as well
+ *                      %2 (b), in registers of M3D_ARCH_SCALAR_REG;
+ *                      M3D_ARCH_SCALAR_TWO_OPERAND: %0 is a as well
  *   M3D_INTERNAL       hidden visibility for the library's own entry points
  *   M3D_UNROLL(n)      unroll the loop that follows n times, where the
  *                      compiler takes the request

@@ -1,7 +1,8 @@
 /*
  * matrix3DSimdAvx.h - the eight-lane primitives (m3dPacket<8>, two groups
  * of four per __m256) on AVX, with the meanings matrix3DSimd.h gives them.
- * Included only by the kernels built with -mavx (matrix3DKernelsAvx.cpp),
+ * Included after matrix3DSimd.h, only in sources built with -mavx (the
+ * kernels of matrix3DKernelsAvx.cpp, and the test of these primitives),
  * which run where the processor has AVX.
  */
 #ifndef MATRIX3D_SIMD_AVX_H

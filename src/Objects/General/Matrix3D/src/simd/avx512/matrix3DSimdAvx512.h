@@ -1,8 +1,9 @@
 /*
  * matrix3DSimdAvx512.h - the sixteen-lane primitives (m3dPacket<16>, four
  * groups of four per __m512) on AVX-512F, with the meanings matrix3DSimd.h
- * gives them. Included only by the kernels built with -mavx512f
- * (matrix3DKernelsAvx512.cpp), which run where the processor has it.
+ * gives them. Included after matrix3DSimd.h, only in sources built with
+ * -mavx512f (the kernels of matrix3DKernelsAvx512.cpp, and the test of these
+ * primitives), which run where the processor has it.
  */
 #ifndef MATRIX3D_SIMD_AVX512_H
 #define MATRIX3D_SIMD_AVX512_H
