@@ -1,12 +1,13 @@
 // The vectorised operations against plain scalar formulas, on a million
 // random inputs rich in signed zeros, denormals, huge values, infinities and
-// NaNs. On x86-64 and aarch64 the scalar steps are single instructions in
-// the library's operand order (reference.h), so the bits match to the NaN
-// payload (a path that swapped the factors of a product fails here), and on
-// x86-64 the suite runs once per product kernel; elsewhere only the position
-// of a NaN is compared.
+// NaNs. Where the NaN rule is known (arch_facts.h: x86-64 and aarch64) the
+// scalar steps follow it in the library's operand order (reference.h), so
+// the bits match to the NaN payload (a path that swapped the factors of a
+// product fails here), and on x86-64 the suite runs once per product kernel;
+// elsewhere only the position of a NaN is compared.
 #include <cstring>
 
+#include "arch_facts.h"
 #include "bits.h"
 #include "reference.h"
 
@@ -14,17 +15,16 @@ namespace {
 
 const int kCases = 1000000;
 
-#if defined(__x86_64__) || defined(__aarch64__)
-const NanPolicy kNan = NanPolicy::kBits;
-void (*const scalarProduct)(const Matrix3D, const Matrix3D, Matrix3D) = orderedProduct;
-void (*const scalarVector)(const Matrix3D, const float[4], float[4]) = orderedVector;
-void (*const scalarInverse)(const Matrix3D, Matrix3D) = orderedInverse;
-#else
-const NanPolicy kNan = NanPolicy::kAny;
-void (*const scalarProduct)(const Matrix3D, const Matrix3D, Matrix3D) = referenceProduct;
-void (*const scalarVector)(const Matrix3D, const float[4], float[4]) = referenceVector;
-void (*const scalarInverse)(const Matrix3D, Matrix3D) = referenceInverse;
-#endif
+// The scalar formulas with the library's operand order where NaN bits are
+// compared, else the plain ones.
+const NanPolicy kNan = kKernelNan;
+const bool kOrdered = kNan == NanPolicy::kBits;
+void (*const scalarProduct)(const Matrix3D, const Matrix3D, Matrix3D) = kOrdered ? orderedProduct
+                                                                                 : referenceProduct;
+void (*const scalarVector)(const Matrix3D, const float[4], float[4]) = kOrdered ? orderedVector
+                                                                                : referenceVector;
+void (*const scalarInverse)(const Matrix3D, Matrix3D) = kOrdered ? orderedInverse
+                                                                 : referenceInverse;
 
 TEST(Exactness, ProductsMatchTheScalarFormula) {
   HardFloats random(1);

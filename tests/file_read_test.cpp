@@ -9,37 +9,13 @@
 #include <random>
 #include <string>
 
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
-
+#include "arch_facts.h"
 #include "bits.h"
 #include "streams.h"
 
 using namespace std::string_literals;
 
 namespace {
-
-#if defined(__aarch64__)
-#define M3D_ARM_CONTROL 1
-uint64_t readFpcr() {
-  uint64_t fpcr;
-  __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
-  return fpcr;
-}
-void writeFpcr(uint64_t fpcr) { __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr) : "memory"); }
-#elif defined(__arm__) && defined(__ARM_FP)
-// 32-bit ARM's FPSCR has the same flush-to-zero and default-NaN bits.
-#define M3D_ARM_CONTROL 1
-uint64_t readFpcr() {
-  uint32_t fpscr;
-  __asm__ __volatile__("vmrs %0, fpscr" : "=r"(fpscr));
-  return fpscr;
-}
-void writeFpcr(uint64_t fpscr) {
-  __asm__ __volatile__("vmsr fpscr, %0" : : "r"(static_cast<uint32_t>(fpscr)) : "memory");
-}
-#endif
 
 // Reads `content` from a stream left at `position`.
 void readFrom(const std::string& content, Matrix3D m, long position = -1) {
@@ -128,29 +104,20 @@ TEST(FileRead, RoundsToNearestInAnyFloatingPointMode) {
     std::fesetround(rounding);
     EXPECT_MATRIX_BITS(m, expected) << "rounding mode " << mode;
   }
-#if defined(__SSE__)
-  const unsigned int csr = _mm_getcsr();
-  _mm_setcsr(csr | 0x8040u);  // flush-to-zero and denormals-are-zero, as -ffast-math sets
-  readFrom(file, m);
-  const unsigned int after = _mm_getcsr();
-  _mm_setcsr(csr);
-  EXPECT_EQ(after, csr | 0x8040u);
-  EXPECT_MATRIX_BITS(m, expected);
-#elif defined(M3D_ARM_CONTROL)
-  // Flush-to-zero, as -ffast-math sets, and default-NaN mode, which would
-  // lose the sign of a NaN read.
-  const uint64_t fz = uint64_t{1} << 24, dn = uint64_t{1} << 25;
+  if (!kHasControlRegister) return;
+  // Flush-to-zero (and on x86 denormals-are-zero), as -ffast-math sets, and
+  // on ARM default-NaN mode, which would lose the sign of a NaN read.
+  const uint64_t nonDefault = kControlFlush | kControlDefaultNaN;
   const std::string withNaN = "0.1 1e-45 -nan\n0 1 0\n0 0 1\n0 0 0";
   Matrix3D expectedNaN;
   readFrom(withNaN, expectedNaN);
-  const uint64_t fpcr = readFpcr();
-  writeFpcr(fpcr | fz | dn);
+  const uint64_t control = readControl();
+  writeControl(control | nonDefault);
   readFrom(withNaN, m);
-  const uint64_t after = readFpcr();
-  writeFpcr(fpcr);
-  EXPECT_EQ(after, fpcr | fz | dn);
+  const uint64_t after = readControl();
+  writeControl(control);
+  EXPECT_EQ(after, control | nonDefault);
   EXPECT_MATRIX_BITS(m, expectedNaN);
-#endif
 }
 
 }  // namespace

@@ -6,21 +6,18 @@
 // order itself: from +0, term by term, the earlier partial sum first. The
 // vector transform with v = (1, 1, 1, 1) does the same with each term first.
 //
-// On other instruction sets the one-lane path leaves the operand order of a
-// sum to the compiler, and RISC-V returns its default NaN whatever the
-// operands: there a NaN is only checked to be where a NaN belongs.
+// On other instruction sets (arch_facts.h) the one-lane path leaves the
+// operand order of a sum to the compiler, and RISC-V returns its default NaN
+// whatever the operands: there a NaN is only checked to be where a NaN belongs.
 #include <cstring>
 
+#include "arch_facts.h"
 #include "bits.h"
 #include "reference.h"
 
 namespace {
 
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__)
-const NanPolicy kNan = NanPolicy::kBits;
-#else
-const NanPolicy kNan = NanPolicy::kAny;
-#endif
+const NanPolicy kNan = kLaneNan;
 
 // Terms that decide the bits of a sum: signed zeros, denormals, infinities,
 // NaNs with payloads (quiet and signalling, both signs), values that cancel

@@ -1,51 +1,15 @@
 #include "reference.h"
 
+#include "arch_facts.h"
+
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-float orderedAdd(float a, float b) {
-  __asm__("addss %1, %0" : "+x"(a) : "x"(b));
-  return a;
-}
-float orderedMul(float a, float b) {
-  __asm__("mulss %1, %0" : "+x"(a) : "x"(b));
-  return a;
-}
-#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-float orderedAdd(float a, float b) {
-  float r;
-  __asm__("fadd %s0, %s1, %s2" : "=w"(r) : "w"(a), "w"(b));
-  return r;
-}
-float orderedMul(float a, float b) {
-  float r;
-  __asm__("fmul %s0, %s1, %s2" : "=w"(r) : "w"(a), "w"(b));
-  return r;
-}
-#else
-namespace {
-float quiet(float x) {
-  uint32_t bits;
-  std::memcpy(&bits, &x, sizeof bits);
-  bits |= 0x00400000u;
-  std::memcpy(&x, &bits, sizeof x);
-  return x;
-}
-}  // namespace
-float orderedAdd(float a, float b) {
-  if (std::isnan(a)) return quiet(a);
-  if (std::isnan(b)) return quiet(b);
-  return a + b;
-}
-float orderedMul(float a, float b) {
-  if (std::isnan(a)) return quiet(a);
-  if (std::isnan(b)) return quiet(b);
-  return a * b;
-}
-#endif
+// Each step by the machine's NaN rule (arch_facts.h).
+float orderedAdd(float a, float b) { return laneAdd(a, b); }
+float orderedMul(float a, float b) { return laneMul(a, b); }
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "Matrix3D.h"
+#include "arch_facts.h"
 #include "bits.h"
 
 // P[i][j] = sum over k = 0..3 of A[k][j] * B[i][k], from +0, k ascending.
@@ -18,10 +19,10 @@ void referenceInverse(const Matrix3D m, Matrix3D out);
 
 // The same formulas with every operation's operand order fixed as the
 // library issues it: each product matrix element first (A[k][j], M[j][i],
-// m[i][k]), each sum as written. On x86-64 and aarch64 the steps are the
-// processor's own scalar instructions, so a NaN has the bits the vector
-// paths must give; elsewhere the first NaN operand's payload (quieted)
-// survives, as on x86.
+// m[i][k]), each sum as written. Each step gives a NaN the bits of the
+// instruction set's rule (laneMul, laneAdd of arch_facts.h), which the
+// vector paths must give; where no rule is stated the first NaN operand's
+// payload (quieted) survives, as on x86.
 float orderedAdd(float a, float b);
 float orderedMul(float a, float b);
 void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P);
@@ -33,13 +34,7 @@ void orderedInverse(const Matrix3D m, Matrix3D out);
 // one-lane path leaves it to the compiler, and which NaN a lane gives may
 // depend on where the point falls in a block, so a NaN is checked to be
 // where one belongs.
-#if defined(__x86_64__) || defined(__i386__) || defined(__aarch64__) ||                        \
-    (defined(__arm__) && defined(__ARM_FP)) || defined(__s390x__) || defined(__powerpc64__) || \
-    defined(__riscv)
-inline constexpr NanPolicy kArrayNan = NanPolicy::kBits;
-#else
-inline constexpr NanPolicy kArrayNan = NanPolicy::kAny;
-#endif
+inline constexpr NanPolicy kArrayNan = kLibraryNan;
 
 // Floats drawn to hit the hard cases often: signed zeros, denormals, values
 // near overflow, infinities and NaNs, besides ordinary magnitudes.

@@ -1,11 +1,11 @@
 // Arrays of points and vectors, and many products per call: the checks of
-// the caller's arguments and the one choice of kernel (matrix3DKernel.h).
+// the caller's arguments and the kernels of matrix3DKernels.h, chosen per call
+// (matrix3DDispatch.h).
 #include <cstdint>
 
 #include "Matrix3D.h"
-#include "matrix3DArrayKernelNames.h"
+#include "matrix3DDispatch.h"
 #include "matrix3DFailure.h"
-#include "matrix3DKernel.h"
 
 namespace {
 
@@ -35,84 +35,34 @@ void check(const char* function, size_t count, size_t size, const void* a, const
   }
 }
 
-enum class Kernel { kFour, kAvx, kAvx512 };
-
-inline Kernel chosenKernel() {
-#if defined(MATRIX3D_ARRAYS_AVX) && M3D_HAVE_AVX
-  if (M3D_USE_AVX512()) return Kernel::kAvx512;
-  if (M3D_USE_AVX()) return Kernel::kAvx;
-#endif
-  return Kernel::kFour;
-}
-
-void points(Matrix3D M, const float* in, float* out, size_t count, float w) {
-  switch (chosenKernel()) {
-#if defined(MATRIX3D_ARRAYS_AVX)
-    case Kernel::kAvx512:
-      return m3dPointsAvx512(M, in, out, count, w);
-    case Kernel::kAvx:
-      return m3dPointsAvx(M, in, out, count, w);
-#endif
-    default:
-      return m3dPoints4(M, in, out, count, w);
-  }
-}
-
 }  // namespace
 
 extern "C" void matrix3DMultiplyPoints(Matrix3D Matrix, const float* in, float* out, size_t count) {
   check("matrix3DMultiplyPoints", count, 3 * sizeof(float), Matrix, in, out);
-  if (count > 0) points(Matrix, in, out, count, 1.0f);
+  if (count > 0) M3D_DISPATCH(kAvx512, Points, Matrix, in, out, count, 1.0f);
 }
 
 extern "C" void matrix3DMultiplyDirections(Matrix3D Matrix, const float* in, float* out,
                                            size_t count) {
   check("matrix3DMultiplyDirections", count, 3 * sizeof(float), Matrix, in, out);
-  if (count > 0) points(Matrix, in, out, count, 0.0f);
+  if (count > 0) M3D_DISPATCH(kAvx512, Points, Matrix, in, out, count, 0.0f);
 }
 
 extern "C" void matrix3DMultiplyVectors(Matrix3D Matrix, const float* in, float* out,
                                         size_t count) {
   check("matrix3DMultiplyVectors", count, 4 * sizeof(float), Matrix, in, out);
   if (count == 0) return;
-  switch (chosenKernel()) {
-#if defined(MATRIX3D_ARRAYS_AVX)
-    case Kernel::kAvx512:
-      return m3dVectorsAvx512(Matrix, in, out, count);
-    case Kernel::kAvx:
-      return m3dVectorsAvx(Matrix, in, out, count);
-#endif
-    default:
-      return m3dVectors4(Matrix, in, out, count);
-  }
+  M3D_DISPATCH(kAvx512, Vectors, Matrix, in, out, count);
 }
 
 extern "C" void matrix3DMultiplyMany(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count) {
   check("matrix3DMultiplyMany", count, sizeof(Matrix3D), out, A, B);
   if (count == 0) return;
-  switch (chosenKernel()) {
-#if defined(MATRIX3D_ARRAYS_AVX)
-    case Kernel::kAvx512:
-      return m3dManyAvx512(out, A, B, count);
-    case Kernel::kAvx:
-      return m3dManyAvx(out, A, B, count);
-#endif
-    default:
-      return m3dMany4(out, A, B, count);
-  }
+  M3D_DISPATCH(kAvx512, Many, out, A, B, count);
 }
 
 extern "C" void matrix3DMultiplyEach(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count) {
   check("matrix3DMultiplyEach", count, sizeof(Matrix3D), out, A, B);
   if (count == 0) return;
-  switch (chosenKernel()) {
-#if defined(MATRIX3D_ARRAYS_AVX)
-    case Kernel::kAvx512:
-      return m3dEachAvx512(out, A, B, count);
-    case Kernel::kAvx:
-      return m3dEachAvx(out, A, B, count);
-#endif
-    default:
-      return m3dEach4(out, A, B, count);
-  }
+  M3D_DISPATCH(kAvx512, Each, out, A, B, count);
 }

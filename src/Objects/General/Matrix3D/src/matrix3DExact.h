@@ -12,6 +12,8 @@
 
 #include <cfloat>
 
+#include "matrix3DArch.h"
+
 #if defined(__FAST_MATH__)
 #error "Matrix3D must not be compiled with -ffast-math: results would not be exact"
 #endif
@@ -43,7 +45,7 @@
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 #error "Matrix3D needs float arithmetic evaluated in float (FLT_EVAL_METHOD 0)"
 #endif
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(__SSE_MATH__)
+#if M3D_ARCH_X86 && M3D_GNU_ASM && !defined(__SSE_MATH__)
 #error "Matrix3D needs SSE float arithmetic on x86 (-mfpmath=sse)"
 #endif
 
@@ -88,14 +90,8 @@ static __attribute__((used)) void m3dCheckFloatingPointOptions(float x) {
 #endif
 
 /* M3D_ROUNDED(x): x, already rounded, is opaque to the optimiser from here. */
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#define M3D_ROUNDED(x) __asm__("" : "+x"(x))
-#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-#define M3D_ROUNDED(x) __asm__("" : "+w"(x))
-#elif defined(__arm__) && defined(__ARM_FP) && ((__ARM_FP)&4) && \
-    (defined(__GNUC__) || defined(__clang__))
-/* "t": a single-precision VFP register, where ARMv7 float arithmetic runs. */
-#define M3D_ROUNDED(x) __asm__("" : "+t"(x))
+#if defined(M3D_ARCH_FLOAT_REG)
+#define M3D_ROUNDED(x) __asm__("" : "+" M3D_ARCH_FLOAT_REG(x))
 #else
 #define M3D_ROUNDED(x) ((void)0) /* relies on -ffp-contract=off */
 #endif

@@ -15,14 +15,7 @@
 #include <cfenv>
 #include <cstdint>
 
-/* MXCSR on x86 with SSE, for GCC-style compilers and MSVC. */
-#if ((defined(__x86_64__) || defined(__i386__)) && defined(__SSE__)) || defined(_M_X64) || \
-    (defined(_M_IX86_FP) && _M_IX86_FP >= 1)
-#define M3D_FP_ENV_MXCSR 1
-#include <xmmintrin.h>
-#else
-#define M3D_FP_ENV_MXCSR 0
-#endif
+#include "matrix3DArch.h"
 
 class m3dDefaultFpEnv {
  public:
@@ -39,43 +32,11 @@ class m3dDefaultFpEnv {
   m3dDefaultFpEnv& operator=(const m3dDefaultFpEnv&) = delete;
 
  private:
-#if M3D_FP_ENV_MXCSR
-  // MXCSR: rounding control (bits 13-14), flush-to-zero (15),
-  // denormals-are-zero (6).
-  static constexpr uint64_t kNonDefault = 0xE040u;
-  static uint64_t readControl() { return _mm_getcsr(); }
-  static void writeControl(uint64_t csr) { _mm_setcsr(static_cast<unsigned int>(csr)); }
-#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-  // FPCR: default NaN (bit 25), flush-to-zero (24), rounding mode (22-23),
-  // and with FEAT_AFP alternate handling (1) and flush inputs to zero (0).
-  static constexpr uint64_t kNonDefault = (1u << 25) | (1u << 24) | (3u << 22) | 3u;
-  static uint64_t readControl() {
-    uint64_t fpcr;
-    __asm__ __volatile__("mrs %0, fpcr" : "=r"(fpcr));
-    return fpcr;
-  }
-  static void writeControl(uint64_t fpcr) {
-    __asm__ __volatile__("msr fpcr, %0" : : "r"(fpcr) : "memory");
-  }
-#elif defined(__arm__) && defined(__ARM_FP) && (defined(__GNUC__) || defined(__clang__))
-  // FPSCR of 32-bit ARM (VFP): default NaN (bit 25), flush-to-zero (24),
-  // rounding mode (22-23). The library's arithmetic there is scalar VFP,
-  // which honours them (NEON on ARMv7 always flushes, so it is not used).
-  static constexpr uint64_t kNonDefault = (1u << 25) | (1u << 24) | (3u << 22);
-  static uint64_t readControl() {
-    uint32_t fpscr;
-    __asm__ __volatile__("vmrs %0, fpscr" : "=r"(fpscr));
-    return fpscr;
-  }
-  static void writeControl(uint64_t fpscr) {
-    __asm__ __volatile__("vmsr fpscr, %0" : : "r"(static_cast<uint32_t>(fpscr)) : "memory");
-  }
-#else
-  // Elsewhere only the rounding mode is known to the language.
-  static constexpr uint64_t kNonDefault = 0;
-  static uint64_t readControl() { return 0; }
-  static void writeControl(uint64_t) {}
-#endif
+  // The control register's bits for rounding, flush-to-zero and the like
+  // (matrix3DArch.h); without one, only the rounding mode.
+  static constexpr uint64_t kNonDefault = M3D_ARCH_CONTROL_NON_DEFAULT;
+  static uint64_t readControl() { return m3dArchReadControl(); }
+  static void writeControl(uint64_t bits) { m3dArchWriteControl(bits); }
 
   const int rounding_;
   const uint64_t control_;

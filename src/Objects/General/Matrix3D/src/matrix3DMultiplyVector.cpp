@@ -1,7 +1,8 @@
-// Applying a transform to a homogeneous 4-vector.
+// Applying a transform to a homogeneous 4-vector (the kernel: vectorsBlock
+// in matrix3DKernels.h, on four lanes).
 #include "Matrix3D.h"
 #include "matrix3DFailure.h"
-#include "matrix3DSimd.h"
+#include "matrix3DKernels.h"
 
 extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
   if (v->size != 4) {
@@ -12,8 +13,9 @@ extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
   floatVectorInit(&tmp, static_cast<long>(v->size));
   // v'[i] = sum over j of Matrix[j][i] * v[j], from +0 in the order j = 0..3,
   // formed in registers: every input is read before v is written.
-  const m3dLanes image = m3dCombineProductFirst(v->data, m3dLoad(Matrix[0]), m3dLoad(Matrix[1]),
-                                                m3dLoad(Matrix[2]), m3dLoad(Matrix[3]));
+  kernels::V a[4];
+  kernels::groupsOf(Matrix, a);
+  const m3dLanes image = kernels::vectorsBlock(a, v->data);
   m3dStore(tmp.data, image);
   m3dStore(v->data, image);
   floatVectorFree(&tmp);

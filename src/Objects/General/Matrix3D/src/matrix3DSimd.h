@@ -1,12 +1,14 @@
 /*
  * matrix3DSimd.h - the thin layer between the formulas and the vector unit:
- * the primitives every path provides, which path a build takes, and the
- * summation orders, written once over the primitives.
+ * the primitives every path provides, at every lane width, with their exact
+ * meaning (the one place they are documented), and the summation orders.
+ * The kernels written over them are in matrix3DKernels.h.
  *
- * Paths, one folder each under simd/:
- *   sse/       x86 with SSE2 (in VEX encodings when built with -mavx)
- *   avx/       x86, 256 bits: the product and the inverse kernels only,
- *              chosen in matrix3DKernel.h; beside sse/
+ * Paths, one folder each under simd/, primitives only (which one a build
+ * takes: matrix3DArch.h's M3D_PATH_*):
+ *   sse/       x86 with SSE2, four lanes (in VEX encodings when built with -mavx)
+ *   avx/       x86, eight lanes (m3dPacket<8>), for the sources built with -mavx
+ *   avx512/    x86-64, sixteen lanes (m3dPacket<16>), for those built with -mavx512f
  *   neon/      aarch64 (NEON)
  *   wasm/      WebAssembly built with -msimd128 (the JavaScript package)
  *   portable/  one lane at a time, for other targets (MSVC included), or
@@ -28,52 +30,114 @@
  *                               operand. Signed zeros, subnormals and
  *                               infinities as IEEE 754. A NaN result: the
  *                               NaN operand, quieted, by the ISA's rule
- *                               (x86: the first NaN operand; aarch64: the
- *                               first signalling one, else the first quiet
- *                               one; the portable path elsewhere: either),
- *                               else the ISA's default NaN (x86 0xffc00000,
- *                               aarch64 0x7fc00000). simd_primitives_test
- *                               pins it.
- *   m3dMulLane<k>(r, w)         m3dMul(r, m3dSplatLane(w, k))
- *   m3dProducts(s, r0..r3, p)   p[k] = m3dMul(r_k, m3dSplat(s[k]))
+ *                               (matrix3DArch.h's M3D_ARCH_NAN_RULE; the
+ *                               portable path elsewhere: either), else the
+ *                               ISA's default NaN (M3D_ARCH_DEFAULT_NAN).
+ *                               simd_primitives_test pins it.
+ *   m3dLoadWeights(p)           four weights p[0..3] (a m3dWeights: a
+ *                               register, or with AVX the address, each
+ *                               broadcast from memory when used)
+ *   m3dMulWeight<k>(r, w)       m3dMul(r, (w[k], w[k], w[k], w[k]))
  *   m3dNeg(r)                   every sign bit flipped, NaNs included
  *   m3dWithLane3(x, y)          (x0, x1, x2, y3)
  *   m3dTransposeRotation(r0, r1, r2, &q0, &q1, &q2)
  *                               q_k = (r0[k], r1[k], r2[k], r_k[3])
- * m3dMul and m3dAdd, and the two built on m3dMul, round; the others only
- * move bits.
+ *   m3dLoadPoints(p, &x, &y, &z), m3dStorePoints<kStream>(p, x, y, z)
+ *                               four packed points x0 y0 z0 x1 ... z3 as the
+ *                               lanes x = (x0..x3), y, z, and back
+ *   m3dStream(p, r), m3dStreamEnd()  non-temporal stores (p 16-byte
+ *                               aligned) where M3D_STREAMS, else plain ones;
+ *                               m3dStreamEnd orders them before later stores
+ * m3dMul and m3dAdd, and m3dMulWeight, round; the others only move bits.
  *
- * The AVX kernels use m3dMul8 / m3dAdd8 (m3dMul / m3dAdd on eight lanes)
- * and m3dMul4Vex / m3dAdd4Vex (the same four-lane operations in VEX
- * encodings, for a default build), with the same semantics.
+ * At every lane width W (4; 8 and 16 in simd/avx/ and simd/avx512/), the
+ * same primitives under one set of names, m3dPacket<W> (Eigen's packet
+ * model): V (W floats, W / 4 groups of four), load, store, zero, splat,
+ * mul, add as above on every lane; groups(p) the four floats at p in every
+ * group; weights(p) and mulWeight<k>(a, w): a times lane k of each group of
+ * the W floats at p, in all of that group; stream and kStreams as
+ * m3dStream and M3D_STREAMS; and W packed points x y z (three V of floats)
+ * and their images, as three image vectors r[0..2] with, for each lane of
+ * r[v], the coordinates of its point and the coordinate it images:
+ *   loadPointWeights(p, x, y, z)   x[v], y[v], z[v] for image vector v
+ *   storePointImages<kStream>(p, r)  the image vectors to p
+ *   pointCoordinates(c, v)         c[the coordinate of each lane of v]
+ * bits unchanged. Four and eight lanes take one lane set per coordinate
+ * (m3dPointsByCoordinate: r[v] is coordinate v of every point), AVX-512
+ * the interleaved order.
  */
 #ifndef MATRIX3D_SIMD_H
 #define MATRIX3D_SIMD_H
 
 #include "matrix3DExact.h"
 
-/* MSVC defines no __SSE2__ and has no GCC-style asm: the portable path. */
-#if defined(__SSE2__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
-#define M3D_SSE 1
-#define M3D_NEON 0
+#if M3D_PATH_SSE
 #include "simd/sse/matrix3DSimdSse.h"
-#elif defined(__aarch64__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
-#define M3D_SSE 0
-#define M3D_NEON 1
+#elif M3D_PATH_NEON
 #include "simd/neon/matrix3DSimdNeon.h"
-#elif defined(__wasm_simd128__) && !defined(MATRIX3D_PORTABLE_ARITHMETIC)
-#define M3D_SSE 0
-#define M3D_NEON 0
+#elif M3D_PATH_WASM
 #include "simd/wasm/matrix3DSimdWasm.h"
 #else
-#define M3D_SSE 0
-#define M3D_NEON 0
 #include "simd/portable/matrix3DSimdPortable.h"
 #endif
 
+/* (-s0, -s1, -s2, y3) */
+static inline m3dLanes m3dNegWithLane3(m3dLanes s, m3dLanes y) {
+  return m3dWithLane3(m3dNeg(s), y);
+}
+
+namespace {
+
+template <int W>
+struct m3dPacket;
+
+/* The points of a packet with one lane set per coordinate (loadPoints,
+ * storePoints): image vector v is coordinate v of every point. */
+template <class P>
+struct m3dPointsByCoordinate {
+  template <class V>
+  static void loadPointWeights(const float* p, V x[3], V y[3], V z[3]) {
+    P::loadPoints(p, &x[0], &y[0], &z[0]);
+    x[1] = x[2] = x[0], y[1] = y[2] = y[0], z[1] = z[2] = z[0];
+  }
+  template <bool kStream, class V>
+  static void storePointImages(float* p, const V r[3]) {
+    P::template storePoints<kStream>(p, r[0], r[1], r[2]);
+  }
+  template <class Q = P>
+  static typename Q::V pointCoordinates(const float c[3], int v) {
+    return Q::splat(c[v]);
+  }
+};
+
+template <>
+struct m3dPacket<4> : m3dPointsByCoordinate<m3dPacket<4>> {
+  typedef m3dLanes V;
+  typedef m3dWeights Weights;
+  static constexpr int kLanes = 4;
+  static constexpr bool kStreams = M3D_STREAMS;
+  static V load(const float* p) { return m3dLoad(p); }
+  static void store(float* p, V r) { m3dStore(p, r); }
+  static V zero() { return m3dZero(); }
+  static V splat(float s) { return m3dSplat(s); }
+  static V mul(V a, V b) { return m3dMul(a, b); }
+  static V add(V a, V b) { return m3dAdd(a, b); }
+  static V groups(const float* p) { return m3dLoad(p); }
+  static Weights weights(const float* p) { return m3dLoadWeights(p); }
+  template <int k>
+  static V mulWeight(V a, Weights w) {
+    return m3dMulWeight<k>(a, w);
+  }
+  static void stream(float* p, V r) { m3dStream(p, r); }
+  static void loadPoints(const float* p, V* x, V* y, V* z) { m3dLoadPoints(p, x, y, z); }
+  template <bool kStream>
+  static void storePoints(float* p, V x, V y, V z) {
+    m3dStorePoints<kStream>(p, x, y, z);
+  }
+};
+
 /*
- * The summation orders, once for every lane width V: `add` is the path's
- * lane-by-lane a + b, `zero` its +0.
+ * The summation orders, once for every lane width: P is the m3dPacket.
  *
  * m3dSumFirstOf: lane by lane, the sum from +0 over k = 0..3 of p_k, each
  * step sum + product: one group of a matrix product.
@@ -95,54 +159,21 @@
  * of a vector: p3 + (p2 + (p1 + (p0 + +0))) computed as
  * (p3 + +0) + (p2 + (p1 + p0)). The last NaN in index order survives in both.
  */
-/*
- * Defines both orders for lane type V, whose a + b is `add`, in functions
- * with the attributes `attr` (the AVX kernels' target): a template could
- * not carry the target of only its AVX instances.
- * The first operand is the one overwritten by SSE: the temporaries.
- */
-#define M3D_SUMMATION_ORDERS(attr, V, add)                                 \
-  attr static inline V m3dSumFirstOf(V p0, V p1, V p2, V p3, V zero) {     \
-    const V last = add(p3, zero);                                          \
-    V sum = add(p0, p1);                                                   \
-    sum = add(sum, p2);                                                    \
-    return add(sum, last);                                                 \
-  }                                                                        \
-  attr static inline V m3dProductFirstOf(V p0, V p1, V p2, V p3, V zero) { \
-    const V last = add(p3, zero);                                          \
-    V sum = add(p1, p0);                                                   \
-    sum = add(p2, sum);                                                    \
-    return add(last, sum);                                                 \
-  }
-
-M3D_SUMMATION_ORDERS(, m3dLanes, m3dAdd)
-
-/*
- * (-s0, -s1, -s2, y3). Bit masks (and, or, xor) instead of the lane merge
- * shorten the chain by a cycle but measured slower in batches on Zen 3.
- */
-static inline m3dLanes m3dNegWithLane3(m3dLanes s, m3dLanes y) {
-  return m3dWithLane3(m3dNeg(s), y);
+template <class P, class V = typename P::V>
+inline V m3dSumFirstOf(V p0, V p1, V p2, V p3) {
+  const V last = P::add(p3, P::zero());  // the first operand is the one SSE overwrites
+  V sum = P::add(p0, p1);
+  sum = P::add(sum, p2);
+  return P::add(sum, last);
+}
+template <class P, class V = typename P::V>
+inline V m3dProductFirstOf(V p0, V p1, V p2, V p3) {
+  const V last = P::add(p3, P::zero());
+  V sum = P::add(p1, p0);
+  sum = P::add(p2, sum);
+  return P::add(last, sum);
 }
 
-/*
- * The products r_k * s[k] with the group first: the operand order of every
- * product in the formulas (matrix element times weight), which is also the
- * only one NEON's by-element multiply has. With two NaNs the group's
- * survives.
- */
-static inline m3dLanes m3dCombineSumFirst(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2,
-                                          m3dLanes r3) {
-  m3dLanes p[4];
-  m3dProducts(s, r0, r1, r2, r3, p);
-  return m3dSumFirstOf(p[0], p[1], p[2], p[3], m3dZero());
-}
-
-static inline m3dLanes m3dCombineProductFirst(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2,
-                                              m3dLanes r3) {
-  m3dLanes p[4];
-  m3dProducts(s, r0, r1, r2, r3, p);
-  return m3dProductFirstOf(p[0], p[1], p[2], p[3], m3dZero());
-}
+}  // namespace
 
 #endif /* MATRIX3D_SIMD_H */

@@ -39,24 +39,18 @@ static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) {
 }
 
 /*
- * r * w[k] lane by lane, r first: one by-element fmul, so that no broadcast
- * is needed. A template, so that k is an immediate at every optimisation
- * level.
+ * Four weights in a register, and r * w[k] lane by lane, r first: one
+ * by-element fmul, so that no broadcast is needed. A template, so that k is
+ * an immediate at every optimisation level.
  */
+typedef m3dLanes m3dWeights;
+static inline m3dWeights m3dLoadWeights(const float* p) { return m3dLoad(p); }
 template <int k>
-static inline m3dLanes m3dMulLane(m3dLanes r, m3dLanes w) {
+static inline m3dLanes m3dMulWeight(m3dLanes r, m3dWeights w) {
   static_assert(k >= 0 && k < 4, "lane 0 to 3");
   m3dLanes p;
   __asm__("fmul %0.4s, %1.4s, %2.s[%3]" : "=w"(p) : "w"(r), "w"(w), "i"(k));
   return p;
-}
-
-/* p[k] = r_k * s[k], r_k first: one load and four by-element products. */
-static inline void m3dProducts(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes r3,
-                               m3dLanes p[4]) {
-  const m3dLanes w = m3dLoad(s);
-  p[0] = m3dMulLane<0>(r0, w), p[1] = m3dMulLane<1>(r1, w);
-  p[2] = m3dMulLane<2>(r2, w), p[3] = m3dMulLane<3>(r3, w);
 }
 
 /*

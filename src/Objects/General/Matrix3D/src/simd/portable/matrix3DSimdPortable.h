@@ -14,60 +14,35 @@
  * their own rules (RISC-V returns its default NaN whatever the operands).
  * Elsewhere (WebAssembly, MSVC) the operand order is the compiler's: the
  * same bits for every result that is not a NaN, and NaN where the vector
- * paths give NaN.
+ * paths give NaN. The instructions are matrix3DArch.h's
+ * M3D_ARCH_SCALAR_MUL / _ADD.
  */
-#if (defined(__x86_64__) || defined(__i386__)) && (defined(__GNUC__) || defined(__clang__))
-#if defined(__AVX__)
-#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
-  static inline float name(float a, float b) {               \
-    float r;                                                 \
-    __asm__(avx " %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));   \
-    return r;                                                \
+#if defined(M3D_ARCH_SCALAR_MUL) && M3D_ARCH_SCALAR_TWO_OPERAND
+#define M3D_LANE_OP(name, instruction, op)                                              \
+  static inline float name(float a, float b) {                                          \
+    float r;                                                                            \
+    __asm__(instruction : "=" M3D_ARCH_SCALAR_REG(r) : "0"(a), M3D_ARCH_SCALAR_REG(b)); \
+    return r;                                                                           \
+  }
+#elif defined(M3D_ARCH_SCALAR_MUL)
+#define M3D_LANE_OP(name, instruction, op)                     \
+  static inline float name(float a, float b) {                 \
+    float r;                                                   \
+    __asm__(instruction                                        \
+            : "=" M3D_ARCH_SCALAR_REG(r)                       \
+            : M3D_ARCH_SCALAR_REG(a), M3D_ARCH_SCALAR_REG(b)); \
+    return r;                                                  \
   }
 #else
-#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
-  static inline float name(float a, float b) {               \
-    __asm__(sse " %1, %0" : "+x"(a) : "x"(b));               \
-    return a;                                                \
+#define M3D_LANE_OP(name, instruction, op)     \
+  static inline float name(float a, float b) { \
+    float r = a op b;                          \
+    M3D_ROUNDED(r);                            \
+    return r;                                  \
   }
 #endif
-#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
-#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op)  \
-  static inline float name(float a, float b) {                \
-    float r;                                                  \
-    __asm__(a64 " %s0, %s1, %s2" : "=w"(r) : "w"(a), "w"(b)); \
-    return r;                                                 \
-  }
-#elif defined(__arm__) && defined(__ARM_FP) && (defined(__GNUC__) || defined(__clang__))
-#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
-  static inline float name(float a, float b) {               \
-    float r;                                                 \
-    __asm__(arm " %0, %1, %2" : "=t"(r) : "t"(a), "t"(b));   \
-    return r;                                                \
-  }
-#elif defined(__s390x__) && (defined(__GNUC__) || defined(__clang__))
-#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
-  static inline float name(float a, float b) {               \
-    __asm__(s390 " %0, %1" : "+f"(a) : "f"(b));              \
-    return a;                                                \
-  }
-#elif defined(__powerpc64__) && (defined(__GNUC__) || defined(__clang__))
-#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
-  static inline float name(float a, float b) {               \
-    float r;                                                 \
-    __asm__(ppc " %0, %1, %2" : "=f"(r) : "f"(a), "f"(b));   \
-    return r;                                                \
-  }
-#else
-#define M3D_LANE_OP(name, sse, avx, a64, arm, s390, ppc, op) \
-  static inline float name(float a, float b) {               \
-    float r = a op b;                                        \
-    M3D_ROUNDED(r);                                          \
-    return r;                                                \
-  }
-#endif
-M3D_LANE_OP(m3dLaneMul, "mulss", "vmulss", "fmul", "vmul.f32", "meebr", "fmuls", *)
-M3D_LANE_OP(m3dLaneAdd, "addss", "vaddss", "fadd", "vadd.f32", "aebr", "fadds", +)
+M3D_LANE_OP(m3dLaneMul, M3D_ARCH_SCALAR_MUL, *)
+M3D_LANE_OP(m3dLaneAdd, M3D_ARCH_SCALAR_ADD, +)
 #undef M3D_LANE_OP
 
 typedef struct {
@@ -97,15 +72,12 @@ static inline m3dLanes m3dNeg(m3dLanes r) {
   return r;
 }
 #define m3dSplatLane(r, k) m3dSplat((r).v[k])
+/* Four weights in a register, and r * w[k] lane by lane, r first. */
+typedef m3dLanes m3dWeights;
+static inline m3dWeights m3dLoadWeights(const float* p) { return m3dLoad(p); }
 template <int k>
-static inline m3dLanes m3dMulLane(m3dLanes r, m3dLanes w) {
+static inline m3dLanes m3dMulWeight(m3dLanes r, m3dWeights w) {
   return m3dMul(r, m3dSplatLane(w, k));
-}
-static inline void m3dProducts(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes r3,
-                               m3dLanes p[4]) {
-  const m3dLanes w = m3dLoad(s);
-  p[0] = m3dMulLane<0>(r0, w), p[1] = m3dMulLane<1>(r1, w);
-  p[2] = m3dMulLane<2>(r2, w), p[3] = m3dMulLane<3>(r3, w);
 }
 static inline m3dLanes m3dWithLane3(m3dLanes x, m3dLanes y) {
   x.v[3] = y.v[3];

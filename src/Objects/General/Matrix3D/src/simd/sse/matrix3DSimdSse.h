@@ -10,6 +10,9 @@
 #if defined(__SSE4_1__)
 #include <smmintrin.h>
 #endif
+#if defined(__AVX__)
+#include <immintrin.h>
+#endif
 
 typedef __m128 m3dLanes;
 
@@ -22,18 +25,23 @@ static inline m3dLanes m3dSplat(float s) { return _mm_set1_ps(s); }
  * a*b and a+b. Written as instructions so that no compiler can fuse them or
  * swap the operands: when both are NaN, x86 returns the first one's payload,
  * and a fixed order makes even NaN bits the same for every build.
+ * M3D_VEX_ARITHMETIC(V, reg) gives m3dMul and m3dAdd for lane type V in
+ * their VEX (or EVEX) encoding, `reg` the register constraint ("v" for
+ * 512 bits): here for four lanes, in simd/avx/ and simd/avx512/ for wider.
  */
+#define M3D_VEX_ARITHMETIC(V, reg)                                  \
+  static inline V m3dMul(V a, V b) {                                \
+    V r;                                                            \
+    __asm__("vmulps %2, %1, %0" : "=" reg(r) : reg(a), reg "m"(b)); \
+    return r;                                                       \
+  }                                                                 \
+  static inline V m3dAdd(V a, V b) {                                \
+    V r;                                                            \
+    __asm__("vaddps %2, %1, %0" : "=" reg(r) : reg(a), reg "m"(b)); \
+    return r;                                                       \
+  }
 #if defined(__AVX__)
-static inline m3dLanes m3dMul(m3dLanes a, m3dLanes b) {
-  m3dLanes r;
-  __asm__("vmulps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
-  return r;
-}
-static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) {
-  m3dLanes r;
-  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
-  return r;
-}
+M3D_VEX_ARITHMETIC(m3dLanes, "x")
 #else
 /*
  * Register operands only: a legacy-SSE memory operand must be 16-byte
@@ -53,26 +61,22 @@ static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) {
 /* (r[k], r[k], r[k], r[k]) */
 #define m3dSplatLane(r, k) _mm_shuffle_ps((r), (r), _MM_SHUFFLE((k), (k), (k), (k)))
 
-/* r * w[k] lane by lane, r first. */
+#if defined(__AVX__)
+/* Four weights, each broadcast straight from memory when used: no shuffle. */
+typedef const float* m3dWeights;
+static inline m3dWeights m3dLoadWeights(const float* p) { return p; }
 template <int k>
-static inline m3dLanes m3dMulLane(m3dLanes r, m3dLanes w) {
+static inline m3dLanes m3dMulWeight(m3dLanes r, m3dWeights w) {
+  return m3dMul(r, _mm_set1_ps(w[k]));
+}
+#else
+typedef m3dLanes m3dWeights;
+static inline m3dWeights m3dLoadWeights(const float* p) { return _mm_loadu_ps(p); }
+template <int k>
+static inline m3dLanes m3dMulWeight(m3dLanes r, m3dWeights w) {
   return m3dMul(r, m3dSplatLane(w, k));
 }
-
-/* p[k] = r_k * s[k], r_k first. */
-static inline void m3dProducts(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes r3,
-                               m3dLanes p[4]) {
-#if defined(__AVX__)
-  /* Broadcasts straight from memory cost no shuffle. */
-  const m3dLanes s0 = m3dSplat(s[0]), s1 = m3dSplat(s[1]), s2 = m3dSplat(s[2]);
-  const m3dLanes s3 = m3dSplat(s[3]);
-#else
-  const m3dLanes w = m3dLoad(s);
-  const m3dLanes s0 = m3dSplatLane(w, 0), s1 = m3dSplatLane(w, 1), s2 = m3dSplatLane(w, 2);
-  const m3dLanes s3 = m3dSplatLane(w, 3);
 #endif
-  p[0] = m3dMul(r0, s0), p[1] = m3dMul(r1, s1), p[2] = m3dMul(r2, s2), p[3] = m3dMul(r3, s3);
-}
 
 /* -r: flips the sign bit of every lane, as scalar negation does. */
 static inline m3dLanes m3dNeg(m3dLanes r) { return _mm_xor_ps(r, _mm_set1_ps(-0.0f)); }
@@ -89,17 +93,24 @@ static inline m3dLanes m3dWithLane3(m3dLanes x, m3dLanes y) {
 
 /*
  * The rotation block transposed, each group keeping its fourth element:
- * q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2. Two shuffles deep.
+ * q_k = (r0[k], r1[k], r2[k], r_k[3]) for k = 0, 1, 2. Two shuffles deep;
+ * with AVX, blends (which more ports run) for two of them.
  */
 static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes* q0,
                                         m3dLanes* q1, m3dLanes* q2) {
-  const m3dLanes lo = _mm_unpacklo_ps(r0, r1);                         /* r00 r10 r01 r11 */
-  const m3dLanes hi = _mm_unpackhi_ps(r0, r1);                         /* r02 r12 r03 r13 */
+  const m3dLanes lo = _mm_unpacklo_ps(r0, r1); /* r00 r10 r01 r11 */
+  const m3dLanes hi = _mm_unpackhi_ps(r0, r1); /* r02 r12 r03 r13 */
+#if defined(__AVX__)
+  *q0 = _mm_blend_ps(_mm_movelh_ps(lo, r2), r0, 0x8); /* r00 r10 r20 r03 */
+  *q1 =
+      _mm_blend_ps(_mm_shuffle_ps(lo, r2, _MM_SHUFFLE(3, 1, 3, 2)), r1, 0x8); /* r01 r11 r21 r13 */
+#else
   const m3dLanes t0 = _mm_shuffle_ps(r2, r0, _MM_SHUFFLE(3, 0, 0, 0)); /* r20 .   .   r03 */
   const m3dLanes t1 = _mm_shuffle_ps(r2, r1, _MM_SHUFFLE(3, 1, 1, 1)); /* r21 .   .   r13 */
   *q0 = _mm_shuffle_ps(lo, t0, _MM_SHUFFLE(3, 0, 1, 0));               /* r00 r10 r20 r03 */
   *q1 = _mm_shuffle_ps(lo, t1, _MM_SHUFFLE(3, 0, 3, 2));               /* r01 r11 r21 r13 */
-  *q2 = _mm_shuffle_ps(hi, r2, _MM_SHUFFLE(3, 2, 1, 0));               /* r02 r12 r22 r23 */
+#endif
+  *q2 = _mm_shuffle_ps(hi, r2, _MM_SHUFFLE(3, 2, 1, 0)); /* r02 r12 r22 r23 */
 }
 
 /*

@@ -27,18 +27,12 @@ static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) { return wasm_f32x4_add(a,
 /* (r[k], r[k], r[k], r[k]) */
 #define m3dSplatLane(r, k) wasm_i32x4_shuffle((r), (r), (k), (k), (k), (k))
 
+/* Four weights in a register, and r * w[k] lane by lane, r first. */
+typedef m3dLanes m3dWeights;
+static inline m3dWeights m3dLoadWeights(const float* p) { return m3dLoad(p); }
 template <int k>
-static inline m3dLanes m3dMulLane(m3dLanes r, m3dLanes w) {
-  static_assert(k >= 0 && k < 4, "lane 0 to 3");
+static inline m3dLanes m3dMulWeight(m3dLanes r, m3dWeights w) {
   return m3dMul(r, m3dSplatLane(w, k));
-}
-
-/* p[k] = r_k * s[k], r_k first. */
-static inline void m3dProducts(const float* s, m3dLanes r0, m3dLanes r1, m3dLanes r2, m3dLanes r3,
-                               m3dLanes p[4]) {
-  const m3dLanes w = m3dLoad(s);
-  p[0] = m3dMulLane<0>(r0, w), p[1] = m3dMulLane<1>(r1, w);
-  p[2] = m3dMulLane<2>(r2, w), p[3] = m3dMulLane<3>(r3, w);
 }
 
 /* -r: flips the sign bit of every lane, NaNs included. */

@@ -1,0 +1,8 @@
+// The eight-lane primitives and the four-lane ones in VEX encodings,
+// compiled with -mavx (simd_lanes.h); run only where the processor has AVX.
+#include "matrix3DSimd.h"
+#include "simd/avx/matrix3DSimdAvx.h"
+#include "simd_lanes.h"
+
+const LaneOps kAvxLanes = LanesOf<8>::ops;
+const LaneOps kAvxFourLanes = LanesOf<4>::ops;
