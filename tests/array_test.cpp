@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "arch_facts.h"
 #include "bits.h"
 #include "reference.h"
 
@@ -104,7 +105,7 @@ struct Buffer {
 
 ::testing::AssertionResult sameFloats(const float* actual, const float* expected, size_t n) {
   for (size_t i = 0; i < n; i++) {
-    if (!sameFloat(actual[i], expected[i], kArrayNan)) {
+    if (!sameFloat(actual[i], expected[i], kLibraryNan)) {
       return ::testing::AssertionFailure() << "float " << i << " is " << describeFloat(actual[i])
                                            << ", expected " << describeFloat(expected[i]);
     }

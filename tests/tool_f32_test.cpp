@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "arch_facts.h"
 #include "bits.h"
 #include "pose.h"
 #include "reference.h"
@@ -75,7 +76,7 @@ TEST(ToolF32, ApplyMapsFloat32PointsAsTheLibraryDoes) {
   ASSERT_EQ(binary.out.size(), 12 * count);
   const std::vector<float> got = fromLittleEndian(binary.out);
   for (size_t i = 0; i < got.size(); i++) {
-    ASSERT_TRUE(sameFloat(got[i], images[i], kArrayNan))
+    ASSERT_TRUE(sameFloat(got[i], images[i], kLibraryNan))
         << "float " << i << ": " << describeFloat(got[i]) << ", not " << describeFloat(images[i]);
   }
 

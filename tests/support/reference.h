@@ -29,13 +29,6 @@ void orderedProduct(const Matrix3D A, const Matrix3D B, Matrix3D P);
 void orderedVector(const Matrix3D M, const float v[4], float out[4]);
 void orderedInverse(const Matrix3D m, Matrix3D out);
 
-// How the array calls' results compare with these one at a time: NaN
-// payloads included where every path pins the operand order; elsewhere the
-// one-lane path leaves it to the compiler, and which NaN a lane gives may
-// depend on where the point falls in a block, so a NaN is checked to be
-// where one belongs.
-inline constexpr NanPolicy kArrayNan = kLibraryNan;
-
 // Floats drawn to hit the hard cases often: signed zeros, denormals, values
 // near overflow, infinities and NaNs, besides ordinary magnitudes.
 class HardFloats {

@@ -4,7 +4,7 @@
  * A Matrix3D holds the homogeneous 4x4 matrix H of y = A.x + b with
  * H(row i, column j) stored in Matrix[j][i]: each Matrix[k] is column k of H,
  * the translation b is Matrix[3][0..2], and a 4-vector maps as
- * v'[c] = sum over r of Matrix[r][c] * v[r].
+ * v'[i] = sum over j of Matrix[j][i] * v[j].
  *
  * Every product and sum is rounded to single precision in the documented
  * order (sums start from +0.0, no fused multiply-add), so results are the

@@ -88,6 +88,17 @@ inline void sixDigits(char* out, uint32_t v) {
   std::memcpy(out + 4, pairs + 2 * (v % 100), 2);
 }
 
+// The text from start to end right-aligned in 15 columns, then a space:
+// one field of a matrix line.
+inline char* field(char* out, const char* start, const char* end) {
+  const int length = static_cast<int>(end - start);
+  for (int pad = length; pad < 15; pad++) *out++ = ' ';
+  std::memcpy(out, start, static_cast<size_t>(length));
+  out += length;
+  *out++ = ' ';
+  return out;
+}
+
 }  // namespace m3dRealText
 
 // Appends x as "%15.6f " prints it (x widened to double is exact): the
@@ -134,12 +145,7 @@ inline char* m3dAppendReal(char* out, float x) {
     }
   }
   if (negative) *--start = '-';
-  const int length = static_cast<int>(end - start);
-  for (int pad = length; pad < 15; pad++) *out++ = ' ';
-  std::memcpy(out, start, static_cast<size_t>(length));
-  out += length;
-  *out++ = ' ';
-  return out;
+  return m3dRealText::field(out, start, end);
 }
 
 #endif /* MATRIX3D_REAL_TEXT_H */

@@ -79,12 +79,7 @@ inline char* fixedField(char* out, bool negative, uint32_t integer, const char* 
   *--start = '.';
   start = m3dRealText::digitsBackwards(start, integer);
   if (negative) *--start = '-';
-  const int length = static_cast<int>(end - start);
-  for (int pad = length; pad < 15; pad++) *out++ = ' ';
-  std::memcpy(out, start, static_cast<size_t>(length));
-  out += length;
-  *out++ = ' ';
-  return out;
+  return m3dRealText::field(out, start, end);
 }
 
 // A NaN with a payload as the reader takes it back: [-]nan(0x...), the
@@ -103,12 +98,7 @@ inline char* nanField(char* out, bool negative, uint32_t payload) {
   start -= 6;
   std::memcpy(start, "nan(0x", 6);
   if (negative) *--start = '-';
-  const int length = static_cast<int>(end - start);
-  for (int pad = length; pad < 15; pad++) *out++ = ' ';
-  std::memcpy(out, start, static_cast<size_t>(length));
-  out += length;
-  *out++ = ' ';
-  return out;
+  return m3dRealText::field(out, start, end);
 }
 
 inline uint32_t bitsOf(float x) {
