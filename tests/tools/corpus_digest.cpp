@@ -27,6 +27,20 @@ struct Fnv {
   }
 };
 
+// A float's bits, in a call of its own, and NaNs told from the bits. With
+// the bits and std::isnan inlined into Digest::add, the emscripten
+// -msimd128 build (LLVM 15) gave the quaternions' NaN-counted digest
+// another value than every other build while their raw digest was the same
+// (the library's objects were the same as in a build that agreed): a fault
+// of that build of this program, not understood.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline))
+#endif
+uint32_t
+bitsOutOfLine(float f) {
+  return floatBits(f);
+}
+
 struct Digest {
   Fnv raw, nanCounted;
   // Each float's bits as four bytes, least significant first on every
@@ -39,8 +53,9 @@ struct Digest {
   }
   void add(const float* values, size_t count) {
     for (size_t i = 0; i < count; i++) {
-      addBits(raw, floatBits(values[i]));
-      addBits(nanCounted, std::isnan(values[i]) ? 0x7fc00000u : floatBits(values[i]));
+      const uint32_t bits = bitsOutOfLine(values[i]);
+      addBits(raw, bits);
+      addBits(nanCounted, (bits & 0x7fffffffu) > 0x7f800000u ? 0x7fc00000u : bits);
     }
   }
   void add(const Matrix3D m) { add(&m[0][0], 16); }
