@@ -138,6 +138,41 @@ extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
  */
 extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
 
+/*
+ * Reads as matrix3DFileReadChecked does, but refuses a 4x4 homogeneous
+ * matrix H written row by row (as PDAL, Open3D, CloudCompare and numpy's
+ * savetxt write one), which the matrix file reader would take without a
+ * word as a rotation with translation 0 0 0: when each of the first four
+ * lines holds exactly four numbers and the fourth is 0 0 0 1, returns 3,
+ * Matrix left as it was, with the message "Matrix File is a 4x4 matrix
+ * written row by row (four numbers a line, the last 0 0 0 1), not a matrix
+ * file". Any other file reads, or fails, as with matrix3DFileReadChecked.
+ */
+extern int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
+
+/* 4x4 text: the homogeneous matrix H as other tools write it, row by row. */
+
+/*
+ * Reads H from the start of fpt: 16 numbers, row by row, in any layout of
+ * lines (four lines of four, or one line of 16), separated by blanks, tabs,
+ * commas or line ends (LF or CR LF; a UTF-8 byte order mark in front is
+ * skipped). The last row must be exactly 0 0 0 1. Each number is rounded
+ * to the nearest float, as matrix3DFileRead rounds. Returns 0 with
+ * Matrix[c][r] = H(r, c); 1 on a field that is not a number, more or fewer
+ * than 16 numbers or another last row; 2 on a read error. On a fault
+ * Matrix is left as it was and message (size bytes; may be NULL when size
+ * is 0) holds one line without a newline, cut to size - 1 bytes.
+ */
+extern int matrix3DHomogeneousReadChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
+
+/*
+ * Writes Matrix as H from the start of fpt: four lines of four numbers, row
+ * by row, each line ended by a newline (no truncation), each number as
+ * matrix3DFileWriteExact writes it, so that matrix3DHomogeneousReadChecked
+ * gives back all 16 elements bit for bit.
+ */
+extern void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
+
 #ifdef __cplusplus
 }
 #endif

@@ -142,6 +142,14 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  */
 extern void matrix3DOrthonormalize(Matrix3D Matrix);
 
+/*
+ * matrix3DOrthonormalize that returns instead of ending the process: 0 with
+ * the block replaced, or 1 with Matrix left as it was and message (size
+ * bytes; may be NULL when size is 0) holding the line matrix3DOrthonormalize
+ * would print, without its newline, cut to size - 1 bytes.
+ */
+extern int matrix3DOrthonormalizeChecked(Matrix3D Matrix, char* message, size_t size);
+
 #ifdef __cplusplus
 }
 #endif
