@@ -36,6 +36,47 @@ TEST(Tool, IdentityAndTranslation) {
   EXPECT_EQ(run.out, writtenText(m));
 }
 
+void readMatrix(const std::string& text, Matrix3D m) {
+  FILE* f = streamWith(text);
+  matrix3DFileRead(f, m);
+  std::fclose(f);
+}
+
+// A shift keeps every value it is given, as matrix3DTranslationSet does
+// (the product made NaN of 0 * inf and +0 of -0); one after other steps
+// moves their translation and leaves A as it is.
+TEST(Tool, TranslateKeepsEveryValueAsGiven) {
+  struct Shift {
+    std::vector<std::string> steps;
+    std::string row;  // the translation, as a matrix file gives it
+  };
+  const std::string rows = "1 0 0\n0 1 0\n0 0 1\n";
+  for (const Shift& c : {Shift{{"inf", "-0", "nan(0x20000000)"}, "inf -0 nan(0x20000000)"},
+                         Shift{{"1e999", "-inf", "-nan"}, "inf -inf -nan"}}) {
+    std::vector<std::string> args = {"identity", "--translate"};
+    args.insert(args.end(), c.steps.begin(), c.steps.end());
+    const ToolRun run = runTool(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    Matrix3D expected, written;
+    readMatrix(rows + c.row, expected);
+    readMatrix(run.out, written);
+    EXPECT_MATRIX_BITS(written, expected) << c.row;
+  }
+  const ToolRun shift = runTool({"identity", "--translate", "inf", "0", "0"});
+  EXPECT_EQ(runTool({"apply", "-"}, shift.out + "\n1 2 3\n").out,
+            "            inf        2.000000        3.000000 \n");
+  // After a turn: the turn's A, bit for bit, and its translation moved.
+  Matrix3D expected, written;
+  matrix3DRotationSet(expected, 1, 2, 3, 40, 1);
+  const float by[3] = {kInf, -0.0f, 0.25f};
+  for (int k = 0; k < 3; k++) expected[3][k] = expected[3][k] + by[k];
+  const ToolRun run =
+      runTool({"identity", "--rotate", "1", "2", "3", "40", "--translate", "inf", "-0", "0.25"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  readMatrix(run.out, written);
+  EXPECT_MATRIX_BITS(written, expected);
+}
+
 TEST(Tool, InvertWritesTheRigidInverse) {
   Matrix3D m;
   FILE* f = streamWith(kPose);

@@ -9,7 +9,10 @@
 const char kIdentityHelp[] =
     "Writes the identity matrix, or the transform of the steps given, applied in\n"
     "the order given (the first step first, as compose applies its files):\n"
-    "  --translate X Y Z        shift by (X, Y, Z)\n"
+    "  --translate X Y Z        shift by (X, Y, Z): as the first step, the translation\n"
+    "                           is (X, Y, Z) as given (-0, inf, NaN payloads kept);\n"
+    "                           after other steps, (X, Y, Z) is added to theirs and\n"
+    "                           A is left as it is\n"
     "  --rotate AX AY AZ DEG    turn by DEG degrees about the axis (AX, AY, AZ),\n"
     "                           counter-clockwise seen from its tip; any length\n"
     "  --quaternion W X Y Z     turn by the quaternion W + Xi + Yj + Zk, w first;\n"

@@ -62,6 +62,18 @@ int stepTransform(const char* command, const StepOption& step, const char* seque
   return 0;
 }
 
+// A shift after the steps so far (t, a pure translation): A is left as it
+// is, and the translation moves by t's. Not through the product, whose
+// 0 * inf terms would make NaNs of an infinite shift, and whose sums from
+// +0 would make +0 of -0. The first step is the shift as given, bit for bit.
+void shiftBy(Matrix3D m, Matrix3D t, bool first) {
+  if (first) {
+    matrix3DCopy(m, t);
+    return;
+  }
+  matrix3DTranslationSet(m, m[3][0] + t[3][0], m[3][1] + t[3][1], m[3][2] + t[3][2], 0);
+}
+
 }  // namespace
 
 int unknownEulerSequence(const char* text) {
@@ -85,6 +97,7 @@ bool isEulerSequence(const char* text) {
 int buildTransform(const char* command, int argc, char** argv, Matrix3D m) {
   matrix3DInit(m);
   bool optionsEnded = false;
+  bool first = true;  // no step taken yet
   int i = 0;
   while (i < argc && !optionsEnded) {
     const char* arg = argv[i];
@@ -108,7 +121,11 @@ int buildTransform(const char* command, int argc, char** argv, Matrix3D m) {
     if (const int status =
             stepTransform(command, *step, sequence, argv + i + (step->sequence ? 1 : 0), s))
       return status;
-    matrix3DMultiplyInv(s, m);  // m := s after m
+    if (std::strcmp(step->name, "--translate") == 0)
+      shiftBy(m, s, first);
+    else
+      matrix3DMultiplyInv(s, m);  // m := s after m
+    first = false;
     i += count;
   }
   if (i < argc) return wrongArguments(command);  // operands after "--"
