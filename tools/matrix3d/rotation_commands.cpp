@@ -45,7 +45,10 @@ int runInterpolate(int argc, char** argv) {
   if (!operandsOf("interpolate", argc, argv, &operands)) return kExitUsage;
   if (operands.size() != 3) return wrongArguments("interpolate");
   float t;
-  if (!parseNumber(operands[2], &t) || !std::isfinite(t))
+  if (!parseNumber(operands[2], &t))  // a wrong command line
+    return fail(kExitUsage, "'%s' is not a number (see 'matrix3d interpolate --help')",
+                printable(operands[2]).c_str());
+  if (!std::isfinite(t))
     return fail(kExitFailure, "'%s' is not a finite number", printable(operands[2]).c_str());
   Matrix3D a, b, out;
   if (!loadMatrix(operands[0], a) || !loadMatrix(operands[1], b)) return kExitFailure;
