@@ -210,6 +210,19 @@ TEST(ToolPoints, SkipsWhatIsNotAPoint) {
   // A header only before the first point: a line of names later is refused.
   const ToolRun later = runTool({"apply", "-"}, kPoseThen + "0 0 0\nx y z\n");
   EXPECT_EQ(later.err, "matrix3d: standard input: line 6, field 1 is not a number\n");
+  // And one line of names: a second is refused, naming both.
+  struct Names {
+    const char* points;
+    const char* fault;
+  };
+  for (const Names& c : {Names{"x,y,z\na,b,c\n0 0 0\n", "line 2: 'a,b,c'"},
+                         Names{"x y z\n\n# c\n a b c\n0 0 0\n", "line 4: ' a b c'"}}) {
+    const std::string path = temporaryFileWith("points_names", c.points);
+    EXPECT_TRUE(failedWith(runTool({"apply", "-", path}, kPose), 1,
+                           "matrix3d: " + path + ": " + c.fault +
+                               " is a second line of names (line 1 is the header, and only one "
+                               "may come before the points)\n"));
+  }
   const std::string utf16 = temporaryFileWith("points_utf16", std::string("\xff\xfe"
                                                                           "0\0 \0",
                                                                           6));

@@ -77,6 +77,12 @@ bool isHidden(unsigned long c) {
 
 }  // namespace
 
+std::string shortPrintable(const std::string& text) {
+  const size_t kMost = 40;
+  if (text.size() <= kMost) return printable(text.c_str());
+  return printable(text.substr(0, kMost).c_str()) + "...";
+}
+
 std::string printable(const char* text) {
   std::string safe;
   const unsigned char* p = reinterpret_cast<const unsigned char*>(text);

@@ -25,13 +25,6 @@ bool hasNonzeroDigit(const std::string& text) {
   return false;
 }
 
-// The field as messages show it: made printable, and cut if long.
-std::string shown(const std::string& text) {
-  const size_t kMost = 40;
-  if (text.size() <= kMost) return printable(text.c_str());
-  return printable(text.substr(0, kMost).c_str()) + "...";
-}
-
 std::string prefix(const std::string& where) { return where.empty() ? where : where + ": "; }
 
 }  // namespace
@@ -60,12 +53,12 @@ bool warnIfOutOfRange(const std::string& where, const std::string& text, float v
     // as one was finite.
     if (text.find_first_of("iI") != std::string::npos) return false;
     fail(0, "warning: %s'%s' is beyond the float range: read as %sinf", prefix(where).c_str(),
-         shown(text).c_str(), sign);
+         shortPrintable(text).c_str(), sign);
     return true;
   }
   if (value == 0 && hasNonzeroDigit(text)) {
     fail(0, "warning: %s'%s' is nonzero but below the smallest float: read as %s0",
-         prefix(where).c_str(), shown(text).c_str(), sign);
+         prefix(where).c_str(), shortPrintable(text).c_str(), sign);
     return true;
   }
   return false;

@@ -83,7 +83,7 @@ PointLine readPointLine(char* line, size_t length, bool first, bool header, doub
   const char* start = line;
   while (isBlank(*start)) start++;
   if (*start == '#') return PointLine::kSkipped;  // a comment
-  if (header && fieldsAreNames(line) && isHeader(line)) return PointLine::kSkipped;
+  if (header && fieldsAreNames(line) && isHeader(line)) return PointLine::kHeader;
   if (const long empty = emptyField(line, length)) {
     *fault = ", field " + std::to_string(empty) + " is empty (no number between its commas)";
     return PointLine::kBad;

@@ -13,15 +13,16 @@ long emptyField(const char* line, size_t length);
 
 enum class PointLine {
   kPoint,    // three numbers, in xyz
-  kSkipped,  // blank, a comment (first non-blank byte '#'), or a header
+  kSkipped,  // blank, or a comment (first non-blank byte '#')
+  kHeader,   // a line of names and no number ("x,y,z"), before any point
   kBad,      // *fault says why
 };
 
 // Reads the line (its LF gone; a CR before it is taken off here). `first`:
 // the input's first line (a UTF-8 byte order mark is skipped there);
 // `header`: no point or other line read from the input yet, so that a line
-// of names and no number ("x,y,z") is a header. *fault follows "line N" in
-// the message: ", field 2 is not a number", ": a NUL byte, not text", ...
+// of names may be a header. *fault follows "line N" in the message:
+// ", field 2 is not a number", ": a NUL byte, not text", ...
 PointLine readPointLine(char* line, size_t length, bool first, bool header, double xyz[3],
                         std::string* fault);
 

@@ -79,6 +79,7 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
   bool ok = true;
   bool warned = false;
   bool first = true, header = true;  // the input's first line; no point yet
+  long headerLine = 0;               // the line of names before the points
   char* line;
   size_t length;
   for (;;) {
@@ -91,9 +92,21 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
     if (!in.next(&line, &length)) break;
     double xyz[3];
     std::string fault;
-    const PointLine kind = readPointLine(line, length, first, header, xyz, &fault);
+    PointLine kind = readPointLine(line, length, first, header, xyz, &fault);
     first = false;
     if (kind == PointLine::kSkipped) continue;
+    if (kind == PointLine::kHeader && headerLine == 0) {
+      headerLine = in.lineCount();
+      continue;
+    }
+    if (kind == PointLine::kHeader) {
+      // One line of names, then points: a second is more likely data gone
+      // wrong than a header.
+      kind = PointLine::kBad;
+      fault = ": '" + shortPrintable(line) + "' is a second line of names (line " +
+              std::to_string(headerLine) +
+              " is the header, and only one may come before the points)";
+    }
     header = false;
     if (kind == PointLine::kBad) {
       // The images of the lines before it go out first.

@@ -49,6 +49,9 @@ int wrongArguments(const char* command);
 // A file name or other argument made safe to print, whole: control bytes,
 // C1 controls and bidirectional overrides and isolates become '?'.
 std::string printable(const char* text);
+// Text from an input (a field, a line) as messages show it: printable, and
+// cut to its first 40 bytes and "..." if longer.
+std::string shortPrintable(const std::string& text);
 
 // The operand that names standard input, and an input as messages name it.
 extern const char kStandardInput[];
