@@ -4,10 +4,13 @@
 // tools/trig_exhaustive.cpp.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <random>
+#include <vector>
 
 #include "Matrix3D.h"
 #include "bits.h"
@@ -199,6 +202,51 @@ TEST(InverseTrig, Atan2QuadrantsZerosInfinities) {
     SCOPED_TRACE(testing::Message() << "atan2(" << c.y << ", " << c.x << ")");
     expectBits(c.degrees, m3dAtan2Degrees(c.y, c.x), "atan2 degrees", c.y);
     expectBits(c.radians, m3dAtan2Radians(c.y, c.x), "atan2", c.y);
+  }
+}
+
+// The reductions assume rounding to nearest; a caller that set another mode
+// gets the same bits (so never more than 1 in magnitude, and the sine of a
+// tiny angle tiny), and its mode back.
+TEST(SinCos, SameBitsInEveryRoundingMode) {
+  std::mt19937 random(7);
+  std::vector<float> angles = {1e-30f, -1e-30f,    0.0f,  -0.0f, 1e-45f, 45.0f,
+                               90.0f,  359.99997f, 1e-7f, 3e7f,  FLT_MAX};
+  for (int i = 0; i < 20000; i++) {
+    const uint32_t bits = random();
+    if (((bits >> 23) & 0xff) != 0xff) angles.push_back(floatFromBits(bits));
+  }
+  auto results = [&angles] {
+    std::vector<uint32_t> out;
+    for (float a : angles) {
+      float s, c;
+      Matrix3D m;
+      matrix3DSinCos(a, &s, &c);
+      out.push_back(floatBits(s)), out.push_back(floatBits(c));
+      matrix3DSinCosRadians(a, &s, &c);
+      out.push_back(floatBits(s)), out.push_back(floatBits(c));
+      matrix3DRotationSet(m, 0, 0, 1, a, 1);
+      out.push_back(floatBits(m[0][0])), out.push_back(floatBits(m[0][1]));
+      matrix3DRotationSetRadians(m, 1, 2, 3, a, 1);
+      out.push_back(floatBits(m[0][0])), out.push_back(floatBits(m[2][1]));
+      matrix3DEulerSet(m, "ZYX", a, 0.5f * a, 30, 1);
+      out.push_back(floatBits(m[0][0])), out.push_back(floatBits(m[1][2]));
+    }
+    return out;
+  };
+  const std::vector<uint32_t> nearest = results();
+  const int rounding = std::fegetround();
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
+    const std::vector<uint32_t> got = results();
+    EXPECT_EQ(std::fegetround(), mode);
+    std::fesetround(rounding);
+    ASSERT_EQ(got.size(), nearest.size());
+    for (size_t i = 0; i < got.size(); i++) {
+      ASSERT_EQ(got[i], nearest[i]) << "rounding mode " << mode << ", angle " << std::hexfloat
+                                    << angles[i / 10] << ", result " << i % 10;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 // Rotations from angles: exact quarter turns, modes, round trips,
 // interpolation, orthonormalisation and the caller's mistakes.
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "bits.h"
 
@@ -254,6 +256,88 @@ TEST(Orthonormalize, GivesTheNearestRotationAndKeepsTheTranslation) {
   EXPECT_LE(blockDifference(m, r), 0x1p-24);
 }
 
+// The weights 1 - t and t cancel when t is large: a transform interpolated
+// with itself is itself for every finite t, and a far extrapolation between
+// two stays a finite rotation.
+TEST(Interpolate, WithItselfGivesItBackForEveryFiniteT) {
+  Matrix3D a, out;
+  matrix3DRotationSet(a, 1, 2, 3, 40, 1);
+  matrix3DTranslationSet(a, 1, -0.0f, 3e30f, 0);
+  for (float t : {0.5f, 2.0f, -3.0f, 1e17f, 0x1p53f, -1e30f, FLT_MAX, -FLT_MAX, 1e-45f}) {
+    matrix3DInterpolate(out, a, a, t);
+    EXPECT_MATRIX_BITS(out, a) << "t = " << t;
+  }
+  Matrix3D b;
+  matrix3DRotationSet(b, 1, 2, 3, 40.001f, 1);  // close enough for the linear weights
+  matrix3DTranslationSet(b, 2, 0, 3e30f, 0);
+  Matrix3D c;
+  matrix3DEulerSet(c, "XYZ", -100, 20, 170, 1);
+  for (Matrix3D* other : {&b, &c}) {
+    for (float t : {1e17f, -1e30f, FLT_MAX}) {
+      matrix3DInterpolate(out, a, *other, t);
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++) EXPECT_TRUE(std::isfinite(out[i][j])) << "t = " << t;
+      EXPECT_LE(orthonormalDistance(out), 0x1p-21) << "t = " << t;
+    }
+  }
+}
+
+// Blocks with no nearest rotation that their floats define: singular ones
+// whose determinant in double is rounding noise, and ones too ill-conditioned
+// for single precision. Refused, the matrix kept; never a NaN block.
+TEST(Orthonormalize, RefusesNumericallySingularBlocks) {
+  const float rows[][3][3] = {
+      {{0.3f, 0.7f, 1.3f}, {0.6f, 1.4f, 2.6f}, {0.5f, 0.1f, 0.2f}},  // row 2 = 2 row 1
+      {{-1e30f, 0, 1e16f}, {1e-20f, 1, 1}, {0, 360, 360}},
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, 1e-8f}},
+  };
+  for (const auto& block : rows) {
+    Matrix3D m, before;
+    matrix3DInit(m);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) m[j][i] = block[i][j];
+    matrix3DTranslationSet(m, 1, 2, 3, 0);
+    matrix3DCopy(before, m);
+    char message[160] = "untouched";
+    EXPECT_EQ(matrix3DOrthonormalizeChecked(m, message, sizeof message), 1);
+    EXPECT_STREQ(message,
+                 "Rotation block is singular to single precision (condition number 2^24 or "
+                 "more): in matrix3DOrthonormalize");
+    EXPECT_MATRIX_BITS(m, before);
+    M3D_EXPECT_EXIT(matrix3DOrthonormalize(m), ::testing::ExitedWithCode(1),
+                    "^Rotation block is singular to single precision .*\n$");
+  }
+  // Random blocks with one row an exact multiple of another: each refused,
+  // or (where the multiple rounds) a rotation, never NaN.
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> entry(-1, 1), scale(-2, 2), factor(0.5f, 4);
+  int refused = 0;
+  for (int n = 0; n < 2000; n++) {
+    Matrix3D m;
+    matrix3DInit(m);
+    const float magnitude = std::pow(10.0f, scale(random));
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) m[j][i] = magnitude * entry(random);
+    const float k = factor(random);
+    for (int j = 0; j < 3; j++) m[j][1] = k * m[j][0];
+    char message[160];
+    if (matrix3DOrthonormalizeChecked(m, message, sizeof message) != 0) {
+      refused++;
+      continue;
+    }
+    EXPECT_LE(orthonormalDistance(m), 0x1p-21) << "block " << n;
+  }
+  EXPECT_GT(refused, 1900);
+  // The checked form gives the exiting form's result where it accepts.
+  Matrix3D drifted, expected;
+  matrix3DEulerSet(drifted, "ZYX", 33, -61, 147, 1);
+  drifted[1][2] *= 1.001f;
+  matrix3DCopy(expected, drifted);
+  matrix3DOrthonormalize(expected);
+  EXPECT_EQ(matrix3DOrthonormalizeChecked(drifted, nullptr, 0), 0);
+  EXPECT_MATRIX_BITS(drifted, expected);
+}
+
 // Which NaN operand survives is the compiler's choice and the processor's:
 // every NaN result is the one quiet NaN instead.
 TEST(Rotation, NaNResultsAreTheQuietNaN) {
@@ -282,6 +366,10 @@ TEST(Rotation, NaNResultsAreTheQuietNaN) {
 TEST(RotationDeathTest, MistakesEndTheProcessWithOneLine) {
   Matrix3D m;
   float angles[3];
+  const int dependent[3][3] = {{1, 0, 0}, {2, 0, 0}, {0, 0, 1}};
+  blockOf(m, dependent);
+  M3D_EXPECT_EXIT(matrix3DOrthonormalize(m), ::testing::ExitedWithCode(1),
+                  "^Rotation block .*: in matrix3DOrthonormalize\n$");
   M3D_EXPECT_EXIT(matrix3DRotationSet(m, 0, 0, 0, 30, 1), ::testing::ExitedWithCode(1),
                   "^Axis \\(0, 0, 0\\) is zero or not finite: in matrix3DRotationSet\n$");
   M3D_EXPECT_EXIT(matrix3DRotationSetRadians(m, kNaN, 0, 1, 1, 1), ::testing::ExitedWithCode(1),

@@ -4,6 +4,7 @@
 #include "Matrix3D.h"
 #include "matrix3DExact.h"
 #include "matrix3DFailure.h"
+#include "matrix3DFpEnv.h"
 #include "matrix3DRotationBlock.h"
 #include "matrix3DTrig.h"
 
@@ -136,6 +137,7 @@ void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
 
 extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2,
                                  float a3, long mode) {
+  const m3dNearestRounding nearest;
   const Sequence seq = parseSequence(sequence, "matrix3DEulerSet");
   const float angles[3] = {a1, a2, a3};
   float s[3], c[3];
@@ -150,6 +152,7 @@ extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1
 }
 
 extern "C" void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]) {
+  const m3dNearestRounding nearest;
   const Sequence seq = parseSequence(sequence, "matrix3DEulerGet");
   double R[3][3];
   for (int i = 0; i < 3; i++)

@@ -32,3 +32,46 @@ extern "C" int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message
   m3dFileFaultMessage(message, size, status, fault);
   return status == kM3dFileReadError ? 2 : 1;
 }
+
+extern "C" int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message,
+                                             size_t size) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  if (size > 0) message[0] = '\0';
+  Matrix3D read;
+  M3dFileFault fault;
+  // Read as the checked reader reads, watching each line as it goes: a 4x4
+  // matrix row by row has exactly four numbers on each of the four lines,
+  // and 0 0 0 1 on the last.
+  int line = 0;
+  bool homogeneous = true;
+  const int status = m3dReadMatrixFile(
+      fpt, read,
+      [&line, &homogeneous](const char* s, long n, double* value) {
+        const int found = stringParseNthRealData(s, n, STRING_SEPARATORS, value);
+        if (n == 1) line++;
+        if (n == 3 && found == STRING_FIELD_OK && homogeneous) {
+          double h[4], beyond;
+          long failed;
+          homogeneous =
+              stringParseRealFields(s, 4, STRING_SEPARATORS, h, &failed) == STRING_FIELD_OK &&
+              stringParseNthRealData(s, 5, STRING_SEPARATORS, &beyond) == STRING_FIELD_MISSING &&
+              (line < 4 || (h[0] == 0 && h[1] == 0 && h[2] == 0 && h[3] == 1));
+        }
+        return found;
+      },
+      &fault);
+  if (status == kM3dFileRead && homogeneous) {
+    if (size > 0) {
+      std::snprintf(message, size,
+                    "Matrix File is a 4x4 matrix written row by row (four numbers a line, the "
+                    "last 0 0 0 1), not a matrix file");
+    }
+    return 3;
+  }
+  if (status == kM3dFileRead) {
+    matrix3DCopy(Matrix, read);
+    return 0;
+  }
+  m3dFileFaultMessage(message, size, status, fault);
+  return status == kM3dFileReadError ? 2 : 1;
+}

@@ -14,6 +14,7 @@
 
 #include <cfenv>
 #include <cstdint>
+#include <optional>
 
 #include "matrix3DArch.h"
 
@@ -40,6 +41,37 @@ class m3dDefaultFpEnv {
 
   const int rounding_;
   const uint64_t control_;
+};
+
+/*
+ * Whether the caller rounds to nearest: 1 + 2^-60 and 1 - 2^-60 are 1 only
+ * then. The 1 is hidden from the optimiser, so that the sums are made at
+ * run time. Cheaper than reading the control register, which would cost a
+ * sine and cosine about half its speed.
+ */
+inline bool m3dRoundsToNearest() {
+#if defined(M3D_ARCH_FLOAT_REG)
+  double x = 1.0;
+  __asm__("" : "+" M3D_ARCH_FLOAT_REG(x));
+#else
+  volatile double one = 1.0;
+  const double x = one;
+#endif
+  return x + 0x1p-60 == x && x - 0x1p-60 == x;
+}
+
+/*
+ * Round to nearest for the scope where the caller rounds otherwise (its
+ * fesetround): the default environment then, as above.
+ */
+class m3dNearestRounding {
+ public:
+  m3dNearestRounding() {
+    if (!m3dRoundsToNearest()) environment_.emplace();
+  }
+
+ private:
+  std::optional<m3dDefaultFpEnv> environment_;
 };
 
 #endif /* MATRIX3D_FP_ENV_H */

@@ -3,8 +3,10 @@
 
 #include "Matrix3D.h"
 #include "matrix3DExact.h"
+#include "matrix3DFpEnv.h"
 #include "matrix3DRotationBlock.h"
 #include "matrix3DTrig.h"
+#include "matrix3DTrigCore.h"
 
 namespace {
 
@@ -12,52 +14,77 @@ namespace {
 // its argument for the quotient to matter: linear weights, then normalised.
 const double kLinearBelow = 1e-6;
 
+// The sine of a weight's angle (radians, in double): reduced by whole turns
+// first where the float argument would lose it (a far extrapolation), so
+// that no finite t makes the angle overflow a float. fmod is exact.
+float sinOf(double angle) {
+  if (std::fabs(angle) >= 0x1p20) angle = std::fmod(angle, 2 * kM3dPi.hi);
+  float s, unused;
+  matrix3DSinCosRadians(static_cast<float>(angle), &s, &unused);
+  return s;
+}
+
+bool sameBits(float a, float b) { return m3dFloatBits(a) == m3dFloatBits(b); }
+
 }  // namespace
 
 extern "C" void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t) {
-  float qa[4], qb[4];
-  matrix3DQuaternionGet(A, qa);
-  matrix3DQuaternionGet(B, qb);
-  float ta[3], tb[3];  // copies: out may be A or B
+  const m3dNearestRounding nearest;
+  // Copies: out may be A or B.
+  float ta[3], tb[3], block[3][3];
+  bool sameBlock = true;
   for (int k = 0; k < 3; k++) ta[k] = A[3][k], tb[k] = B[3][k];
+  for (int c = 0; c < 3; c++)
+    for (int r = 0; r < 3; r++)
+      block[c][r] = A[c][r], sameBlock = sameBlock && sameBits(A[c][r], B[c][r]);
+  const bool finite = std::isfinite(t);
 
-  // The shorter arc: q and -q are the same rotation.
-  double dot = 0;
-  for (int k = 0; k < 4; k++) dot = dot + static_cast<double>(qa[k]) * qb[k];
-  const double flip = dot < 0 ? -1.0 : 1.0;
-  double b[4], sum = 0, difference = 0;
-  for (int k = 0; k < 4; k++) {
-    b[k] = flip * qb[k];
-    const double plus = qa[k] + b[k], minus = qa[k] - b[k];
-    sum = sum + plus * plus;
-    difference = difference + minus * minus;
-  }
-  // The angle between the unit 4-vectors: 2 atan2(|a - b|, |a + b|), exact at both ends.
-  const float omega = 2.0f * m3dAtan2Radians(static_cast<float>(std::sqrt(difference)),
-                                             static_cast<float>(std::sqrt(sum)));
-  const double u = 1.0 - static_cast<double>(t);
-  double wa, wb;
-  if (omega < kLinearBelow) {
-    wa = u, wb = t;
+  if (sameBlock && finite) {
+    // Nothing turns: A's block as it is, for any t.
+    matrix3DInit(out);
+    for (int c = 0; c < 3; c++)
+      for (int r = 0; r < 3; r++) out[c][r] = block[c][r];
   } else {
-    float sinOmega, sinA, sinB, unused;
-    matrix3DSinCosRadians(omega, &sinOmega, &unused);
-    matrix3DSinCosRadians(static_cast<float>(u * omega), &sinA, &unused);
-    matrix3DSinCosRadians(static_cast<float>(static_cast<double>(t) * omega), &sinB, &unused);
-    wa = static_cast<double>(sinA) / sinOmega;
-    wb = static_cast<double>(sinB) / sinOmega;
-  }
-  double q[4];
-  for (int k = 0; k < 4; k++) q[k] = wa * qa[k] + wb * b[k];
-  double r[3][3];
-  m3dQuaternionBlock(q[0], q[1], q[2], q[3], r);
-  m3dStoreBlock(out, r, 1);
-  // Each end exactly, bit for bit as a copy (the sum would make a -0 end +0).
-  for (int k = 0; k < 3; k++) {
-    if (t == 0 || t == 1) {
-      out[3][k] = t == 0 ? ta[k] : tb[k];
+    float qa[4], qb[4];
+    matrix3DQuaternionGet(A, qa);
+    matrix3DQuaternionGet(B, qb);
+    // The shorter arc: q and -q are the same rotation.
+    double dot = 0;
+    for (int k = 0; k < 4; k++) dot = dot + static_cast<double>(qa[k]) * qb[k];
+    const double flip = dot < 0 ? -1.0 : 1.0;
+    double b[4], sum = 0, difference = 0;
+    for (int k = 0; k < 4; k++) {
+      b[k] = flip * qb[k];
+      const double plus = qa[k] + b[k], minus = qa[k] - b[k];
+      sum = sum + plus * plus;
+      difference = difference + minus * minus;
+    }
+    // The angle between the unit 4-vectors: 2 atan2(|a - b|, |a + b|), exact at both ends.
+    const float omega = 2.0f * m3dAtan2Radians(static_cast<float>(std::sqrt(difference)),
+                                               static_cast<float>(std::sqrt(sum)));
+    double q[4];
+    if (omega < kLinearBelow) {
+      // qa + t (b - qa): no weights of opposite signs to cancel when t is large.
+      for (int k = 0; k < 4; k++) q[k] = qa[k] + static_cast<double>(t) * (b[k] - qa[k]);
     } else {
-      out[3][k] = m3dResult(u * ta[k] + static_cast<double>(t) * tb[k]);
+      const double u = 1.0 - static_cast<double>(t);
+      float sinOmega, unused;
+      matrix3DSinCosRadians(omega, &sinOmega, &unused);
+      const double wa = static_cast<double>(sinOf(u * omega)) / sinOmega;
+      const double wb = static_cast<double>(sinOf(static_cast<double>(t) * omega)) / sinOmega;
+      for (int k = 0; k < 4; k++) q[k] = wa * qa[k] + wb * b[k];
+    }
+    double r[3][3];
+    m3dQuaternionBlock(q[0], q[1], q[2], q[3], r);
+    m3dStoreBlock(out, r, 1);
+  }
+  for (int k = 0; k < 3; k++) {
+    if (t == 0 || t == 1 || (sameBits(ta[k], tb[k]) && finite)) {
+      // Each end, and a coordinate that does not move, bit for bit as a copy.
+      out[3][k] = t == 1 ? tb[k] : ta[k];
+    } else {
+      // a + t (b - a): exact where b - a is, and no cancelling weights.
+      out[3][k] = m3dResult(ta[k] + static_cast<double>(t) * (static_cast<double>(tb[k]) - ta[k]));
     }
   }
 }

@@ -1,9 +1,11 @@
 // The nearest rotation to a drifted block: polar decomposition by Newton's method.
 #include <cmath>
+#include <cstdio>
 
 #include "Matrix3D.h"
 #include "matrix3DExact.h"
 #include "matrix3DFailure.h"
+#include "matrix3DFpEnv.h"
 #include "matrix3DRotationBlock.h"
 
 namespace {
@@ -11,6 +13,8 @@ namespace {
 // Scaled Newton converges quadratically from any non-singular start; ten
 // steps reach double's rounding for condition numbers far beyond float's.
 const int kNewtonSteps = 10;
+
+const double kSingularCondition = 0x1p24;
 
 // The cofactors of x (x^-T = cof / det) and the determinant.
 double cofactors(const double x[3][3], double cof[3][3]) {
@@ -31,10 +35,13 @@ double squaredNorm(const double x[3][3]) {
   return sum;
 }
 
-}  // namespace
-
-extern "C" void matrix3DOrthonormalize(Matrix3D Matrix) {
-  double x[3][3], largest = 0;
+// The block's nearest rotation in x, or why it has none. A block whose condition
+// number (Frobenius norms, |X| |X^-1|) reaches 2^24 is singular as far as
+// its floats tell: a change of half an ulp in its entries may make it
+// singular, so no nearest rotation is defined by them. Its determinant in
+// double may still come out positive, as rounding noise.
+const char* nearestRotation(const Matrix3D Matrix, double x[3][3]) {
+  double largest = 0;
   bool finite = true;
   for (int i = 0; i < 3; i++) {
     for (int j = 0; j < 3; j++) {
@@ -43,21 +50,45 @@ extern "C" void matrix3DOrthonormalize(Matrix3D Matrix) {
       if (std::fabs(x[i][j]) > largest) largest = std::fabs(x[i][j]);
     }
   }
-  if (!finite) m3dFail("Rotation block is not finite: in matrix3DOrthonormalize\n");
+  if (!finite) return "Rotation block is not finite: in matrix3DOrthonormalize";
   double cof[3][3];
-  if (!(largest > 0) || !(cofactors(x, cof) > 0)) {
-    m3dFail("Rotation block has a determinant that is not positive: in matrix3DOrthonormalize\n");
-  }
+  if (!(largest > 0) || !(cofactors(x, cof) > 0))
+    return "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize";
   // Scaled to magnitude 1, so that no cofactor or norm leaves double's range.
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) x[i][j] = x[i][j] / largest;
+  const double det = cofactors(x, cof);
+  if (!(det > 0) || !(std::sqrt(squaredNorm(x) * squaredNorm(cof)) / det < kSingularCondition))
+    return "Rotation block is singular to single precision (condition number 2^24 or more): "
+           "in matrix3DOrthonormalize";
   for (int step = 0; step < kNewtonSteps; step++) {
-    const double det = cofactors(x, cof);
-    // g^4 = |x^-1|^2 / |x|^2 = |cof|^2 / (det^2 |x|^2).
-    const double g = std::sqrt(std::sqrt(((squaredNorm(cof) / squaredNorm(x)) / det) / det));
-    const double inverseWeight = 1.0 / (g * det);
+    const double d = cofactors(x, cof);
+    // g^4 = |x^-1|^2 / |x|^2 = |cof|^2 / (d^2 |x|^2).
+    const double g = std::sqrt(std::sqrt(((squaredNorm(cof) / squaredNorm(x)) / d) / d));
+    const double inverseWeight = 1.0 / (g * d);
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 3; j++) x[i][j] = 0.5 * (g * x[i][j] + cof[i][j] * inverseWeight);
   }
+  return nullptr;
+}
+
+}  // namespace
+
+extern "C" int matrix3DOrthonormalizeChecked(Matrix3D Matrix, char* message, size_t size) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  if (size > 0) message[0] = '\0';
+  double x[3][3];
+  if (const char* fault = nearestRotation(Matrix, x)) {
+    if (size > 0) std::snprintf(message, size, "%s", fault);
+    return 1;
+  }
+  m3dStoreBlock(Matrix, x, 0);
+  return 0;
+}
+
+extern "C" void matrix3DOrthonormalize(Matrix3D Matrix) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  double x[3][3];
+  if (const char* fault = nearestRotation(Matrix, x)) m3dFail("%s\n", fault);
   m3dStoreBlock(Matrix, x, 0);
 }

@@ -4,6 +4,7 @@
 #include "Matrix3D.h"
 #include "matrix3DExact.h"
 #include "matrix3DFailure.h"
+#include "matrix3DFpEnv.h"
 #include "matrix3DRotationBlock.h"
 
 namespace {
@@ -36,6 +37,7 @@ void rotationBlock(const char* function, float ax, float ay, float az, float s, 
 
 extern "C" void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az, float degrees,
                                     long mode) {
+  const m3dNearestRounding nearest;
   float s, c;
   matrix3DSinCos(degrees, &s, &c);
   double r[3][3];
@@ -45,6 +47,7 @@ extern "C" void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float a
 
 extern "C" void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az,
                                            float radians, long mode) {
+  const m3dNearestRounding nearest;
   float s, c;
   matrix3DSinCosRadians(radians, &s, &c);
   double r[3][3];
@@ -54,6 +57,7 @@ extern "C" void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, 
 
 extern "C" void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z,
                                       long mode) {
+  const m3dNearestRounding nearest;
   const double n =
       ((static_cast<double>(w) * w + static_cast<double>(x) * x) + static_cast<double>(y) * y) +
       static_cast<double>(z) * z;
@@ -67,6 +71,7 @@ extern "C" void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y
 }
 
 extern "C" void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]) {
+  const m3dNearestRounding nearest;
   double unit[4];
   m3dQuaternionOfBlock(Matrix, unit);
   for (int k = 0; k < 4; k++) q[k] = m3dResult(unit[k]);

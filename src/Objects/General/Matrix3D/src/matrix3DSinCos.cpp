@@ -10,6 +10,7 @@
 // the same sum is taken again in double-double (relative error below
 // 2^-100) and rounded from there.
 #include "Matrix3D.h"
+#include "matrix3DFpEnv.h"
 #include "matrix3DTrigCore.h"
 
 namespace {
@@ -266,11 +267,7 @@ M3D_NOINLINE void sinCosLargeRadians(float radians, float* s, float* c) {
   if (!fastRounded(a.n, a.rh + a.rl, &sd, &cd, s, c)) finishSlowly(a, sd, cd, s, c);
 }
 
-}  // namespace
-
-void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(theta), s, c); }
-
-extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
+inline void sinCosDegreesNearest(float degrees, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(degrees);
   if (((bits >> 23) & 0xff) >= 150) {
     sinCosLargeDegrees(degrees, s, c);
@@ -279,7 +276,7 @@ extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
   }
 }
 
-extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
+inline void sinCosRadiansNearest(float radians, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(radians);
   const unsigned biased = (bits >> 23) & 0xff;
   if (biased < 127 - 12) {  // |x| < 2^-12: x - sin x and 1 - cos x are below half an ulp
@@ -297,3 +294,30 @@ extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
     sinCosLargeRadians(radians, s, c);
   }
 }
+
+// The reductions round to the nearest integer by adding a shift, which only
+// rounding to nearest does: under another mode the caller set, the same
+// code runs in the default environment.
+M3D_NOINLINE void sinCosDegreesOtherMode(float degrees, float* s, float* c) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  sinCosDegreesNearest(degrees, s, c);
+}
+
+M3D_NOINLINE void sinCosRadiansOtherMode(float radians, float* s, float* c) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  sinCosRadiansNearest(radians, s, c);
+}
+
+}  // namespace
+
+extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
+  if (!m3dRoundsToNearest()) return sinCosDegreesOtherMode(degrees, s, c);
+  sinCosDegreesNearest(degrees, s, c);
+}
+
+extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
+  if (!m3dRoundsToNearest()) return sinCosRadiansOtherMode(radians, s, c);
+  sinCosRadiansNearest(radians, s, c);
+}
+
+void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(theta), s, c); }

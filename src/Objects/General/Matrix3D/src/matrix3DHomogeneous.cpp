@@ -1,0 +1,125 @@
+// The 4x4 text of other tools: H row by row, 16 numbers, the last row
+// 0 0 0 1 (PDAL's filters.transformation, Open3D, CloudCompare, numpy's
+// savetxt), read and written beside the four-line matrix file.
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "Matrix3D.h"
+#include "StringModule.h"
+#include "matrix3DExact.h"
+#include "matrix3DFpEnv.h"
+#include "matrix3DRealFromDouble.h"
+#include "matrix3DRealTextExact.h"
+
+namespace {
+
+const int kCount = 16;
+
+// The longest field taken: a float's exact decimals are at most 160
+// characters, a NaN with its payload far fewer.
+const size_t kFieldMax = 256;
+
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((format(printf, 3, 4)))
+#endif
+// One line of message, cut to size as the matrix file reader cuts its own.
+int refuse(char* message, size_t size, const char* format, ...) {
+  if (size > 0) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, size, format, args);
+    va_end(args);
+  }
+  return 1;
+}
+
+bool isSeparator(int ch) {
+  return ch == ' ' || ch == '\t' || ch == ',' || ch == '\n' || ch == '\r';
+}
+
+// H(row, column) from the number at position p (row p / 4, column p % 4).
+float& element(Matrix3D m, int p) { return m[p % 4][p / 4]; }
+
+}  // namespace
+
+extern "C" int matrix3DHomogeneousReadChecked(FILE* fpt, Matrix3D Matrix, char* message,
+                                              size_t size) {
+  // Decimal to double and double to float round to nearest, as the matrix
+  // file reader rounds, whatever mode the program runs in.
+  const m3dDefaultFpEnv defaultEnvironment;
+  if (size > 0) message[0] = '\0';
+  std::fseek(fpt, 0L, SEEK_SET);
+  const bool errorBefore = std::ferror(fpt) != 0;
+  double h[kCount];
+  char lastRow[4][kFieldMax];  // the last row's fields as written, for the message
+  char field[kFieldMax];
+  size_t length = 0;
+  int count = 0;
+  long line = 1, fieldOfLine = 0;
+  bool atStart = true;
+  for (;;) {
+    errno = 0;
+    const int ch = std::getc(fpt);
+    if (ch != EOF && !isSeparator(ch)) {
+      if (length + 1 >= kFieldMax) {
+        return refuse(message, size, "line %ld, field %ld is longer than %d characters", line,
+                      fieldOfLine + 1, static_cast<int>(kFieldMax - 1));
+      }
+      field[length++] = static_cast<char>(ch);
+      // A UTF-8 byte order mark, as Windows editors save one, is not text.
+      if (atStart && length == 3 && std::memcmp(field, "\xef\xbb\xbf", 3) == 0) length = 0;
+      continue;
+    }
+    atStart = false;
+    if (length > 0) {
+      field[length] = '\0';
+      fieldOfLine++;
+      double value;
+      if (stringParseNthRealData(field, 1, STRING_SEPARATORS, &value) != STRING_FIELD_OK)
+        return refuse(message, size, "line %ld, field %ld is not a number", line, fieldOfLine);
+      if (count == kCount)
+        return refuse(message, size, "line %ld: more than 16 numbers (a 4x4 matrix, row by row)",
+                      line);
+      if (count >= 12) std::memcpy(lastRow[count - 12], field, length + 1);
+      h[count++] = value;
+      length = 0;
+    }
+    if (ch == '\n') line++, fieldOfLine = 0;
+    if (ch == EOF) break;
+  }
+  const int error = errno;
+  if (errorBefore ? error != 0 : std::ferror(fpt) != 0) {
+    if (size > 0)
+      std::snprintf(message, size, "Matrix File cannot be read: %s", std::strerror(error));
+    return 2;
+  }
+  if (count != kCount) {
+    return refuse(message, size, "has %d number%s, needs 16 (a 4x4 matrix, row by row)", count,
+                  count == 1 ? "" : "s");
+  }
+  if (!(h[12] == 0 && h[13] == 0 && h[14] == 0 && h[15] == 1)) {
+    return refuse(message, size,
+                  "the last row is %s %s %s %s, not 0 0 0 1: not an affine transform", lastRow[0],
+                  lastRow[1], lastRow[2], lastRow[3]);
+  }
+  for (int p = 0; p < kCount; p++) element(Matrix, p) = m3dRealFromDouble(h[p]);
+  return 0;
+}
+
+extern "C" void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix) {
+  // Each number as the lossless matrix file writer writes it, read back as
+  // the reader reads it (in the environment it reads in).
+  const m3dDefaultFpEnv defaultEnvironment;
+  char text[kCount * M3D_REAL_TEXT_EXACT_MAX + 4];
+  char* out = text;
+  for (int p = 0; p < kCount; p++) {
+    out = m3dAppendRealExact(out, element(Matrix, p), [](const char* f) {
+      return m3dRealFromDouble(stringGetNthRealData(f, 1, STRING_SEPARATORS));
+    });
+    if (p % 4 == 3) *out++ = '\n';
+  }
+  std::fseek(fpt, 0L, SEEK_SET);
+  std::fwrite(text, 1, static_cast<size_t>(out - text), fpt);
+}
