@@ -30,6 +30,7 @@ let scratch = 0;      // three matrices and a text buffer in module memory
 const kMatrixBytes = 64;
 const kTextBytes = 4096;  // a matrix file is at most 12 * 48 bytes
 let block = 0;        // the array calls' block in module memory (kBlockFloats)
+let heapMax = 0;      // the most bytes the module's memory may grow to
 
 // Resolves once the module has started (WebAssembly compiles
 // asynchronously): await it once before the first call.
@@ -43,6 +44,7 @@ export const ready = createMatrix3DModule({
   scratch = module._malloc(3 * kMatrixBytes + kTextBytes);
   block = module._malloc(kBlockFloats * 4);
   if (scratch === 0 || block === 0) throw new RangeError("matrix3d: out of memory starting the module");
+  heapMax = module._m3dJsHeapMax() >>> 0;  // a size_t, which comes back as a signed 32-bit number
   core = module;
   return undefined;
 });
@@ -572,11 +574,20 @@ function mapArray(call, width, what, fn, t, input, out) {
   return out;
 }
 
+// ModuleArrays dropped without free() give their floats back when they are
+// collected (the registry holds each one's address). A view from .array
+// keeps its ModuleArray alive, so that `new ModuleArray(n).array` does not
+// lose its floats while the view is used.
+const unfreed = new FinalizationRegistry((at) => core._free(at));
+const owners = new WeakMap();  // view -> its ModuleArray
+
 // A Float32Array in the module's memory, which the array calls map where
 // it is, without copies. Take .array after any call that may grow the
 // module's memory (new ModuleArray, Transform.parse): growth gives the
 // memory a new ArrayBuffer, and views on the old one are detached. free()
-// gives the memory back.
+// gives the memory back at once; one that is never freed gives it back
+// once neither it nor a view from .array is reachable and the engine
+// collects it (a subarray of a view does not keep it).
 export class ModuleArray {
   #at = 0;
   #length = 0;
@@ -585,11 +596,16 @@ export class ModuleArray {
     if (!Number.isSafeInteger(length) || length < 0) {
       throw new RangeError(`matrix3d: ModuleArray: the length must be a whole number of floats, not ${length}`);
     }
+    if (length * 4 > heapMax) {
+      throw new RangeError(`matrix3d: ModuleArray: ${length} floats are more than the module's memory can hold ` +
+        `(${heapMax} bytes)`);
+    }
     const at = length > 0 ? module._malloc(length * 4) : 0;
     if (length > 0 && at === 0) throw new RangeError(`matrix3d: ModuleArray: out of memory for ${length} floats`);
     this.#at = at;
     this.#length = length;
-    this.array.fill(0);
+    if (at !== 0) unfreed.register(this, at, this);
+    module.HEAPF32.fill(0, at >> 2, (at >> 2) + length);
   }
   get length() {
     return this.#length;
@@ -597,10 +613,17 @@ export class ModuleArray {
   // A view on the floats, for the module's memory as it is now.
   get array() {
     if (this.#at === 0 && this.#length > 0) throw new Error("matrix3d: ModuleArray: used after free()");
-    return new Float32Array(started().HEAPF32.buffer, this.#at, this.#length);
+    const view = new Float32Array(started().HEAPF32.buffer, this.#at, this.#length);
+    owners.set(view, this);
+    return view;
   }
+  // Gives the floats back now; views taken before must not be used after.
+  // A second free() does nothing.
   free() {
-    if (this.#at !== 0) core._free(this.#at);
+    if (this.#at !== 0) {
+      unfreed.unregister(this);
+      core._free(this.#at);
+    }
     this.#at = 0;
   }
 }

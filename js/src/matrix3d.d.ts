@@ -80,13 +80,20 @@ export declare function sinCosRadians(radians: number): Float32Array;
 /**
  * A Float32Array in the module's memory: the array calls map it where it is, without copies.
  * Take `array` again after anything that may grow the module's memory (new ModuleArray,
- * Transform.parse): views taken before are then detached. free() gives the memory back.
+ * Transform.parse): views taken before are then detached.
+ *
+ * Lifetime: free() gives the memory back at once. A ModuleArray never freed gives it back
+ * after the engine collects it, once neither it nor a view from `array` is reachable (a
+ * subarray of such a view does not keep it); the engine chooses when, so free() what you
+ * are done with when memory matters.
  */
 export declare class ModuleArray {
+  /** Zeroed floats; throws RangeError on a length that is not a whole number, or more than the module's memory can hold. */
   constructor(length: number);
   readonly length: number;
-  /** A view on the floats for the module's memory as it is now. */
+  /** A view on the floats for the module's memory as it is now; it keeps this ModuleArray alive. */
   readonly array: Float32Array;
+  /** Gives the memory back now (views taken before must no longer be used); a second call does nothing. */
   free(): void;
 }
 

@@ -5,11 +5,16 @@
  * never ends the process: the JavaScript side checks what the library would
  * refuse before it calls.
  */
+#include <emscripten/heap.h>
 #include <stdio.h>
 
 #include "Matrix3D.h"
 
 #define M3D_JS_EXPORT __attribute__((used, visibility("default")))
+
+/* The most bytes the module's memory may grow to: no allocation can be
+ * larger, and a larger size would wrap in malloc's 32-bit argument. */
+M3D_JS_EXPORT size_t m3dJsHeapMax(void) { return emscripten_get_heap_max(); }
 
 /* v (4 floats) := H(M).v through the library's floatVector call. */
 M3D_JS_EXPORT void m3dJsMultiplyVector(float* v, float* M) {

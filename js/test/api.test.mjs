@@ -275,8 +275,58 @@ test("arrays in the module's memory are mapped where they are, with the bits of 
   assert.deepEqual(bitsOf(applyPoints(t, points.array)), bitsOf(applyPoints(t, want)));
   for (const m of [points, out, a, b, products, big]) m.free();
   assert.throws(() => points.array, /used after free/);
-  assert.throws(() => new ModuleArray(-1), RangeError);
+  points.free();  // a second free does nothing
   assert.equal(new ModuleArray(0).array.length, 0);
+});
+
+// The module's memory in bytes: what every view on it has as its buffer.
+const moduleBytes = () => new ModuleArray(0).array.buffer.byteLength;
+
+test("a ModuleArray length the module cannot hold is a RangeError that allocates nothing", () => {
+  const before = moduleBytes();
+  const cases = [
+    // 2^40 + 2^24 floats are 2^42 + 2^26 bytes: 64 MiB in malloc's 32-bit argument.
+    [2 ** 40 + 2 ** 24, /1099528404992 floats are more than the module's memory can hold \(\d+ bytes\)/],
+    [2 ** 40, /more than the module's memory can hold/],
+    [2 ** 30, /more than the module's memory can hold/],
+    [-1, /whole number of floats, not -1/],
+    [1.5, /whole number of floats, not 1\.5/],
+    [NaN, /whole number of floats, not NaN/],
+    [Infinity, /whole number of floats, not Infinity/],
+    ["3", /whole number of floats, not 3/],
+  ];
+  for (let round = 0; round < 4; round++) {
+    for (const [length, message] of cases) {
+      assert.throws(() => new ModuleArray(length), (error) => error instanceof RangeError &&
+        error.message.startsWith("matrix3d: ModuleArray: ") && message.test(error.message), String(length));
+    }
+  }
+  assert.equal(moduleBytes(), before);
+});
+
+test("ModuleArrays never freed give their memory back when collected; a view keeps its floats", () => {
+  // A process of its own, with gc() exposed: 3.2 GiB allocated in all, more
+  // than the module's memory can hold unless collected arrays are freed.
+  const url = new URL("../dist/matrix3d.mjs", import.meta.url).href;
+  const out = execFileSync(process.execPath, ["--expose-gc", "--input-type=module", "-e", `
+    const m = await import(${JSON.stringify(url)});
+    await m.ready;
+    const bytes = () => new m.ModuleArray(0).array.buffer.byteLength;
+    const collect = async () => {
+      globalThis.gc();
+      for (let i = 0; i < 3; i++) await new Promise((resolve) => setImmediate(resolve));
+    };
+    new m.ModuleArray(64 << 20).free();  // room for two rounds, so that the memory need not grow
+    const grown = bytes();
+    const kept = new m.ModuleArray(1000).array;  // its ModuleArray unreachable but through the view
+    kept.fill(7);
+    for (let round = 0; round < 100; round++) {
+      for (let i = 0; i < 8; i++) new m.ModuleArray(1 << 20).array.fill(round);
+      await collect();
+    }
+    console.log(bytes() === grown, kept.every((x) => x === 7));
+  `], { encoding: "utf8" });
+  assert.equal(out, "true true\n");
 });
 
 test("an output that overlaps its input partly gets the images of the input as it was", () => {
