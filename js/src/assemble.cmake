@@ -2,7 +2,10 @@
 # Writes OUT/matrix3d.mjs (an ES module) and OUT/matrix3d.cjs (CommonJS): the
 # emscripten module factory, then the API. api.js is written as an ES module;
 # for CommonJS its top-level "export " words go and module.exports names
-# what they exported. The declarations go beside them as .d.mts and .d.cts.
+# what they exported. OUT/matrix3d.node.mjs, node's import, re-exports the
+# CommonJS module: a process that both imports and requires the package
+# gets one WebAssembly instance, whose Transforms and ModuleArrays work
+# with every call. The declarations go beside them as .d.mts and .d.cts.
 file(READ "${CORE}" core)
 file(READ "${API}" api)
 string(REPLACE "@MATRIX3D_VERSION@" "${VERSION}" api "${api}")
@@ -26,6 +29,8 @@ if(cjs MATCHES "\nexport ")
   message(FATAL_ERROR "${API}: an export that CommonJS cannot take")
 endif()
 file(WRITE "${OUT}/matrix3d.cjs" "${header}'use strict';\n${core}\n${cjs}\nmodule.exports = { ${names} };\n")
+file(WRITE "${OUT}/matrix3d.node.mjs"
+     "${header}import matrix3d from \"./matrix3d.cjs\";\nexport const { ${names} } = matrix3d;\n")
 
 file(READ "${TYPES}" types)
 file(WRITE "${OUT}/matrix3d.d.mts" "${types}")

@@ -28,7 +28,7 @@ const program = `const run = (m) => m.ready.then(() => {
 
 test("the tarball holds the built package and nothing of the build", () => {
   const files = packed.files.map((f) => f.path).sort();
-  for (const f of ["dist/matrix3d.mjs", "dist/matrix3d.cjs", "dist/matrix3d.d.ts", "dist/matrix3d.d.mts",
+  for (const f of ["dist/matrix3d.mjs", "dist/matrix3d.cjs", "dist/matrix3d.node.mjs", "dist/matrix3d.d.ts", "dist/matrix3d.d.mts",
     "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "package.json"]) {
     assert.ok(files.includes(f), `${f} in ${files}`);
   }
@@ -52,6 +52,22 @@ test("installed from the tarball: import (ES module) and require (CommonJS)", ()
   assert.equal(node("dynamic.cjs"), want);
   // The node example, as shipped, imports the installed package by name.
   assert.match(node("node_modules/matrix3d/examples/node.mjs"), /^Float32Array\(6\) \[ 1, 3, 3, 0, 2, 3 \]\n/);
+});
+
+test("import and require in one process share one module: each call takes the other's Transforms", () => {
+  writeFileSync(join(app, "both.mjs"), `import * as esm from "matrix3d";
+import { createRequire } from "node:module";
+const cjs = createRequire(import.meta.url)("matrix3d");
+await esm.ready;
+const a = esm.Transform.translation(1, 2, 3).multiply(cjs.Transform.rotation(0, 0, 1, 90));
+const b = cjs.Transform.rotation(0, 0, 1, 90).premultiply(esm.Transform.translation(1, 2, 3));
+const points = new cjs.ModuleArray(3);
+points.array.set([1, 0, 0]);
+esm.applyPoints(b, points.array, points.array);
+console.log(esm.Transform === cjs.Transform, esm.ready === cjs.ready, a.toString() === b.toString(),
+  Array.from(points.array).join(" "), Array.from(cjs.applyPoints(a, new Float32Array([1, 0, 0]))).join(" "));
+`);
+  assert.equal(node("both.mjs"), "true true true 1 3 3 1 3 3\n");
 });
 
 // tsc from Debian's node-typescript (or one on PATH).
