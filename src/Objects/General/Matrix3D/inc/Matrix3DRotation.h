@@ -23,7 +23,9 @@ extern "C" {
  * *s = 0.5. Zeros as IEEE 754's sinPi and cosPi: the sine of a multiple of
  * 180 (and of -0) is a zero with the sign of degrees, the cosine of an odd
  * multiple of 90 is +0. A NaN gives itself (quieted) in both, +-inf the
- * NaN 0x7fc00000: the same bits on every platform.
+ * NaN 0x7fc00000: the same bits on every platform. Under a rounding mode
+ * the caller set (fesetround), the same bits too: the call rounds to
+ * nearest and gives the caller its mode back; so do the functions below.
  */
 extern void matrix3DSinCos(float degrees, float* s, float* c);
 
@@ -121,11 +123,16 @@ extern void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles
  * Sets out to the transform a fraction t of the way from A to B: the
  * rotation by spherical linear interpolation of A's and B's quaternions
  * (matrix3DQuaternionGet, w first) along the shorter arc, the translation
- * as (1 - t) a + t b in double. out is reset first (fourth row 0 0 0 1);
- * it may be A or B. t = 0 gives A's translation exactly and A's rotation
- * block through the quaternion round trip (matrix3DQuaternionGet then
- * matrix3DQuaternionSet: within 2^-22 of each entry for a rotation block);
- * t = 1 likewise B's. t outside [0, 1] extrapolates.
+ * as a + t (b - a) in double, rounded once. out is reset first (fourth row
+ * 0 0 0 1); it may be A or B. t = 0 gives A's translation exactly and A's
+ * rotation block through the quaternion round trip (matrix3DQuaternionGet
+ * then matrix3DQuaternionSet: within 2^-22 of each entry for a rotation
+ * block); t = 1 likewise B's. What does not move is kept: a block the same
+ * in A and B (bit for bit) is A's for every finite t, and so is a
+ * translation coordinate, so A with itself gives A. Every finite t is
+ * taken: outside [0, 1] it extrapolates along the same arc (the angle
+ * reduced by whole turns, so it never overflows) and the same line. An
+ * infinite or NaN t gives NaN.
  */
 extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
 
@@ -138,7 +145,9 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  * magnitude, then rounded to float. The translation and the fourth row are
  * kept. Ends the process if the block has an infinite or NaN entry or a
  * determinant that is not positive (a reflection or a singular block has
- * no nearest rotation of this kind).
+ * no nearest rotation of this kind), or is singular to single precision:
+ * its condition number |X| |X^-1| (Frobenius norms, in double) reaches
+ * 2^24, so that half an ulp of change in its entries may make it singular.
  */
 extern void matrix3DOrthonormalize(Matrix3D Matrix);
 
