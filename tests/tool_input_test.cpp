@@ -101,8 +101,9 @@ INSTANTIATE_TEST_SUITE_P(
             "rotation", {"rotation", "-"}, "0.8660254 -0.5 0\n0.5 0.8660254 0\n0 0 1\n", ""}),
     ByCaseName());
 
-// Numbers a float cannot hold: read as C reads them (inf, 0), named once
-// per input. Infinities written as such, zeros and subnormals pass silently.
+// Numbers a float cannot hold: read as C reads them (inf, 0), the first of
+// an input named, the others counted at its end. Infinities written as
+// such, zeros and subnormals pass silently.
 const std::string kPoseThen = std::string(kPose) + "\n";
 INSTANTIATE_TEST_SUITE_P(
     Numbers, ToolWarns,
@@ -111,7 +112,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"apply", "-"},
                     kPoseThen + "0 0 0\n1 1e39 1e999\n1e40 0 0\n",
                     "matrix3d: warning: standard input: line 6, field 2: '1e39' is beyond the "
-                    "float range: read as inf\n"},
+                    "float range: read as inf\nmatrix3d: warning: standard input: 2 more "
+                    "numbers that a float cannot hold, read as inf or 0 (the last: line 7, "
+                    "field 1)\n"},
         WarningCase{"point_beyond_double",
                     {"apply", "-"},
                     kPoseThen + "-1e999,0,0\n",
@@ -144,7 +147,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {"describe", "-"},
                     "1 0 0\n0 1 1e-50\n0 0 1\n0 0 0\n",
                     "matrix3d: warning: standard input: line 2, field 3: '1e-50' is nonzero but "
-                    "below the smallest float: read as 0\n"}),
+                    "below the smallest float: read as 0\n"},
+        WarningCase{"matrix_file_beyond_and_below_float",
+                    {"describe", "-"},
+                    "1 0 0\n0 1 0\n0 0 1\n1e999 -1e999 1e-50\n",
+                    "matrix3d: warning: standard input: line 4, field 1: '1e999' is beyond the "
+                    "float range: read as inf\nmatrix3d: warning: standard input: 2 more "
+                    "numbers that a float cannot hold, read as inf or 0 (the last: line 4, "
+                    "field 3)\n"},
+        WarningCase{"import_beyond_and_below_float",
+                    {"import", "-"},
+                    "1 0 0 1e39\n0 1 0 0\n0 0 1 -1e-50\n0 0 0 1\n",
+                    "matrix3d: warning: standard input: line 1, field 4: '1e39' is beyond the "
+                    "float range: read as inf\nmatrix3d: warning: standard input: 1 more "
+                    "number that a float cannot hold, read as inf or 0 (line 3, field 4)\n"}),
     ByCaseName());
 
 // A point line that is not one: refused, naming the field and what the

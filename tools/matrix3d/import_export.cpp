@@ -8,6 +8,7 @@
 #include "StringModule.h"
 #include "line_input.h"
 #include "matrix3DRealFromDouble.h"
+#include "number_range.h"
 #include "tool.h"
 
 namespace {
@@ -17,6 +18,7 @@ const int kCount = 16;
 // Every number of the input, in order, whatever its lines: false after
 // reporting a field that is not a number, more than 16 numbers or a read error.
 bool readNumbers(LineInput& in, std::vector<double>* numbers) {
+  RangeWarnings ranges(in.name());
   char* line;
   size_t length;
   while (in.next(&line, &length)) {
@@ -44,8 +46,10 @@ bool readNumbers(LineInput& in, std::vector<double>* numbers) {
         return false;
       }
       numbers->push_back(value);
+      ranges.check(in.lineCount(), field, fieldText(line, field), m3dRealFromDouble(value));
     }
   }
+  ranges.finish();
   if (in.failed()) {
     fail(kExitFailure, "%s: line %ld: cannot read: %s", in.name().c_str(), in.lineCount() + 1,
          in.failure().c_str());

@@ -46,33 +46,57 @@ std::string fieldText(const char* line, long n) {
   }
 }
 
+bool isOutOfRange(const std::string& text, float value) {
+  // "inf" and "infinity" are infinities; every other number that reads as
+  // one was finite.
+  if (std::isinf(value)) return text.find_first_of("iI") == std::string::npos;
+  return value == 0 && hasNonzeroDigit(text);
+}
+
 bool warnIfOutOfRange(const std::string& where, const std::string& text, float value) {
+  if (!isOutOfRange(text, value)) return false;
   const char* sign = std::signbit(value) ? "-" : "";
-  if (std::isinf(value)) {
-    // "inf" and "infinity" are infinities; every other number that reads
-    // as one was finite.
-    if (text.find_first_of("iI") != std::string::npos) return false;
+  if (std::isinf(value))
     fail(0, "warning: %s'%s' is beyond the float range: read as %sinf", prefix(where).c_str(),
          shortPrintable(text).c_str(), sign);
-    return true;
-  }
-  if (value == 0 && hasNonzeroDigit(text)) {
+  else
     fail(0, "warning: %s'%s' is nonzero but below the smallest float: read as %s0",
          prefix(where).c_str(), shortPrintable(text).c_str(), sign);
-    return true;
-  }
-  return false;
+  return true;
+}
+
+void RangeWarnings::check(long line, long field, const std::string& text, float value) {
+  if (!isOutOfRange(text, value)) return;
+  if (count_++ == 0)
+    warnIfOutOfRange(name_ + ": line " + std::to_string(line) + ", field " + std::to_string(field),
+                     text, value);
+  lastLine_ = line, lastField_ = field;
+}
+
+void RangeWarnings::finish() {
+  if (count_ == 2)
+    fail(0,
+         "warning: %s: 1 more number that a float cannot hold, read as inf or 0 (line %ld, "
+         "field %ld)",
+         name_.c_str(), lastLine_, lastField_);
+  if (count_ > 2)
+    fail(0,
+         "warning: %s: %ld more numbers that a float cannot hold, read as inf or 0 (the last: "
+         "line %ld, field %ld)",
+         name_.c_str(), count_ - 1, lastLine_, lastField_);
+  count_ = 0;
 }
 
 void warnAboutOutOfRange(const std::string& name, const std::vector<std::string>& lines,
                          const float* values) {
+  RangeWarnings ranges(name);
   for (size_t line = 0; line < lines.size(); line++) {
     for (int field = 1; field <= 3; field++) {
       const float value = values[3 * line + static_cast<size_t>(field) - 1];
-      if (!std::isinf(value) && value != 0) continue;
-      const std::string where =
-          name + ": line " + std::to_string(line + 1) + ", field " + std::to_string(field);
-      if (warnIfOutOfRange(where, fieldText(lines[line].c_str(), field), value)) return;
+      if (std::isinf(value) || value == 0)
+        ranges.check(static_cast<long>(line) + 1, field, fieldText(lines[line].c_str(), field),
+                     value);
     }
   }
+  ranges.finish();
 }

@@ -31,16 +31,11 @@ bool mayBeLost(const float* xyz) {
   return false;
 }
 
-// The first number of an input that a float cannot hold is named; true
-// once it is.
-bool warnIfLost(const LineInput& in, const char* line, const float* xyz) {
-  for (int k = 0; k < 3; k++) {
-    if (!std::isinf(xyz[k]) && xyz[k] != 0) continue;
-    const std::string where =
-        in.name() + ": line " + std::to_string(in.lineCount()) + ", field " + std::to_string(k + 1);
-    if (warnIfOutOfRange(where, fieldText(line, k + 1), xyz[k])) return true;
-  }
-  return false;
+// The numbers of the point that a float cannot hold, to `ranges`.
+void checkRange(RangeWarnings& ranges, long lineNumber, const char* line, const float* xyz) {
+  for (int k = 0; k < 3; k++)
+    if (std::isinf(xyz[k]) || xyz[k] == 0)
+      ranges.check(lineNumber, k + 1, fieldText(line, k + 1), xyz[k]);
 }
 
 }  // namespace
@@ -77,7 +72,7 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
     return written;
   };
   bool ok = true;
-  bool warned = false;
+  RangeWarnings ranges(in.name());
   bool first = true, header = true;  // the input's first line; no point yet
   long headerLine = 0;               // the line of names before the points
   char* line;
@@ -114,19 +109,20 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
         ok = false;
         break;
       }
+      ranges.finish();
       fail(kExitFailure, "%s: line %ld%s", in.name().c_str(), in.lineCount(), fault.c_str());
       ok = false;
       break;
     }
     float point[3];
     for (int k = 0; k < 3; k++) point[k] = m3dRealFromDouble(xyz[k]);
-    if (!warned && mayBeLost(point)) {
-      // The images before the warning go out first.
-      if (!mapPoints() || !flushTextPoints()) {
+    if (mayBeLost(point)) {
+      // The images before the first warning go out first.
+      if (!ranges.any() && (!mapPoints() || !flushTextPoints())) {
         ok = false;
         break;
       }
-      warned = warnIfLost(in, line, point);
+      checkRange(ranges, in.lineCount(), line, point);
     }
     std::memcpy(points + 3 * count, point, sizeof point);
     if (++count == kPointBlock && !mapPoints()) {
@@ -136,6 +132,7 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
   }
   // The images of the lines before a bad one are written all the same.
   const bool written = mapPoints() && flushTextPoints();
+  ranges.finish();
   if (ok && in.failed()) {
     fail(kExitFailure, "%s: line %ld: cannot read: %s", in.name().c_str(), in.lineCount() + 1,
          in.failure().c_str());
