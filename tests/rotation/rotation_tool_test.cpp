@@ -115,6 +115,10 @@ TEST(ToolRotations, InterpolateAndOrthonormalizeAsTheLibrary) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, writtenExactText(expected));
   EXPECT_EQ(run.err, "");
+  // From a file to itself nothing moves, however far T goes.
+  run = runTool({"interpolate", fileA, fileA, "1e17"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, writtenExactText(readA));
   // A drifted rotation: scaled by 1.01.
   for (int c = 0; c < 3; c++)
     for (int k = 0; k < 3; k++) a[c][k] *= 1.01f;
@@ -221,18 +225,26 @@ INSTANTIATE_TEST_SUITE_P(
                     "",
                     2,
                     "matrix3d: wrong arguments (see 'matrix3d interpolate --help')\n"},
+        // The library's refusals, named with the input.
         ToolFailure{"orthonormalize_reflection",
                     {"orthonormalize", "-"},
                     kReflection,
                     1,
-                    "matrix3d: standard input has a linear part of determinant -1 <= 0 (a "
-                    "reflection or singular): it has no nearest rotation\n"},
+                    "matrix3d: standard input: Rotation block has a determinant that is not "
+                    "positive: in matrix3DOrthonormalize\n"},
         ToolFailure{"orthonormalize_nan",
                     {"orthonormalize", "-"},
                     "1 0 0\n0 nan 0\n0 0 1\n0 0 0\n",
                     1,
-                    "matrix3d: standard input holds an infinite or NaN number: it has no "
-                    "nearest rotation\n"},
+                    "matrix3d: standard input: Rotation block is not finite: in "
+                    "matrix3DOrthonormalize\n"},
+        // Row 2 is twice row 1 but for rounding: det > 0 in double, by noise.
+        ToolFailure{"orthonormalize_singular",
+                    {"orthonormalize", "-"},
+                    "0.3 0.7 1.3\n0.6 1.4 2.6\n0.5 0.1 0.2\n0 0 0\n",
+                    1,
+                    "matrix3d: standard input: Rotation block is singular to single precision "
+                    "(condition number 2^24 or more): in matrix3DOrthonormalize\n"},
         ToolFailure{"selftest_operand",
                     {"selftest", "x"},
                     "",

@@ -215,15 +215,17 @@ const Command kCommands[] = {
      "rotation turned along the shorter arc at a constant rate (spherical\n"
      "interpolation of the quaternions), the translation moved in a straight\n"
      "line. T = 0 gives FILE1, T = 1 FILE2 (to the rounding of the rotation\n"
-     "through its quaternion); T outside [0, 1] goes on beyond them. A file\n"
-     "that is not rigid gets a warning on standard error.\n",
+     "through its quaternion), and a file to itself gives it back for any T;\n"
+     "T outside [0, 1] goes on beyond them. A file that is not rigid gets a\n"
+     "warning on standard error.\n",
      runInterpolate},
     {"orthonormalize", "orthonormalize FILE",
      "Writes FILE with its linear part replaced by the nearest rotation (the\n"
      "orthogonal factor of its polar decomposition) and its translation kept:\n"
      "for a rotation that drifted over many products. A linear part with a\n"
-     "determinant <= 0 (a reflection, or singular) or an infinite or NaN number\n"
-     "is refused.\n",
+     "determinant <= 0 (a reflection, or singular), one singular to single\n"
+     "precision (condition number 2^24 or more) or an infinite or NaN number is\n"
+     "refused, with the library's message.\n",
      runOrthonormalize},
     {"selftest", "selftest",
      "Runs every library function over a fixed corpus and prints the digest of\n"

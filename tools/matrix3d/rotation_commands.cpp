@@ -63,25 +63,8 @@ int runOrthonormalize(int argc, char** argv) {
   Matrix3D m;
   const char* path = nullptr;
   if (const int status = loadOperandMatrix("orthonormalize", argc, argv, m, &path)) return status;
-  // The library's own test of its input, so that the tool says it first.
-  double x[3][3], cof[3][3];
-  bool finite = true;
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) x[i][j] = m[j][i], finite = finite && std::isfinite(x[i][j]);
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++)
-      cof[i][j] = x[(i + 1) % 3][(j + 1) % 3] * x[(i + 2) % 3][(j + 2) % 3] -
-                  x[(i + 1) % 3][(j + 2) % 3] * x[(i + 2) % 3][(j + 1) % 3];
-  const double det = (x[0][0] * cof[0][0] + x[0][1] * cof[0][1]) + x[0][2] * cof[0][2];
-  const std::string name = inputName(path);
-  if (!finite)
-    return fail(kExitFailure, "%s holds an infinite or NaN number: it has no nearest rotation",
-                name.c_str());
-  if (!(det > 0))
-    return fail(kExitFailure,
-                "%s has a linear part of determinant %.3g <= 0 (a reflection or singular): it "
-                "has no nearest rotation",
-                name.c_str(), det);
-  matrix3DOrthonormalize(m);
+  char message[256];
+  if (matrix3DOrthonormalizeChecked(m, message, sizeof message) != 0)
+    return fail(kExitFailure, "%s: %s", inputName(path).c_str(), message);
   return writeMatrix(m) ? 0 : kExitFailure;
 }
