@@ -109,6 +109,17 @@ Transform fromBytes(const py::bytes& data) {
   return t;
 }
 
+// What pickle calls to make the transform again: from_bytes on the class.
+// A pybind11 function does not pickle itself (it is bound to a capsule),
+// and copyreg's reconstruction for protocols 0 and 1 cannot allocate a
+// pybind11 instance; a methodcaller on the class pickles with every
+// protocol and carries the 64 bytes.
+py::tuple reduce(const Transform& t) {
+  py::object caller =
+      py::module_::import("operator").attr("methodcaller")("from_bytes", toBytes(t));
+  return py::make_tuple(caller, py::make_tuple(py::type::of<Transform>()));
+}
+
 bool sameBits(const Transform& a, const Transform& b) {
   return std::memcmp(a.m, b.m, sizeof(Matrix3D)) == 0;
 }
@@ -180,6 +191,9 @@ matrix3DMultiplyInv(A, B), which stores the same product in B).)")
       .def("__copy__", &copy)
       .def(
           "__deepcopy__", [](const Transform& t, py::handle) { return copy(t); }, py::arg("memo"))
+      .def("__reduce__", &reduce)
+      // Only to load the pickles of earlier versions, which held the bytes
+      // as the state of an empty instance; __reduce__ makes every new one.
       .def(py::pickle([](const Transform& t) { return py::make_tuple(toBytes(t)); },
                       [](const py::tuple& state) {
                         if (state.size() != 1)

@@ -124,18 +124,31 @@ def test_numbers_reach_the_library_as_float32_bits():
         Transform.translation(1j, 0, 0)
 
 
-def test_equality_hash_copy_and_pickle_are_bit_for_bit():
+def test_equality_hash_copy_and_pickle_are_bit_for_bit(hard):
     nan = Transform.translation(float("nan"), 0, 0)
     assert nan == Transform.translation(float("nan"), 0, 0)  # the same NaN bits
     assert Transform.translation(0.0, 0, 0) != Transform.translation(-0.0, 0, 0)
     assert hash(nan) == hash(Transform.from_bytes(nan.to_bytes()))
     assert (Transform() == 1) is False and Transform() != "identity"
-    for t in (nan, Transform.from_euler("ZYZ", (1, 2, 3))):
-        for twin in (copy.copy(t), copy.deepcopy(t), pickle.loads(pickle.dumps(t, protocol=2)),
-                     pickle.loads(pickle.dumps(t, protocol=pickle.HIGHEST_PROTOCOL))):
-            assert twin == t and twin is not t
+    # Hard floats: NaN payloads (signalling ones too), -0, subnormals.
+    matrices = [transform_of_storage(s) for s in hard_matrices(hard, 50)]
+    for t in matrices + [nan, Transform.from_euler("ZYZ", (1, 2, 3))]:
+        twins = [copy.copy(t), copy.deepcopy(t)]
+        twins += [pickle.loads(pickle.dumps(t, protocol=p)) for p in range(pickle.HIGHEST_PROTOCOL + 1)]
+        function, arguments = t.__reduce_ex__(0)
+        twins.append(function(*arguments))
+        for twin in twins:
+            assert twin.to_bytes() == t.to_bytes() and twin is not t
     assert t.to_bytes() in pickle.dumps(t)  # what a pickle carries: the 64 bytes
     assert len(t.to_bytes()) == 64
+
+
+def test_pickles_of_earlier_versions_still_load():
+    # Protocol 3 as earlier versions wrote it: an empty instance, then its
+    # state, the 64 bytes.
+    t = Transform.from_axis_angle((1, 2, 3), 30).with_translation(-0.0, float("nan"), 1e-40)
+    old = b"\x80\x03cmatrix3d._matrix3d\nTransform\nq\x00)\x81q\x01C@" + t.to_bytes() + b"q\x02\x85q\x03b."
+    assert pickle.loads(old).to_bytes() == t.to_bytes()
 
 
 def test_repr_reads_back():
