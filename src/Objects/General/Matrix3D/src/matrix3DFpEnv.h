@@ -50,7 +50,7 @@ class m3dDefaultFpEnv {
  * sine and cosine about half its speed.
  */
 inline bool m3dRoundsToNearest() {
-#if defined(M3D_ARCH_FLOAT_REG)
+#if M3D_GNU_ASM && (M3D_ARCH_X86 || M3D_ARCH_AARCH64)  // a register that holds a double
   double x = 1.0;
   __asm__("" : "+" M3D_ARCH_FLOAT_REG(x));
 #else
