@@ -4,7 +4,7 @@
 // reader, whose matrix must then hold exactly the parsed numbers. Every
 // input reaches matrix3DFileReadChecked, which must refuse the same inputs,
 // with a message and the caller's matrix untouched, and read the others to
-// the same bits.
+// the same bits; and the strict reader and the 4x4 reader beside them.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,6 +15,57 @@
 #include "StringModule.h"
 #include "fuzz_support.h"
 #include "matrix3DFileLines.h"
+
+namespace {
+
+// The strict reader reads what the checked reader reads, bit for bit, but
+// for a 4x4 matrix row by row (status 3), which it refuses leaving the
+// caller's matrix as it was.
+void strictReadsAsChecked(const uint8_t* data, size_t size, int status, const Matrix3D checked,
+                          const char* message) {
+  FILE* stream = streamOver(data, size);
+  if (stream == nullptr) return;
+  Matrix3D strict;
+  std::memset(strict, 0x5a, sizeof strict);
+  char strictMessage[256] = "";
+  const int strictStatus =
+      matrix3DFileReadStrictChecked(stream, strict, strictMessage, sizeof strictMessage);
+  std::fclose(stream);
+  if (strictStatus == 3) {
+    require(status == 0, "only a file that reads is taken for a 4x4 matrix");
+    for (size_t i = 0; i < sizeof strict; i++)
+      require(reinterpret_cast<const unsigned char*>(strict)[i] == 0x5a,
+              "a refusal leaves the matrix as it was");
+  } else {
+    require(strictStatus == status, "the strict reader fails as the checked reader does");
+    require(std::strcmp(strictMessage, message) == 0, "with the same message");
+    if (status == 0) require(std::memcmp(strict, checked, sizeof strict) == 0, "the same bits");
+  }
+}
+
+// The 4x4 reader on any input: 0, or a refusal with a message and the
+// matrix left as it was; a read matrix has the last row 0 0 0 1.
+void homogeneousReadIsSafe(const uint8_t* data, size_t size) {
+  FILE* stream = streamOver(data, size);
+  if (stream == nullptr) return;
+  Matrix3D m;
+  std::memset(m, 0x5a, sizeof m);
+  char message[256] = "";
+  const int status = matrix3DHomogeneousReadChecked(stream, m, message, sizeof message);
+  std::fclose(stream);
+  if (status != 0) {
+    require(status == 1 && message[0] != '\0', "a refusal has a message");
+    for (size_t i = 0; i < sizeof m; i++)
+      require(reinterpret_cast<const unsigned char*>(m)[i] == 0x5a,
+              "a refusal leaves the matrix as it was");
+    return;
+  }
+  require(message[0] == '\0', "a read has no message");
+  for (int c = 0; c < 3; c++) requireSameFloat(m[c][3], 0.0f, "last row");
+  requireSameFloat(m[3][3], 1.0f, "last row");
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FILE* check = streamOver(data, size);
@@ -38,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int status = matrix3DFileReadChecked(checkedStream, checked, message, sizeof message);
   std::fclose(checkedStream);
   require((status == 0) == readable, "the checked reader refuses what the reader refuses");
+  strictReadsAsChecked(data, size, status, checked, message);
+  homogeneousReadIsSafe(data, size);
   if (!readable) {
     require(message[0] != '\0', "a refusal has a message");
     for (size_t i = 0; i < sizeof checked; i++)
