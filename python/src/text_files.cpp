@@ -145,16 +145,21 @@ Transform readTransform(py::handle source) {
   return t;
 }
 
-std::string fileBytes(const Transform& t) {
+// Without loss (matrix3DFileWriteExact) unless six decimals are asked for
+// (matrix3DFileWrite, the bytes of earlier versions and of other tools).
+std::string fileBytes(const Transform& t, bool exact) {
   Matrix3D m;
   copyMatrix(m, t);
   CapturedStream stream;
-  matrix3DFileWrite(stream.file(), m);
+  if (exact)
+    matrix3DFileWriteExact(stream.file(), m);
+  else
+    matrix3DFileWrite(stream.file(), m);
   return stream.bytes();
 }
 
-void writeTransform(const Transform& t, py::handle target) {
-  const py::bytes bytes(fileBytes(t));
+void writeTransform(const Transform& t, py::handle target, bool exact) {
+  const py::bytes bytes(fileBytes(t, exact));
   if (py::hasattr(target, "write")) {
     // A binary file takes the bytes, a text file the same characters.
     if (py::isinstance(target, py::module_::import("io").attr("TextIOBase")))
@@ -211,16 +216,23 @@ ValueError) with the C library's message, e.g. "Matrix File is Wrong!!"
 for fewer than four lines or "Field 2 is not a number: in
 stringGetNthRealData"; OSError comes from opening or reading the file
 ("Matrix File cannot be read: Is a directory").)");
-  transform.def("write", &writeTransform, py::arg("target"),
-                R"(write(target) -> None
+  transform.def("write", &writeTransform, py::arg("target"), py::kw_only(), py::arg("exact") = true,
+                R"(write(target, *, exact=True) -> None
 
-Writes the matrix file of this transform, the bytes of the C library's
-matrix3DFileWrite: each number as "%15.6f " in the C locale, no newline
-after the last line. target is a path (created or truncated) or a file
-object (written where it stands; a text file gets the same characters).)");
+Writes the matrix file of this transform, without loss: the bytes of the
+C library's matrix3DFileWriteExact, so that read() gives back the twelve
+numbers of the file bit for bit (a signalling NaN comes back quiet). Each
+number is "%15.6f " in the C locale where six decimals read back as the
+same float, else with the fewest more decimals that do; a NaN with a
+payload is nan(0x...). No newline after the last line. exact=False
+writes six decimals always (matrix3DFileWrite), which may round. target
+is a path (created or truncated) or a file object (written where it
+stands; a text file gets the same characters).)");
   transform.def(
-      "to_text", [](const Transform& t) { return py::bytes(fileBytes(t)); },
-      "to_text() -> bytes\n\nThe bytes write() writes: the matrix file of this transform.");
+      "to_text", [](const Transform& t, bool exact) { return py::bytes(fileBytes(t, exact)); },
+      py::kw_only(), py::arg("exact") = true,
+      "to_text(*, exact=True) -> bytes\n\nThe bytes write() writes: the matrix file of this "
+      "transform.");
   transform.def("describe", &description,
                 R"(describe() -> str
 

@@ -65,6 +65,7 @@ _libc.fread.restype = ctypes.c_size_t
 for _name in ("rewind", "fflush", "fclose"):
     getattr(_libc, _name).argtypes = [ctypes.c_void_p]
 c.matrix3DFileWrite.argtypes = [ctypes.c_void_p, Matrix]
+c.matrix3DFileWriteExact.argtypes = [ctypes.c_void_p, Matrix]
 c.matrix3DFileFormat.argtypes = [ctypes.c_void_p]
 
 

@@ -13,27 +13,68 @@ from reference import assert_same_bits, c, c_exit, c_matrix, c_stream_bytes, sto
 def test_write_gives_the_c_bytes_and_reads_back(hard, tmp_path):
     matrices = [transform_of_storage(s) for s in hard[:16 * 6].reshape(6, 16)]
     matrices.append(Transform.from_axis_angle((0, 0, 1), 90) @ Transform.translation(10, 0, -2.5))
-    texts = [m.to_text() for m in matrices]
-    for m, text in zip(matrices, texts):
-        assert text == c_stream_bytes(lambda f: c.matrix3DFileWrite(f, c_matrix(storage_of(m))))
-    for m, text in zip(matrices, texts):
-        path = tmp_path / "m.txt"
-        m.write(path)
-        assert path.read_bytes() == text
-        back = Transform.read(path)
-        assert Transform.read(str(path)) == back
-        with open(path) as f:
-            assert Transform.read(f) == back
-        buffer = io.BytesIO()
-        m.write(buffer)
-        assert buffer.getvalue() == text
-        stream = io.StringIO()
-        m.write(stream)
-        assert stream.getvalue() == text.decode()
-        # Six decimals: what the file keeps is what the C reader reads.
-        assert back == Transform.read(io.BytesIO(text)) == Transform.read(io.StringIO(text.decode()))
-    turn = Transform.read(io.BytesIO(texts[-1]))
-    assert turn == matrices[-1]
+    for exact, writer in ((True, c.matrix3DFileWriteExact), (False, c.matrix3DFileWrite)):
+        for m in matrices:
+            text = m.to_text(exact=exact)
+            assert text == c_stream_bytes(lambda f: writer(f, c_matrix(storage_of(m))))
+            if exact:
+                assert text == m.to_text()
+            path = tmp_path / "m.txt"
+            m.write(path, exact=exact)
+            assert path.read_bytes() == text
+            back = Transform.read(path)
+            assert Transform.read(str(path)) == back
+            with open(path) as f:
+                assert Transform.read(f) == back
+            buffer = io.BytesIO()
+            m.write(buffer, exact=exact)
+            assert buffer.getvalue() == text
+            stream = io.StringIO()
+            m.write(stream, exact=exact)
+            assert stream.getvalue() == text.decode()
+            # What the file keeps is what the C reader reads.
+            assert back == Transform.read(io.BytesIO(text)) == Transform.read(io.StringIO(text.decode()))
+    turn = matrices[-1]
+    assert Transform.read(io.BytesIO(turn.to_text(exact=False))) == turn
+
+
+def bits_as_floats(patterns):
+    return np.array(patterns, np.uint32).view(np.float32)
+
+
+# Floats a matrix file must keep: six decimals read back as none of these.
+AWKWARD = bits_as_floats([
+    0x00000001, 0x80000001, 0x007FFFFF, 0x00800000,  # subnormals, the smallest normal
+    0x7F7FFFFF, 0xFF7FFFFF, 0x80000000,              # +-FLT_MAX, -0
+    0x7FC12345, 0xFFFFFFFF, 0x7FC00000, 0xFFC00000,  # quiet NaNs, with payloads and without
+    0x7F800000, 0xFF800000,                          # +-inf
+    0x3DCCCCCD, 0x3F5DB3D7, 0x3F7FFFFF, 0x3F800001,  # 0.1, cos 30, just below and above 1
+    0x4B7FFFFF, 0x3A83126F, 0xB8D1B717,              # 16777215, 0.001, -1e-4
+])
+
+
+def test_write_reads_back_every_float_bit_for_bit(hard, tmp_path):
+    # The twelve numbers of a file; the fourth row reads back as 0 0 0 1. A
+    # signalling NaN reads back quiet (the C reader's parse), so the hard
+    # floats' signalling NaNs are taken quiet here.
+    values = np.concatenate([AWKWARD, hard[:12 * 40]])
+    patterns = values.view(np.uint32)
+    signalling = (patterns & 0x7FC00000) == 0x7F800000
+    signalling &= (patterns & 0x007FFFFF) != 0
+    values = np.where(signalling, (patterns | 0x00400000).view(np.float32), values)
+    values = np.concatenate([values, np.zeros(-values.size % 12, np.float32)])
+    path = tmp_path / "m.txt"
+    lossy = 0
+    for row in values.reshape(-1, 12):
+        h = np.eye(4, dtype=np.float32)
+        h[:3, :3] = row[:9].reshape(3, 3)
+        h[:3, 3] = row[9:]
+        t = Transform(h)
+        t.write(path)
+        assert Transform.read(path) == t
+        assert Transform.read(io.StringIO(t.to_text().decode())) == t
+        lossy += Transform.read(io.BytesIO(t.to_text(exact=False))) != t
+    assert lossy > 0  # six decimals lose some of them
 
 
 def test_file_format_is_the_c_description():
