@@ -14,9 +14,9 @@
 
 export const version = "@MATRIX3D_VERSION@";
 
-// The library's refusals (a malformed matrix file, a zero or non-finite
-// axis or quaternion, an unknown Euler sequence, a block orthonormalize
-// cannot take), with the message the C library prints.
+// The library's refusals (a malformed matrix file or 4x4 text, a zero or
+// non-finite axis or quaternion, an unknown Euler sequence, a block
+// orthonormalize cannot take), with the message the C library prints.
 export class Matrix3DError extends Error {
   constructor(message) {
     super(message);
@@ -277,28 +277,18 @@ export class Transform {
 
   // The transform a matrix file holds (four lines of three numbers, as
   // toString() writes them); a malformed text throws a Matrix3DError with
-  // the reader's message.
+  // the reader's message, and so does a 4x4 matrix written row by row,
+  // which parseHomogeneous reads.
   static parse(text) {
-    const module = started();
-    if (typeof text !== "string") throw new TypeError("matrix3d: parse: expected a string");
-    const bytes = new TextEncoder().encode(text);
-    const at = module._malloc(bytes.length + 1);
-    if (at === 0) throw new RangeError(`matrix3d: parse: out of memory for ${bytes.length} bytes`);
-    try {
-      module.HEAPU8.set(bytes, at);
-      const message = scratch + 3 * kMatrixBytes;
-      const m = scratch;
-      const status = module._m3dJsFileRead(at, bytes.length, m, message, kTextBytes);
-      if (status !== 0) {
-        const heap = module.HEAPU8;
-        let end = message;
-        while (end < message + kTextBytes && heap[end] !== 0) end++;
-        throw new Matrix3DError(new TextDecoder().decode(heap.subarray(message, end)));
-      }
-      return fromElements(unload(m));
-    } finally {
-      module._free(at);
-    }
+    return readText("parse", "_m3dJsFileRead", text, "read it with Transform.parseHomogeneous");
+  }
+
+  // The transform of a 4x4 homogeneous matrix written row by row (16
+  // numbers, the last row 0 0 0 1), as PDAL, Open3D, CloudCompare and
+  // numpy's savetxt write it; anything else throws a Matrix3DError with
+  // the reader's message.
+  static parseHomogeneous(text) {
+    return readText("parseHomogeneous", "_m3dJsHomogeneousRead", text);
   }
 
   // This transform with its translation set to (x, y, z), the rest kept.
@@ -468,6 +458,47 @@ export class Transform {
     if (length < 0) throw new Matrix3DError("matrix3d: toExactString: the matrix file did not fit its buffer");
     return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
   }
+
+  // The 4x4 text parseHomogeneous reads: H row by row, four lines of four
+  // numbers, each line ended by a newline, each number without loss.
+  toHomogeneousString() {
+    started();
+    const m = load(0, this[ELEMENTS]);
+    const text = scratch + 3 * kMatrixBytes;
+    const length = core._m3dJsHomogeneousWrite(text, kTextBytes, m);
+    if (length < 0) throw new Matrix3DError("matrix3d: toHomogeneousString: the text did not fit its buffer");
+    return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
+  }
+}
+
+// The C string at `at` in module memory (at most kTextBytes).
+function messageAt(at) {
+  const heap = core.HEAPU8;
+  let end = at;
+  while (end < at + kTextBytes && heap[end] !== 0) end++;
+  return new TextDecoder().decode(heap.subarray(at, end));
+}
+
+// A transform read from text by one of the checked readers of matrix3d_js.c;
+// `instead` follows the reader's message when it finds a text of the other
+// kind (status 3), to say which call reads it.
+function readText(call, fn, text, instead) {
+  const module = started();
+  if (typeof text !== "string") throw new TypeError(`matrix3d: ${call}: expected a string`);
+  const bytes = new TextEncoder().encode(text);
+  const at = module._malloc(bytes.length + 1);
+  if (at === 0) throw new RangeError(`matrix3d: ${call}: out of memory for ${bytes.length} bytes`);
+  try {
+    module.HEAPU8.set(bytes, at);
+    const message = scratch + 3 * kMatrixBytes;
+    const m = scratch;
+    const status = module[fn](at, bytes.length, m, message, kTextBytes);
+    if (status === 3) throw new Matrix3DError(`${messageAt(message)}: ${instead}`);
+    if (status !== 0) throw new Matrix3DError(messageAt(message));
+    return fromElements(unload(m));
+  } finally {
+    module._free(at);
+  }
 }
 
 // The rotation calls: into a fresh identity (t null: mode 1), or into t's
@@ -583,11 +614,11 @@ const owners = new WeakMap();  // view -> its ModuleArray
 
 // A Float32Array in the module's memory, which the array calls map where
 // it is, without copies. Take .array after any call that may grow the
-// module's memory (new ModuleArray, Transform.parse): growth gives the
-// memory a new ArrayBuffer, and views on the old one are detached. free()
-// gives the memory back at once; one that is never freed gives it back
-// once neither it nor a view from .array is reachable and the engine
-// collects it (a subarray of a view does not keep it).
+// module's memory (new ModuleArray, Transform.parse and parseHomogeneous):
+// growth gives the memory a new ArrayBuffer, and views on the old one are
+// detached. free() gives the memory back at once; one that is never freed
+// gives it back once neither it nor a view from .array is reachable and
+// the engine collects it (a subarray of a view does not keep it).
 export class ModuleArray {
   #at = 0;
   #length = 0;

@@ -11,7 +11,7 @@ export declare const version: string;
 /** Resolves once the WebAssembly module has started: await it once before any call. */
 export declare const ready: Promise<void>;
 
-/** A refusal of the library (a malformed matrix file, an unknown Euler sequence, a zero quaternion), with the C library's message. */
+/** A refusal of the library (a malformed matrix file or 4x4 text, an unknown Euler sequence, a zero quaternion), with the C library's message. */
 export declare class Matrix3DError extends Error {
   constructor(message: string);
 }
@@ -36,8 +36,10 @@ export declare class Transform {
   static fromQuaternion(w: number, x: number, y: number, z: number): Transform;
   /** Euler angles in degrees, scipy's convention: "ZYX" intrinsic (upper case), "xyz" extrinsic (lower case); throws Matrix3DError on an unknown sequence. */
   static fromEuler(sequence: string, a1: number, a2: number, a3: number): Transform;
-  /** The transform of a matrix file (as toString() writes it); throws Matrix3DError if malformed. */
+  /** The transform of a matrix file (as toString() writes it); throws Matrix3DError if malformed, or if it is a 4x4 matrix row by row (read that with parseHomogeneous). */
   static parse(text: string): Transform;
+  /** The transform of a 4x4 homogeneous matrix written row by row (16 numbers, the last row 0 0 0 1), as PDAL, Open3D, CloudCompare and numpy's savetxt write it; throws Matrix3DError on anything else. */
+  static parseHomogeneous(text: string): Transform;
 
   /** This transform with its translation set to (x, y, z). */
   withTranslation(x: number, y: number, z: number): Transform;
@@ -70,6 +72,8 @@ export declare class Transform {
   toString(): string;
   /** The matrix file without loss: toString()'s bytes wherever six decimals read back, else the fewest more decimals that do. */
   toExactString(): string;
+  /** The 4x4 text parseHomogeneous reads: H row by row, four lines of four numbers each ended by a newline, every float kept. */
+  toHomogeneousString(): string;
 }
 
 /** [sin, cos] of an angle in degrees, correctly rounded floats (sin 30 = 0.5, cos 90 = +0). */

@@ -2,8 +2,8 @@
  * matrix3d_js.c - the calls of the JavaScript package that the library's own
  * functions cannot take directly from JavaScript: those with a record or a
  * stream argument. Each leaves the caller's memory as the library does and
- * never ends the process: the JavaScript side checks what the library would
- * refuse before it calls.
+ * never ends the process: they call the library's checked readers, and the
+ * JavaScript side checks what the other calls would refuse before it calls.
  */
 #include <emscripten/heap.h>
 #include <stdio.h>
@@ -48,16 +48,34 @@ M3D_JS_EXPORT long m3dJsFileWriteExact(char* text, size_t capacity, float* M) {
   return writeWith(matrix3DFileWriteExact, text, capacity, M);
 }
 
-/* Reads the matrix file text (length bytes) into M; returns 0, or the
- * reader's fault with its message in message (size bytes). */
-M3D_JS_EXPORT int m3dJsFileRead(char* text, size_t length, float* M, char* message, size_t size) {
+typedef int (*Reader)(FILE*, Matrix3D, char*, size_t);
+
+static int readWith(Reader read, char* text, size_t length, float* M, char* message, size_t size) {
   /* fmemopen takes no empty buffer: an empty text is one emptied by "w+". */
   FILE* stream = length > 0 ? fmemopen(text, length, "r") : fmemopen(text, 1, "w+");
   if (stream == NULL) {
     snprintf(message, size, "matrix3d: could not open the text as a stream");
     return 2;
   }
-  int status = matrix3DFileReadChecked(stream, (float(*)[4])M, message, size);
+  int status = read(stream, (float(*)[4])M, message, size);
   fclose(stream);
   return status;
+}
+
+/* Reads the matrix file text (length bytes) into M; returns 0, or the
+ * reader's fault with its message in message (size bytes): 3 for a 4x4
+ * matrix written row by row, which the strict reader tells apart. */
+M3D_JS_EXPORT int m3dJsFileRead(char* text, size_t length, float* M, char* message, size_t size) {
+  return readWith(matrix3DFileReadStrictChecked, text, length, M, message, size);
+}
+
+/* Reads the 4x4 text (H row by row) into M, as m3dJsFileRead reads. */
+M3D_JS_EXPORT int m3dJsHomogeneousRead(char* text, size_t length, float* M, char* message,
+                                       size_t size) {
+  return readWith(matrix3DHomogeneousReadChecked, text, length, M, message, size);
+}
+
+/* Writes M as the 4x4 text (matrix3DHomogeneousWrite), as m3dJsFileWrite. */
+M3D_JS_EXPORT long m3dJsHomogeneousWrite(char* text, size_t capacity, float* M) {
+  return writeWith(matrix3DHomogeneousWrite, text, capacity, M);
 }

@@ -124,6 +124,52 @@ test("a malformed matrix file is a Matrix3DError with the C reader's message", (
   assert.equal(Transform.parse("1 0 0\n0 1 0\n0 0 1\n7 8 9").applyPoint(0, 0, 0)[2], 9);
 });
 
+// A 4x4 matrix row by row, as PDAL, Open3D and CloudCompare write one.
+const homogeneous = "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 1\n";
+
+test("parse refuses a 4x4 matrix row by row and says which call reads it", () => {
+  for (const text of [homogeneous, homogeneous.replaceAll("\n", "\r\n"), "0 -1 0 1.5\n1 0 0 2\n0 0 1 3\n0 0 0 1"]) {
+    assert.throws(() => Transform.parse(text), (error) => error instanceof Matrix3DError && error.message ===
+      "Matrix File is a 4x4 matrix written row by row (four numbers a line, the last 0 0 0 1), not a matrix file: " +
+      "read it with Transform.parseHomogeneous", JSON.stringify(text));
+  }
+});
+
+test("parseHomogeneous reads the 4x4 text, toHomogeneousString writes it without loss", () => {
+  assert.deepEqual(bitsOf(Transform.parseHomogeneous(homogeneous).toArray()),
+    bitsOf(Transform.translation(10, 20, 30).toArray()));
+  assert.equal(Transform.translation(10, 20, 30).toHomogeneousString(),
+    "       1.000000        0.000000        0.000000       10.000000 \n" +
+    "       0.000000        1.000000        0.000000       20.000000 \n" +
+    "       0.000000        0.000000        1.000000       30.000000 \n" +
+    "       0.000000        0.000000        0.000000        1.000000 \n");
+  // Any floats in the first three rows come back bit for bit, NaN payloads too; a
+  // signalling NaN comes back quiet, as from the matrix file.
+  const quiet = (bits) => bits.map((b) => ((b & 0x7fffffff) > 0x7f800000 ? (b | 0x400000) >>> 0 : b));
+  for (const seed of [1, 2, 3, 4]) {
+    const m = hardFloats(16, seed);
+    for (const [i, x] of [[3, 0], [7, 0], [11, 0], [15, 1]]) m[i] = x;
+    const t = new Transform(m);
+    assert.deepEqual(bitsOf(Transform.parseHomogeneous(t.toHomogeneousString()).toArray()), quiet(bitsOf(m)),
+      t.toHomogeneousString());
+  }
+});
+
+test("parseHomogeneous refuses what is not a 4x4 affine matrix with the reader's message", () => {
+  const cases = [
+    ["", "has 0 numbers, needs 16 (a 4x4 matrix, row by row)"],
+    ["1 0 0\n0 1 0\n0 0 1\n7 8 9", "has 12 numbers, needs 16 (a 4x4 matrix, row by row)"],
+    [homogeneous.replace("0 0 0 1", "0 0 0 2"), "the last row is 0 0 0 2, not 0 0 0 1: not an affine transform"],
+    [homogeneous.replace("20", "2x"), "line 2, field 4 is not a number"],
+    [`${homogeneous}5\n`, "line 5: more than 16 numbers (a 4x4 matrix, row by row)"],
+  ];
+  for (const [text, message] of cases) {
+    assert.throws(() => Transform.parseHomogeneous(text), (error) => error instanceof Matrix3DError &&
+      error.message === message, JSON.stringify(text));
+  }
+  assert.throws(() => Transform.parseHomogeneous(null), /^TypeError: matrix3d: parseHomogeneous: expected a string/);
+});
+
 test("memory growth: results stay right after the module's memory grows", () => {
   const pose = Transform.translation(1, 2, 3).multiply(Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]));
   const before = pose.inverse().toString();
