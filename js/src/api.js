@@ -405,30 +405,16 @@ export class Transform {
   }
 
   // The nearest rotation to a drifted linear part (polar decomposition),
-  // the translation kept. Throws a Matrix3DError on a block with an
-  // infinite or NaN entry or a determinant that is not positive.
+  // the translation kept. Throws a Matrix3DError with the library's message
+  // on a block it cannot take (not finite, a determinant that is not
+  // positive, singular to single precision).
   orthonormalize() {
     started();
-    const e = this[ELEMENTS];
-    const x = [0, 1, 2].map((i) => [0, 1, 2].map((j) => e[4 * j + i]));
-    let largest = 0;
-    for (const row of x) {
-      for (const v of row) {
-        if (!Number.isFinite(v)) throw new Matrix3DError("Rotation block is not finite: in matrix3DOrthonormalize");
-        if (Math.abs(v) > largest) largest = Math.abs(v);
-      }
+    const at = load(0, this[ELEMENTS]);
+    const message = scratch + 3 * kMatrixBytes;
+    if (core._matrix3DOrthonormalizeChecked(at, message, kTextBytes) !== 0) {
+      throw new Matrix3DError(messageAt(message));
     }
-    // The determinant by cofactors of the first row, as the C function forms it.
-    const cof = (i, j) => {
-      const i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-      return x[i1][j1] * x[i2][j2] - x[i1][j2] * x[i2][j1];
-    };
-    const det = (x[0][0] * cof(0, 0) + x[0][1] * cof(0, 1)) + x[0][2] * cof(0, 2);
-    if (!(largest > 0) || !(det > 0)) {
-      throw new Matrix3DError("Rotation block has a determinant that is not positive: in matrix3DOrthonormalize");
-    }
-    const at = load(0, e);
-    core._matrix3DOrthonormalize(at);
     return fromElements(unload(at));
   }
 

@@ -11,7 +11,7 @@ export declare const version: string;
 /** Resolves once the WebAssembly module has started: await it once before any call. */
 export declare const ready: Promise<void>;
 
-/** A refusal of the library (a malformed matrix file or 4x4 text, an unknown Euler sequence, a zero quaternion), with the C library's message. */
+/** A refusal of the library (a malformed matrix file or 4x4 text, an unknown Euler sequence, a zero quaternion, a block orthonormalize cannot take), with the C library's message. */
 export declare class Matrix3DError extends Error {
   constructor(message: string);
 }
@@ -64,7 +64,7 @@ export declare class Transform {
   euler(sequence: string): Float32Array;
   /** A fraction t of the way from this to b: rotation by slerp (shorter arc), translation linearly. */
   interpolate(b: Transform, t: number): Transform;
-  /** The nearest rotation to the linear part, the translation kept; throws Matrix3DError on a non-finite block or one of determinant <= 0. */
+  /** The nearest rotation to the linear part, the translation kept; throws Matrix3DError on a non-finite block, one of determinant <= 0, or one singular to single precision. */
   orthonormalize(): Transform;
   /** A copy of the 16 floats, column-major. */
   toArray(): Float32Array;

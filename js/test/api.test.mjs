@@ -208,6 +208,13 @@ test("rotations: exact quarter turns, w first, Euler round trips, interpolation 
   assert.ok(Math.abs(drifted[0] * drifted[0] + drifted[1] * drifted[1] - 1) < 1e-6);
 });
 
+test("a pose interpolated with itself is itself, whatever the fraction", () => {
+  const pose = Transform.fromEuler("ZYX", 30, 20, 10).withTranslation(1.5, -2, 1e-3);
+  for (const t of [1e17, 2 ** 53, -1e30, 0.5, 0, 1]) {
+    assert.deepEqual(bitsOf(pose.interpolate(pose, t).toArray()), bitsOf(pose.toArray()), String(t));
+  }
+});
+
 test("rotation refusals: a Matrix3DError with the C library's message, the module working on", () => {
   const axis = "is zero or not finite: in matrix3DRotationSet";
   const sequence = (s, f) => `Euler sequence "${s}" is not three axes of x, y, z (all upper case: intrinsic, ` +
@@ -234,6 +241,9 @@ test("rotation refusals: a Matrix3DError with the C library's message, the modul
       "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize"],
     [() => new Transform([1, 0, 0, 0, 0, NaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]).orthonormalize(),
       "Rotation block is not finite: in matrix3DOrthonormalize"],
+    // Rows 1 and 2 parallel but for rounding: a positive determinant, no rotation near.
+    [() => Transform.fromRotationMatrix([0.3, 0.7, 1.3, 0.6, 1.4, 2.6, 0.5, 0.1, 0.2]).orthonormalize(),
+      "Rotation block is singular to single precision (condition number 2^24 or more): in matrix3DOrthonormalize"],
   ];
   for (const [call, message] of cases) {
     assert.throws(call, (error) => error instanceof Matrix3DError && error.message === message, message);
