@@ -1,14 +1,15 @@
 // npm run build: the WebAssembly module through the project's CMake with
 // emscripten's toolchain (cmake/toolchains/wasm32-emscripten.cmake), the
 // library alone, then dist/ (matrix3d.mjs, matrix3d.cjs and the
-// declarations) copied next to package.json.
+// declarations) and the project's LICENSE copied next to package.json, for
+// npm pack (a copy, kept out of git: the project has one licence file).
 // MATRIX3D_JS_BUILD_DIR sets the build folder (default js/build), JOBS the
 // parallel jobs (default 6), MATRIX3D_JS_CFLAGS the compile flags: by
 // default -msimd128, WebAssembly's 128-bit SIMD (simd/wasm/ in the library;
 // node 16.4, Chrome 91, Firefox 89, Safari 16.4 and later run it); an empty
 // value builds the one-lane path, for older engines.
 import { execFileSync } from "node:child_process";
-import { cpSync, existsSync, rmSync } from "node:fs";
+import { copyFileSync, cpSync, existsSync, rmSync } from "node:fs";
 import { dirname, join, resolve } from "node:path";
 import { fileURLToPath } from "node:url";
 
@@ -37,4 +38,5 @@ run("cmake", ["-S", source, "-B", build,
 run("cmake", ["--build", build, "-j", jobs, "--target", "matrix3d_js_package"]);
 rmSync(join(pkg, "dist"), { recursive: true, force: true });
 cpSync(join(build, "js", "dist"), join(pkg, "dist"), { recursive: true });
+copyFileSync(join(source, "LICENSE"), join(pkg, "LICENSE"));
 console.log(`built ${join(pkg, "dist")}`);

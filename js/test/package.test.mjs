@@ -26,12 +26,15 @@ const program = `const run = (m) => m.ready.then(() => {
   console.log(m.version, Array.from(m.applyPoints(pose, new Float32Array([1, 0, 0]))).join(" "));
 });`;
 
-test("the tarball holds the built package and nothing of the build", () => {
+test("the tarball holds the built package, its guide and licence, and nothing of the build", () => {
   const files = packed.files.map((f) => f.path).sort();
   for (const f of ["dist/matrix3d.mjs", "dist/matrix3d.cjs", "dist/matrix3d.node.mjs", "dist/matrix3d.d.ts", "dist/matrix3d.d.mts",
-    "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "package.json"]) {
+    "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "package.json", "README.md", "LICENSE"]) {
     assert.ok(files.includes(f), `${f} in ${files}`);
   }
+  // The licence is the project's, word for word.
+  assert.equal(readFileSync(join(app, "node_modules/matrix3d/LICENSE"), "utf8"),
+    readFileSync(join(pkg, "..", "LICENSE"), "utf8"));
   assert.deepEqual(files.filter((f) => /^(src|test|build|scripts)\//.test(f)), []);
 });
 
