@@ -46,10 +46,10 @@ const std::string kExtra = "line 1 has more than three fields, only the first th
 INSTANTIATE_TEST_SUITE_P(
     MatrixLines, ToolWarns,
     ::testing::Values(
-        // Row-major 4x4, as most other tools write it: the translation
-        // would be dropped and 0 0 0 1 taken for it.
-        WarningCase{"four_by_four",
-                    {"describe", "-"},
+        // Row-major 4x4, as most other tools write it, read as written: the
+        // translation dropped and 0 0 0 1 taken for it.
+        WarningCase{"four_by_four_as_written",
+                    {"describe", "--as-written", "-"},
                     "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 1\n",
                     "matrix3d: warning: standard input: " + kExtra +
                         " (it looks like a 4x4 matrix, row by row, as other tools write them: "
@@ -76,6 +76,33 @@ INSTANTIATE_TEST_SUITE_P(
                     "1 0 0 0\n0 1 0\n0 0 1\n",
                     "matrix3d: warning: standard input: " + kExtra + "\n"}),
     ByCaseName());
+
+// Such a 4x4 is refused wherever a matrix file is read, naming the way in.
+TEST(ToolFourByFour, RefusedWhereAMatrixFileIsRead) {
+  const std::string h =
+      temporaryFileWith("four_by_four", "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 1\n");
+  const std::string pose = temporaryFileWith("pose", kPose);
+  const std::string refusal =
+      "matrix3d: " + h +
+      ": Matrix File is a 4x4 matrix written row by row (four numbers a line, the last 0 0 0 1), "
+      "not a matrix file; convert it with 'matrix3d import', or read it as it is written with "
+      "--as-written\n";
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"apply", h},
+                                               {"describe", h},
+                                               {"compose", pose, h},
+                                               {"interpolate", h, pose, "0.5"},
+                                               {"invert", h},
+                                               {"export", h},
+                                               {"orthonormalize", h}})
+    EXPECT_TRUE(failedWith(runTool(args, "0 0 0\n"), 1, refusal)) << args[0];
+  // As written: the first three numbers of each line, as before, with a warning.
+  const ToolRun run = runTool({"apply", "--as-written", h}, "1 2 3\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "       1.000000        2.000000        3.000000 \n");
+  EXPECT_NE(run.err.find("looks like a 4x4 matrix"), std::string::npos) << run.err;
+  // Only that: four lines of four numbers whose last is not 0 0 0 1 are read.
+  EXPECT_EQ(runTool({"describe", "-"}, "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 2\n").status, 0);
+}
 
 // rotation writes any 3x3 it is given, as invert inverts any matrix, but
 // says when it is not a rotation.
@@ -285,6 +312,9 @@ TEST(ToolImport, ReadsBackWhatExportWrites) {
   const ToolRun imported = runTool({"import", "-"}, exported.out);
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out, kPose);
+  // The library's 4x4 text has no six-decimal form: --fixed loses nothing.
+  const std::string turn = runTool({"identity", "--rotate", "0", "0", "1", "30"}).out;
+  EXPECT_EQ(runTool({"export", "--fixed", "-"}, turn).out, runTool({"export", "-"}, turn).out);
 }
 
 struct ImportFailure {

@@ -20,7 +20,10 @@ void printUsage() {
       "after whatever it holds already. Numbers are written without loss: as\n"
       "\"%%15.6f \" where six decimals read back as the same float, with the fewest\n"
       "more decimals that do elsewhere; '--fixed' after any command writes six\n"
-      "decimals always (matrix3DFileWrite's bytes).\n"
+      "decimals always (matrix3DFileWrite's bytes; export stays lossless).\n"
+      "A 4x4 matrix row by row where a matrix file is read is refused (see\n"
+      "'matrix3d import'); '--as-written' after any command reads its first\n"
+      "three numbers a line, with a warning.\n"
       "'matrix3d COMMAND --help' describes one command.\n");
 }
 
@@ -34,7 +37,8 @@ int finished(int status) { return flushOut() ? status : kExitFailure; }
 }  // namespace
 
 // Takes the options every command accepts out of its arguments (up to a
-// "--"): --fixed, the library's six decimals for every number written.
+// "--"): --fixed, the library's six decimals for every number written;
+// --as-written, a 4x4 matrix read as a matrix file.
 static int withoutCommonOptions(int argc, char** argv) {
   int kept = 0;
   bool ended = false;
@@ -42,6 +46,8 @@ static int withoutCommonOptions(int argc, char** argv) {
     ended = ended || std::strcmp(argv[i], "--") == 0;
     if (!ended && std::strcmp(argv[i], "--fixed") == 0)
       useFixedOutput();
+    else if (!ended && std::strcmp(argv[i], "--as-written") == 0)
+      readMatricesAsWritten();
     else
       argv[kept++] = argv[i];
   }

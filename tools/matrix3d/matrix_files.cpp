@@ -138,16 +138,35 @@ void warnAboutLines(const std::string& name, const std::string& text, int lines,
   warnAboutOutOfRange(name, taken, read);
 }
 
+bool gAsWritten = false;
+
+// The library's reader on the checked copy (from its start), which refuses
+// a 4x4 matrix row by row unless it is to be read as written.
+bool readCopy(FILE* memory, const std::string& name, Matrix3D m) {
+  char message[512];
+  const int status = gAsWritten ? matrix3DFileReadChecked(memory, m, message, sizeof message)
+                                : matrix3DFileReadStrictChecked(memory, m, message, sizeof message);
+  if (status == 3)
+    fail(kExitFailure,
+         "%s: %s; convert it with 'matrix3d import', or read it as it is written with "
+         "--as-written",
+         name.c_str(), message);
+  else if (status != 0)  // the check before it lets no such file through
+    fail(kExitFailure, "%s: %s", name.c_str(), message);
+  return status == 0;
+}
+
 }  // namespace
+
+void readMatricesAsWritten() { gAsWritten = true; }
 
 bool loadMatrix(const char* path, Matrix3D m) {
   std::string text, name;
   double values[4][3];
   FILE* memory = copyOf(path, 4, &text, &name);
   if (memory == nullptr) return false;
-  const bool ok = checkLines(memory, name, text, 4, values);
+  const bool ok = checkLines(memory, name, text, 4, values) && readCopy(memory, name, m);
   if (ok) warnAboutLines(name, text, 4, values);
-  if (ok) matrix3DFileRead(memory, m);  // from the start of the checked copy
   std::fclose(memory);
   return ok;
 }
@@ -167,24 +186,28 @@ bool loadRotation(const char* path, float rows[3][3]) {
   return true;
 }
 
-bool writeMatrix(Matrix3D m) {
+bool writeWith(void (*write)(FILE*, Matrix3D), Matrix3D m) {
   // The library writes from the start of its stream: give it one of its own,
   // in memory, then put the bytes where standard output stands.
-  char storage[2048], text[2048];
+  char storage[4096], text[4096];
   FILE* memory = scratchStream(storage, sizeof storage);
   if (memory == nullptr) {
     exitIfOutOfMemory();
     fail(kExitFailure, "cannot format the matrix: %s", std::strerror(errno));
     return false;
   }
-  formatMatrix(memory, m);
+  write(memory, m);
   const long length = std::ftell(memory);
   const bool read =
       length > 0 && static_cast<size_t>(length) <= sizeof text &&
       std::fseek(memory, 0, SEEK_SET) == 0 &&
       std::fread(text, 1, static_cast<size_t>(length), memory) == static_cast<size_t>(length);
   std::fclose(memory);
-  if (!read || !writeOut(text, static_cast<size_t>(length))) return false;
+  return read && writeOut(text, static_cast<size_t>(length));
+}
+
+bool writeMatrix(Matrix3D m) {
+  if (!writeWith(formatMatrix, m)) return false;
   // The format ends without a newline; a terminal gets one for the prompt.
   if (outputIsTerminal()) return writeOut("\n", 1);
   return true;

@@ -74,11 +74,18 @@ bool loadMatrix(const char* path, Matrix3D m);
 // The one FILE operand of a command, read into m: 0, or the status to
 // return after reporting.
 int loadOperandMatrix(const char* command, int argc, char** argv, Matrix3D m, const char** path);
+// A 4x4 matrix row by row is refused where a matrix file is read, unless
+// this was called (--as-written): then it reads as the library's matrix
+// file reader reads it, with a warning.
+void readMatricesAsWritten();
 // Reads three lines of three numbers (rows of a 3x3 rotation).
 bool loadRotation(const char* path, float rows[3][3]);
 // Writes m to standard output in the matrix file format, after whatever
 // the output holds already; false after reporting a write error.
 bool writeMatrix(Matrix3D m);
+// The same in the form a library writer writes from the start of a stream
+// (at most 4096 bytes).
+bool writeWith(void (*write)(FILE*, Matrix3D), Matrix3D m);
 
 // Maps every "x y z" line of `in` through m and writes the images (as
 // text lines, or as float32 with f32Output); false after reporting a bad
