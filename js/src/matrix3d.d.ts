@@ -84,7 +84,7 @@ export declare function sinCosRadians(radians: number): Float32Array;
 /**
  * A Float32Array in the module's memory: the array calls map it where it is, without copies.
  * Take `array` again after anything that may grow the module's memory (new ModuleArray,
- * Transform.parse): views taken before are then detached.
+ * Transform.parse, Transform.parseHomogeneous): views taken before are then detached.
  *
  * Lifetime: free() gives the memory back at once. A ModuleArray never freed gives it back
  * after the engine collects it, once neither it nor a view from `array` is reachable (a
