@@ -170,7 +170,8 @@ extern int matrix3DHomogeneousReadChecked(FILE* fpt, Matrix3D Matrix, char* mess
  * Writes Matrix as H from the start of fpt: four lines of four numbers, row
  * by row, each line ended by a newline (no truncation), each number as
  * matrix3DFileWriteExact writes it, so that matrix3DHomogeneousReadChecked
- * gives back all 16 elements bit for bit.
+ * gives back all 16 elements bit for bit (a signalling NaN reads back
+ * quiet). The fourth row is written as it is; the reader takes only 0 0 0 1.
  */
 extern void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
 
