@@ -69,24 +69,37 @@ FILE* streamOver(const std::string& bytes) {
 
 py::object gMatrixFileError;
 
-// What a file object holds from where it stands, as far as the reader
-// looks: read in blocks until four line ends (or the end), so that a huge
-// or endless stream is not read whole. A text file's characters are taken
+// The lines of a file object the reader needs, from where it stands: four,
+// each read with readline, so that the object is left at the start of what
+// follows (the next matrix of a stream, say), also when it cannot seek (a
+// pipe). Of a line only the first 64 KiB are kept, the rest read past: the
+// reader looks at far fewer bytes of a line (STRING_LINE_CAPACITY) and
+// takes a longer one as cut either way. A text file's characters are taken
 // as UTF-8.
-std::string objectBytes(py::handle source) {
+std::string objectLines(py::handle source, const char* function, size_t lines) {
+  if (!py::hasattr(source, "readline"))
+    throw py::type_error(std::string(function) + ": a file object needs readline()");
+  const size_t kept = 65536;
+  py::object readline = source.attr("readline");
   std::string bytes;
-  size_t lineEnds = 0;
-  for (;;) {
-    py::object block = source.attr("read")(65536);
-    if (block.is_none()) throw py::value_error("Transform.read: the stream has no data ready");
-    if (py::isinstance<py::str>(block)) block = block.attr("encode")("utf-8", "surrogateescape");
-    if (!py::isinstance<py::bytes>(block))
-      block = py::module_::import("builtins").attr("bytes")(block);
-    const std::string part = block.cast<std::string>();
-    if (part.empty()) break;
-    for (char ch : part) lineEnds += ch == '\n';
-    bytes += part;
-    if (lineEnds >= 4) break;
+  for (size_t n = 0; n < lines; n++) {
+    size_t length = 0;
+    for (;;) {
+      py::object part = readline(kept);
+      if (part.is_none())
+        throw py::value_error(std::string(function) + ": the stream has no data ready");
+      if (py::isinstance<py::str>(part)) part = part.attr("encode")("utf-8", "surrogateescape");
+      if (!py::isinstance<py::bytes>(part))
+        part = py::module_::import("builtins").attr("bytes")(part);
+      const std::string piece = part.cast<std::string>();
+      if (piece.empty()) return bytes;  // the end of the stream
+      if (length < kept) bytes.append(piece, 0, kept - length);
+      length += piece.size();
+      if (piece.back() == '\n') {
+        if (length > kept) bytes += '\n';
+        break;
+      }
+    }
   }
   return bytes;
 }
@@ -121,7 +134,7 @@ Transform readTransform(py::handle source) {
   std::string bytes;
   FILE* stream = nullptr;
   if (fileObject) {
-    bytes = objectBytes(source);
+    bytes = objectLines(source, "Transform.read", 4);
     stream = streamOver(bytes);
   } else {
     stream = openPath(source);
@@ -208,10 +221,12 @@ void bindTextFiles(py::module_& module, py::class_<Transform>& transform) {
 Reads a matrix file (four lines: the rows of A, then b).
 
 source is a path (str, bytes or os.PathLike), opened and read by the C
-library, or a file object, read from where it stands (binary or text; as
-far as the first four lines, in blocks of 64 KiB). The numbers are read as the C library reads
-them (round to nearest; blanks, tabs or commas between fields; extra
-fields and lines ignored). A malformed file raises MatrixFileError (a
+library, or a file object (binary or text, with readline), read from where
+it stands to the end of its fourth line and no further: of a stream that
+holds matrices one after another, each ended by a line end, each call
+reads the next. The numbers are read as the C library reads them (round
+to nearest; blanks, tabs or commas between fields; extra fields and, in a
+file, extra lines ignored). A malformed file raises MatrixFileError (a
 ValueError) with the C library's message, e.g. "Matrix File is Wrong!!"
 for fewer than four lines or "Field 2 is not a number: in
 stringGetNthRealData"; OSError comes from opening or reading the file

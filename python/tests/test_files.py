@@ -2,6 +2,8 @@
 messages as MatrixFileError without ending the interpreter."""
 
 import io
+import os
+import threading
 
 import numpy as np
 import pytest
@@ -145,6 +147,45 @@ def test_a_file_object_is_read_only_as_far_as_four_lines():
     stream = io.BytesIO(text + b"9" * 10_000_000)
     assert Transform.read(stream) == Transform.read(io.BytesIO(text))
     assert stream.tell() < 100_000
+
+
+def pipe_holding(data, mode, buffering=-1):
+    """The read end of a pipe that a thread fills with data, then closes."""
+    read_end, write_end = os.pipe()
+
+    def fill():
+        with open(write_end, "wb") as f:
+            f.write(data)
+
+    threading.Thread(target=fill, daemon=True).start()
+    return open(read_end, mode, buffering=buffering)
+
+
+# A stream holding two matrices, each ended by a line end: binary, text and
+# pipes, which cannot seek.
+TWO_MATRIX_STREAMS = [
+    ("BytesIO", io.BytesIO),
+    ("StringIO", lambda data: io.StringIO(data.decode())),
+    ("text file", lambda data: io.TextIOWrapper(io.BytesIO(data), encoding="utf-8")),
+    ("pipe", lambda data: pipe_holding(data, "rb")),
+    ("unbuffered pipe", lambda data: pipe_holding(data, "rb", 0)),
+    ("text pipe", lambda data: pipe_holding(data, "r")),
+]
+
+
+@pytest.mark.parametrize("name, stream_of", TWO_MATRIX_STREAMS, ids=[s[0] for s in TWO_MATRIX_STREAMS])
+def test_matrices_in_one_stream_read_one_after_another(name, stream_of, tmp_path):
+    first = Transform.from_axis_angle((0, 0, 1), 30).with_translation(1, 2, 3)
+    second = Transform.from_euler("ZYX", (10, 20, 30)).with_translation(-4, 0.5, 1e-3)
+    # A first line longer than a line the reader looks at: read past whole.
+    long_first = b"1 0 0" + b" " * 200_000 + b"\n0 1 0\n0 0 1\n7 8 9\n"
+    (tmp_path / "long.txt").write_bytes(long_first)
+    third = Transform.read(tmp_path / "long.txt")
+    data = first.to_text() + b"\n" + second.to_text() + b"\r\n" + long_first + first.to_text()
+    with stream_of(data) as stream:
+        assert [Transform.read(stream) for _ in range(4)] == [first, second, third, first]
+        with pytest.raises(MatrixFileError, match="Matrix File is Wrong"):
+            Transform.read(stream)  # nothing left
 
 
 def test_describe_is_the_tools_description():
