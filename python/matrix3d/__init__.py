@@ -30,6 +30,10 @@ from ._matrix3d import (
 
 __version__ = VERSION
 
+# Submodules loaded on first use, so that `import matrix3d` does not import
+# what they need (dask) and `matrix3d.dask` works without its own import.
+_SUBMODULES = ("dask",)
+
 __all__ = [
     "MatrixFileError",
     "Transform",
@@ -41,3 +45,15 @@ __all__ = [
     "sin_cos",
     "sin_cos_radians",
 ]
+
+
+def __getattr__(name):
+    if name in _SUBMODULES:
+        import importlib
+
+        return importlib.import_module("." + name, __name__)
+    raise AttributeError("module %r has no attribute %r" % (__name__, name))
+
+
+def __dir__():
+    return sorted(set(globals()) | set(_SUBMODULES))

@@ -4,6 +4,10 @@ and the layout pip and the Debian package install."""
 import ast
 import inspect
 import os
+import subprocess
+import sys
+
+import pytest
 
 import matrix3d
 from matrix3d import Transform, _matrix3d
@@ -37,3 +41,29 @@ def test_every_public_name_says_what_it_does():
             member = getattr(Transform, name)
             assert member.__doc__ and name in member.__doc__.splitlines()[0], name
     assert os.path.exists(os.path.join(os.path.dirname(matrix3d.__file__), "py.typed"))
+
+
+def test_dask_submodule_loads_on_first_use():
+    # In a fresh interpreter: import matrix3d leaves dask alone, and
+    # matrix3d.dask then works without an import of its own.
+    script = """
+import sys
+import numpy as np
+import matrix3d
+assert "dask" not in sys.modules and "matrix3d.dask" not in sys.modules
+assert "dask" in dir(matrix3d)
+apply_points = matrix3d.dask.apply_points
+assert sys.modules["matrix3d.dask"] is matrix3d.dask
+try:
+    import dask.array as da
+except ImportError:
+    sys.exit(0)
+t = matrix3d.Transform.from_axis_angle((0, 0, 1), 90).with_translation(1, 2, 3)
+points = np.arange(30, dtype=np.float32).reshape(10, 3)
+mapped = apply_points(t, da.from_array(points, chunks=(4, 3))).compute(scheduler="synchronous")
+assert mapped.tobytes() == matrix3d.apply_points(t, points).tobytes()
+"""
+    done = subprocess.run([sys.executable, "-c", script], capture_output=True, text=True)
+    assert done.returncode == 0, done.stderr
+    with pytest.raises(AttributeError, match="no_such_name"):
+        matrix3d.no_such_name
