@@ -7,12 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "comma_locale.h"
 #include "rodrigues.h"
 #include "streams.h"
 
@@ -316,6 +319,33 @@ TEST(DescribeOutput, NotARotation) {
             "orthonormality: max |A^T A - I| = 3\n"
             "verdict:        not rigid (infinite or NaN numbers): invert does not give the "
             "inverse\n");
+}
+
+// Every number form of the text (plain and with an exponent, decimals,
+// angles, significant digits) is written with a point, whatever the locale:
+// the same text as in the C locale.
+class DescribeInACommaLocale : public CommaLocale {};
+
+TEST_F(DescribeInACommaLocale, PrintsTheTextOfTheCLocale) {
+  Matrix3D turn, skewed;
+  rotationMatrix(turn, {-2, 1, 0.5}, 33.3, {0.1, -2.5e-7, 3e20});
+  matrix3DInit(skewed);
+  skewed[0][0] = 1.5f, skewed[1][0] = 0.25f, skewed[2][2] = -0.75f;
+  skewed[3][0] = 1234.5f, skewed[3][1] = std::numeric_limits<float>::infinity();
+  std::vector<std::string> texts[2];
+  for (std::vector<std::string>& t : texts) {
+    for (const Matrix3D* m : {&turn, &skewed}) {
+      TransformDescription d = describeTransform(*m);
+      addEulerAngles(*m, "ZYX", &d);
+      addEulerAngles(*m, "xzx", &d);
+      FILE* out = streamWith("");
+      writeDescription(out, d);
+      t.push_back(streamContent(out));
+      std::fclose(out);
+    }
+    std::setlocale(LC_ALL, "C");  // then the C locale's text
+  }
+  EXPECT_EQ(texts[0], texts[1]);
 }
 
 }  // namespace

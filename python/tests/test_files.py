@@ -2,6 +2,7 @@
 messages as MatrixFileError without ending the interpreter."""
 
 import io
+import locale
 import os
 import threading
 
@@ -196,3 +197,22 @@ def test_describe_is_the_tools_description():
     assert lines[-1] == "verdict:        rigid"
     assert Transform(np.diag([2, 1, 1, 1])).describe().endswith(
         "verdict:        not rigid (scale or shear): invert does not give the inverse\n")
+
+
+def test_describe_does_not_depend_on_the_locale():
+    transforms = [
+        Transform.from_axis_angle((-2, 1, 0.5), 33.3).with_translation(0.1, -2.5e-7, 3e20),
+        Transform(np.array([[1.5, 0.25, 0, 1234.5], [0, 1, 0, 0], [0, 0, -0.75, 0], [0, 0, 0, 1]])),
+    ]
+    saved = locale.setlocale(locale.LC_ALL)
+    try:
+        locale.setlocale(locale.LC_ALL, "C")
+        in_c = [t.describe() for t in transforms]
+        try:
+            locale.setlocale(locale.LC_ALL, "de_DE.UTF-8")
+        except locale.Error:
+            pytest.skip("no de_DE.UTF-8 locale installed")
+        assert locale.localeconv()["decimal_point"] == ","
+        assert [t.describe() for t in transforms] == in_c
+    finally:
+        locale.setlocale(locale.LC_ALL, saved)

@@ -1,9 +1,14 @@
-// The labelled lines of `matrix3d describe`.
+// The labelled lines of `matrix3d describe`. The text does not depend on
+// the locale: numbers are written with a decimal point and read back with
+// the string module's parse, whatever LC_NUMERIC the program (a Python
+// interpreter, say) has set.
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "StringModule.h"
 #include "describe.h"
 
 namespace {
@@ -11,6 +16,33 @@ namespace {
 struct Text {
   char s[64];
 };
+
+// snprintf of one number with a point for the locale's decimal mark.
+// printf localises only the mark in %e, %f and %g (no grouping without the
+// ' flag), and the mark is whatever stands between the first digits and the
+// next digit or exponent, one byte or several.
+void formatNumber(char* out, size_t size, const char* form, ...) {
+  va_list args;
+  va_start(args, form);
+  std::vsnprintf(out, size, form, args);
+  va_end(args);
+  char* p = out + (*out == '-');
+  if (*p < '0' || *p > '9') return;  // inf
+  while (*p >= '0' && *p <= '9') p++;
+  if (*p == '\0' || *p == 'e' || *p == '.') return;
+  char* after = p;
+  while (*after != '\0' && (*after < '0' || *after > '9') && *after != 'e') after++;
+  *p++ = '.';
+  std::memmove(p, after, std::strlen(after) + 1);
+}
+
+// The float that the matrix file reader makes of text (its parse, then
+// rounded to float).
+float readBack(const char* text) {
+  double value = 0;
+  if (stringParseNthRealData(text, 1, STRING_SEPARATORS, &value) != STRING_FIELD_OK) return NAN;
+  return static_cast<float>(value);
+}
 
 // A stored float in the fewest significant digits that read back as the
 // same float. Magnitudes from 1e-4 to below 1e15 are written plainly, as a
@@ -25,13 +57,13 @@ Text shortest(double stored) {
   char e[32];         // [-]d.ddde[+-]XX
   int precision = 1;  // significant digits
   for (; precision <= 9; precision++) {
-    std::snprintf(e, sizeof e, "%.*e", precision - 1, stored);
-    if (std::strtof(e, nullptr) == f) break;
+    formatNumber(e, sizeof e, "%.*e", precision - 1, stored);
+    if (readBack(e) == f) break;
   }
   const char* exponent = std::strchr(e, 'e');
   const int power = exponent != nullptr ? std::atoi(exponent + 1) : 0;
   if (f == 0 || std::isinf(f) || power < -4 || power >= 15) {
-    std::snprintf(t.s, sizeof t.s, "%.*g", precision > 9 ? 9 : precision, stored);
+    formatNumber(t.s, sizeof t.s, "%.*g", precision > 9 ? 9 : precision, stored);
     return t;
   }
   // The significant digits, without trailing zeros, put around the point.
@@ -59,7 +91,7 @@ Text shortest(double stored) {
 // without the sign of a value that rounds to zero.
 Text decimals(double value) {
   Text t;
-  std::snprintf(t.s, sizeof t.s, "%.7f", value);
+  formatNumber(t.s, sizeof t.s, "%.7f", value);
   char* end = t.s + std::strlen(t.s);
   while (end[-1] == '0') *--end = '\0';
   if (end[-1] == '.') *--end = '\0';
@@ -76,7 +108,7 @@ Text angle(double degrees) {
     std::snprintf(t.s, sizeof t.s, "nan");
     return t;
   }
-  std::snprintf(t.s, sizeof t.s, "%.4f", degrees);
+  formatNumber(t.s, sizeof t.s, "%.4f", degrees);
   char* end = t.s + std::strlen(t.s);
   while (end[-1] == '0') *--end = '\0';
   if (end[-1] == '.') *--end = '\0';
@@ -90,7 +122,7 @@ Text significant(double value, int digits) {
   if (std::isnan(value))
     std::snprintf(t.s, sizeof t.s, "nan");
   else
-    std::snprintf(t.s, sizeof t.s, "%.*g", digits, value + 0.0);  // + 0.0: no "-0"
+    formatNumber(t.s, sizeof t.s, "%.*g", digits, value + 0.0);  // + 0.0: no "-0"
   return t;
 }
 
