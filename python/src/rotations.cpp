@@ -2,10 +2,11 @@
 // interpolation and orthonormalisation, over the library's functions.
 //
 // Those functions end the process on a caller's mistake (a zero axis or
-// quaternion, an unknown Euler sequence, a block with no nearest rotation).
-// Each case is checked here first, by the same test on the same numbers,
-// and raised as ValueError with the line the library would print (without
-// its newline), so that the interpreter goes on.
+// quaternion, an unknown Euler sequence). Each case is checked here first,
+// by the same test on the same numbers, and raised as ValueError with the
+// line the library would print (without its newline), so that the
+// interpreter goes on. A block with no nearest rotation is refused by the
+// library's checked call, with its message.
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -137,35 +138,12 @@ Transform interpolate(const Transform& a, const Transform& b, py::handle fractio
   return t;
 }
 
-// As matrix3DOrthonormalize tests the block: finite, and a positive
-// determinant by the same cofactor expansion in double.
-void checkBlock(const Matrix3D m) {
-  double x[3][3], largest = 0;
-  bool finite = true;
-  for (int i = 0; i < 3; i++) {
-    for (int j = 0; j < 3; j++) {
-      x[i][j] = m[j][i];
-      finite = finite && std::isfinite(x[i][j]);
-      if (std::fabs(x[i][j]) > largest) largest = std::fabs(x[i][j]);
-    }
-  }
-  if (!finite) throw py::value_error("Rotation block is not finite: in matrix3DOrthonormalize");
-  double cof[3];
-  for (int j = 0; j < 3; j++) {
-    const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-    cof[j] = x[1][j1] * x[2][j2] - x[1][j2] * x[2][j1];
-  }
-  const double det = (x[0][0] * cof[0] + x[0][1] * cof[1]) + x[0][2] * cof[2];
-  if (!(largest > 0) || !(det > 0))
-    throw py::value_error(
-        "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize");
-}
-
 Transform orthonormalize(const Transform& t) {
   Transform r;
   copyMatrix(r.m, t);
-  checkBlock(r.m);
-  matrix3DOrthonormalize(r.m);
+  char message[512];
+  if (matrix3DOrthonormalizeChecked(r.m, message, sizeof message) != 0)
+    throw py::value_error(message);
   return r;
 }
 
@@ -233,9 +211,10 @@ the quaternion round trip) (matrix3DInterpolate).)")
            R"(orthonormalize() -> Transform
 
 This transform with its 3x3 block replaced by the nearest rotation (polar
-decomposition), the translation kept (matrix3DOrthonormalize). A block
-that is not finite or has a determinant that is not positive raises
-ValueError.)");
+decomposition), the translation kept (matrix3DOrthonormalizeChecked). A
+block that has no nearest rotation (not finite, a determinant that is not
+positive, or singular in float) raises ValueError with the library's
+message.)");
   module.def("sin_cos", &sinCos, py::arg("degrees"),
              R"(sin_cos(degrees) -> tuple[float, float]
 

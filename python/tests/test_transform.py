@@ -101,6 +101,12 @@ def test_rotation_readers_interpolate_and_orthonormalize_give_the_c_bits(hard):
     assert_same_bits(storage_of(Transform(drifted).orthonormalize()), storage_of_c(m))
 
 
+@pytest.mark.parametrize("fraction", [0.5, 2.0**53, 1e17, -1e30])
+def test_interpolating_a_pose_with_itself_gives_it_back(fraction):
+    pose = Transform.from_axis_angle((1, 2, 3), 30).with_translation(0.1, -7, 3e5)
+    assert pose.interpolate(pose, fraction) == pose
+
+
 def test_with_translation_and_from_rotation_matrix():
     r = np.arange(9, dtype=np.float32).reshape(3, 3)
     t = Transform.from_rotation_matrix(r)
@@ -180,6 +186,12 @@ REFUSED = [
      "matrix3DOrthonormalize(Matrix(1,0,0,0, 0,1,0,0, 0,0,-1,0, 0,0,0,1))"),
     ("infinite block", lambda: Transform(np.diag([1, np.inf, 1, 1])).orthonormalize(),
      "matrix3DOrthonormalize(Matrix(1,0,0,0, 0,float('inf'),0,0, 0,0,1,0, 0,0,0,1))"),
+    # The second row twice the first in floats too: singular, whatever the
+    # sign its determinant rounds to.
+    ("singular block",
+     lambda: Transform.from_rotation_matrix([[0.3, 0.7, 1.3], [0.6, 1.4, 2.6], [0.5, 0.1, 0.2]])
+     .orthonormalize(),
+     "matrix3DOrthonormalize(Matrix(0.3,0.6,0.5,0, 0.7,1.4,0.1,0, 1.3,2.6,0.2,0, 0,0,0,1))"),
 ]
 
 
