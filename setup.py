@@ -29,6 +29,14 @@ def project_version():
     return re.search(r"project\(Matrix3D\s+VERSION\s+([0-9.]+)", text).group(1)
 
 
+def usable_cpus():
+    # The CPUs this process may run on (a container's or taskset's share),
+    # not all the machine has.
+    if hasattr(os, "sched_getaffinity"):
+        return max(1, len(os.sched_getaffinity(0)))
+    return os.cpu_count() or 1
+
+
 class CMakeExtension(Extension):
     def __init__(self, name, target):
         super().__init__(name, sources=[])
@@ -52,7 +60,7 @@ class CMakeBuild(build_ext):
         subprocess.run(configure, check=True)
         compile_ = ["cmake", "--build", str(build), "--target", ext.target]
         if "CMAKE_BUILD_PARALLEL_LEVEL" not in os.environ:
-            compile_ += ["--parallel", str(os.cpu_count() or 1)]
+            compile_ += ["--parallel", str(usable_cpus())]
         subprocess.run(compile_, check=True)
         built = sorted((build / "python" / "matrix3d").glob("_matrix3d.*"))
         built = [p for p in built if p.suffix in (".so", ".pyd")]
