@@ -69,29 +69,32 @@ FILE* streamOver(const std::string& bytes) {
 
 py::object gMatrixFileError;
 
-// The lines of a file object the reader needs, from where it stands: four,
-// each read with readline, so that the object is left at the start of what
-// follows (the next matrix of a stream, say), also when it cannot seek (a
-// pipe). Of a line only the first 64 KiB are kept, the rest read past: the
-// reader looks at far fewer bytes of a line (STRING_LINE_CAPACITY) and
-// takes a longer one as cut either way. A text file's characters are taken
-// as UTF-8.
-std::string objectLines(py::handle source, const char* function, size_t lines) {
+// What a file object's read or readline gave, as bytes: a text file's
+// characters as UTF-8. None is a non-blocking stream with nothing ready.
+std::string partBytes(py::object part, const char* function) {
+  if (part.is_none())
+    throw py::value_error(std::string(function) + ": the stream has no data ready");
+  if (py::isinstance<py::str>(part)) part = part.attr("encode")("utf-8", "surrogateescape");
+  if (!py::isinstance<py::bytes>(part)) part = py::module_::import("builtins").attr("bytes")(part);
+  return part.cast<std::string>();
+}
+
+// The lines of a file object the matrix file reader needs, from where it
+// stands: four, each read with readline, so that the object is left at the
+// start of what follows (the next matrix of a stream, say), also when it
+// cannot seek (a pipe). Of a line only the first 64 KiB are kept, the rest
+// read past: the reader looks at far fewer bytes of a line
+// (STRING_LINE_CAPACITY) and takes a longer one as cut either way.
+std::string objectLines(py::handle source, const char* function) {
   if (!py::hasattr(source, "readline"))
     throw py::type_error(std::string(function) + ": a file object needs readline()");
   const size_t kept = 65536;
   py::object readline = source.attr("readline");
   std::string bytes;
-  for (size_t n = 0; n < lines; n++) {
+  for (int n = 0; n < 4; n++) {
     size_t length = 0;
     for (;;) {
-      py::object part = readline(kept);
-      if (part.is_none())
-        throw py::value_error(std::string(function) + ": the stream has no data ready");
-      if (py::isinstance<py::str>(part)) part = part.attr("encode")("utf-8", "surrogateescape");
-      if (!py::isinstance<py::bytes>(part))
-        part = py::module_::import("builtins").attr("bytes")(part);
-      const std::string piece = part.cast<std::string>();
+      const std::string piece = partBytes(readline(kept), function);
       if (piece.empty()) return bytes;  // the end of the stream
       if (length < kept) bytes.append(piece, 0, kept - length);
       length += piece.size();
@@ -104,8 +107,20 @@ std::string objectLines(py::handle source, const char* function, size_t lines) {
   return bytes;
 }
 
+// All that a file object holds from where it stands: the 4x4 reader takes
+// a whole text (16 numbers, no more).
+std::string objectRest(py::handle source, const char* function) {
+  py::object read = source.attr("read");
+  std::string bytes;
+  for (;;) {
+    const std::string part = partBytes(read(65536), function);
+    if (part.empty()) return bytes;
+    bytes += part;
+  }
+}
+
 // A path opened by the C library, as the C reader's callers open it.
-FILE* openPath(py::handle source) {
+FILE* openPath(py::handle source, const char* function) {
   py::module_ os = py::module_::import("os");
   py::object path = os.attr("fspath")(source);
 #if defined(_WIN32)
@@ -115,7 +130,7 @@ FILE* openPath(py::handle source) {
   const std::string name = os.attr("fsencode")(path).cast<std::string>();
   const bool nul = name.find('\0') != std::string::npos;
 #endif
-  if (nul) throw py::value_error("Transform.read: embedded null byte in the path");
+  if (nul) throw py::value_error(std::string(function) + ": embedded null byte in the path");
   errno = 0;
 #if defined(_WIN32)
   FILE* f = _wfopen(name.c_str(), L"rb");
@@ -129,33 +144,52 @@ FILE* openPath(py::handle source) {
   return f;
 }
 
-Transform readTransform(py::handle source) {
-  const bool fileObject = py::hasattr(source, "read");
+using CheckedReader = int (*)(FILE*, Matrix3D, char*, size_t);
+
+// source (a path or a file object) through reader: 0 read, 1 malformed, 2
+// a read error, 3 (the strict matrix file reader) the text of the other
+// reader, whose call `instead` names. A file object that can seek is left
+// where it stood when the text is refused, so that it can be read again.
+Transform readWith(py::handle source, const char* function, CheckedReader reader, bool wholeText,
+                   const char* instead) {
   std::string bytes;
   FILE* stream = nullptr;
-  if (fileObject) {
-    bytes = objectLines(source, "Transform.read", 4);
+  py::object start;
+  if (py::hasattr(source, "read")) {
+    if (py::hasattr(source, "seekable") && py::bool_(source.attr("seekable")()))
+      start = source.attr("tell")();
+    bytes = wholeText ? objectRest(source, function) : objectLines(source, function);
     stream = streamOver(bytes);
   } else {
-    stream = openPath(source);
+    stream = openPath(source, function);
   }
   Transform t;
   char message[512];
   int status;
   {
     py::gil_scoped_release release;  // a path may be a FIFO, a slow disk
-    status = matrix3DFileReadChecked(stream, t.m, message, sizeof message);
+    status = reader(stream, t.m, message, sizeof message);
     std::fclose(stream);
   }
+  if (status == 0) return t;
+  if (start) source.attr("seek")(start);
   if (status == 2) {  // a read error, with the system's reason
     PyErr_SetString(PyExc_OSError, message);
     throw py::error_already_set();
   }
-  if (status != 0) {
-    PyErr_SetString(gMatrixFileError.ptr(), message);
-    throw py::error_already_set();
-  }
-  return t;
+  const std::string text = status == 3 ? std::string(message) + ": " + instead : message;
+  PyErr_SetString(gMatrixFileError.ptr(), text.c_str());
+  throw py::error_already_set();
+}
+
+Transform readTransform(py::handle source) {
+  return readWith(source, "Transform.read", matrix3DFileReadStrictChecked, false,
+                  "read it with Transform.read_homogeneous");
+}
+
+Transform readHomogeneous(py::handle source) {
+  return readWith(source, "Transform.read_homogeneous", matrix3DHomogeneousReadChecked, true,
+                  nullptr);
 }
 
 // Without loss (matrix3DFileWriteExact) unless six decimals are asked for
@@ -171,10 +205,19 @@ std::string fileBytes(const Transform& t, bool exact) {
   return stream.bytes();
 }
 
-void writeTransform(const Transform& t, py::handle target, bool exact) {
-  const py::bytes bytes(fileBytes(t, exact));
+std::string homogeneousBytes(const Transform& t) {
+  Matrix3D m;
+  copyMatrix(m, t);
+  CapturedStream stream;
+  matrix3DHomogeneousWrite(stream.file(), m);
+  return stream.bytes();
+}
+
+// bytes into target: a path (created or truncated) or a file object, at
+// its position; a text file gets the same characters.
+void writeBytes(const std::string& text, py::handle target) {
+  const py::bytes bytes(text);
   if (py::hasattr(target, "write")) {
-    // A binary file takes the bytes, a text file the same characters.
     if (py::isinstance(target, py::module_::import("io").attr("TextIOBase")))
       target.attr("write")(bytes.attr("decode")("ascii"));
     else
@@ -209,9 +252,11 @@ std::string fileFormat() {
 void bindTextFiles(py::module_& module, py::class_<Transform>& transform) {
   gMatrixFileError = py::reinterpret_steal<py::object>(
       PyErr_NewExceptionWithDoc("matrix3d.MatrixFileError",
-                                "A matrix file that is malformed: too few lines, or a field "
-                                "missing or not a number. The message is the line the C "
-                                "library's matrix3DFileRead prints before it ends the process.",
+                                "A matrix file or 4x4 text that is malformed: too few lines "
+                                "or numbers, a field missing or not a number, a 4x4 matrix "
+                                "where a matrix file is read. The message is the C library's "
+                                "(for a matrix file, the line matrix3DFileRead prints before "
+                                "it ends the process).",
                                 PyExc_ValueError, nullptr));
   module.attr("MatrixFileError") = gMatrixFileError;
 
@@ -229,10 +274,31 @@ to nearest; blanks, tabs or commas between fields; extra fields and, in a
 file, extra lines ignored). A malformed file raises MatrixFileError (a
 ValueError) with the C library's message, e.g. "Matrix File is Wrong!!"
 for fewer than four lines or "Field 2 is not a number: in
-stringGetNthRealData"; OSError comes from opening or reading the file
-("Matrix File cannot be read: Is a directory").)");
-  transform.def("write", &writeTransform, py::arg("target"), py::kw_only(), py::arg("exact") = true,
-                R"(write(target, *, exact=True) -> None
+stringGetNthRealData"; so does a 4x4 matrix written row by row (four
+numbers a line, the last 0 0 0 1), which read_homogeneous reads
+(matrix3DFileReadStrictChecked). A file object that can seek is left
+where it stood when its text is refused. OSError comes from opening or
+reading the file ("Matrix File cannot be read: Is a directory").)");
+  transform.def_static("read_homogeneous", &readHomogeneous, py::arg("source"),
+                       R"(read_homogeneous(source) -> Transform
+
+Reads the 4x4 homogeneous matrix H written row by row, as PDAL, Open3D,
+CloudCompare and numpy.savetxt(path, H) write it: 16 numbers in any
+layout of lines, separated by blanks, tabs, commas or line ends, the last
+row exactly 0 0 0 1 (matrix3DHomogeneousReadChecked). Each number is
+rounded to float as read() rounds.
+
+source is a path or a file object (binary or text), read from where it
+stands to its end. Another count of numbers, a field that is not a
+number or another last row raises MatrixFileError with the library's
+message; a file object that can seek is then left where it stood.)");
+  transform.def(
+      "write",
+      [](const Transform& t, py::handle target, bool exact) {
+        writeBytes(fileBytes(t, exact), target);
+      },
+      py::arg("target"), py::kw_only(), py::arg("exact") = true,
+      R"(write(target, *, exact=True) -> None
 
 Writes the matrix file of this transform, without loss: the bytes of the
 C library's matrix3DFileWriteExact, so that read() gives back the twelve
@@ -248,6 +314,19 @@ stands; a text file gets the same characters).)");
       py::kw_only(), py::arg("exact") = true,
       "to_text(*, exact=True) -> bytes\n\nThe bytes write() writes: the matrix file of this "
       "transform.");
+  transform.def(
+      "write_homogeneous",
+      [](const Transform& t, py::handle target) { writeBytes(homogeneousBytes(t), target); },
+      py::arg("target"),
+      R"(write_homogeneous(target) -> None
+
+Writes H row by row, four lines of four numbers, each line ended by a
+newline, every float kept (matrix3DHomogeneousWrite): the text
+read_homogeneous reads back bit for bit and other tools read as a 4x4
+matrix. target as in write().)");
+  transform.def(
+      "to_homogeneous_text", [](const Transform& t) { return py::bytes(homogeneousBytes(t)); },
+      "to_homogeneous_text() -> bytes\n\nThe bytes write_homogeneous() writes: H row by row.");
   transform.def("describe", &description,
                 R"(describe() -> str
 

@@ -66,6 +66,11 @@ for _name in ("rewind", "fflush", "fclose"):
     getattr(_libc, _name).argtypes = [ctypes.c_void_p]
 c.matrix3DFileWrite.argtypes = [ctypes.c_void_p, Matrix]
 c.matrix3DFileWriteExact.argtypes = [ctypes.c_void_p, Matrix]
+c.matrix3DHomogeneousWrite.argtypes = [ctypes.c_void_p, Matrix]
+_libc.fwrite.argtypes = [ctypes.c_char_p, ctypes.c_size_t, ctypes.c_size_t, ctypes.c_void_p]
+for _name in ("matrix3DFileReadStrictChecked", "matrix3DHomogeneousReadChecked"):
+    getattr(c, _name).argtypes = [ctypes.c_void_p, Matrix, ctypes.c_char_p, ctypes.c_size_t]
+    getattr(c, _name).restype = ctypes.c_int
 c.matrix3DFileFormat.argtypes = [ctypes.c_void_p]
 
 
@@ -79,6 +84,20 @@ def c_stream_bytes(write):
         text = ctypes.create_string_buffer(1 << 16)
         n = _libc.fread(text, 1, 1 << 16, stream)
         return text.raw[:n]
+    finally:
+        _libc.fclose(stream)
+
+
+def c_read_checked(reader, content):
+    """(status, message) of a checked C reader, such as
+    c.matrix3DHomogeneousReadChecked, on a stream holding content."""
+    stream = _libc.tmpfile()
+    try:
+        _libc.fwrite(content, 1, len(content), stream)
+        _libc.rewind(stream)
+        matrix, message = Matrix(), ctypes.create_string_buffer(512)
+        status = reader(stream, matrix, message, len(message))
+        return status, message.value.decode()
     finally:
         _libc.fclose(stream)
 

@@ -11,7 +11,8 @@ import pytest
 
 import matrix3d
 from matrix3d import MatrixFileError, Transform
-from reference import assert_same_bits, c, c_exit, c_matrix, c_stream_bytes, storage_of, transform_of_storage
+from reference import (assert_same_bits, c, c_exit, c_matrix, c_read_checked, c_stream_bytes, storage_of,
+                       transform_of_storage)
 
 def test_write_gives_the_c_bytes_and_reads_back(hard, tmp_path):
     matrices = [transform_of_storage(s) for s in hard[:16 * 6].reshape(6, 16)]
@@ -66,7 +67,7 @@ def test_write_reads_back_every_float_bit_for_bit(hard, tmp_path):
     signalling &= (patterns & 0x007FFFFF) != 0
     values = np.where(signalling, (patterns | 0x00400000).view(np.float32), values)
     values = np.concatenate([values, np.zeros(-values.size % 12, np.float32)])
-    path = tmp_path / "m.txt"
+    path, path4x4 = tmp_path / "m.txt", tmp_path / "h.txt"
     lossy = 0
     for row in values.reshape(-1, 12):
         h = np.eye(4, dtype=np.float32)
@@ -77,7 +78,59 @@ def test_write_reads_back_every_float_bit_for_bit(hard, tmp_path):
         assert Transform.read(path) == t
         assert Transform.read(io.StringIO(t.to_text().decode())) == t
         lossy += Transform.read(io.BytesIO(t.to_text(exact=False))) != t
+        # The 4x4 text keeps them too.
+        text = t.to_homogeneous_text()
+        assert text == c_stream_bytes(lambda f: c.matrix3DHomogeneousWrite(f, c_matrix(storage_of(t))))
+        t.write_homogeneous(path4x4)
+        assert path4x4.read_bytes() == text
+        assert Transform.read_homogeneous(path4x4) == t
+        assert Transform.read_homogeneous(io.StringIO(text.decode())) == t
     assert lossy > 0  # six decimals lose some of them
+
+
+def test_a_4x4_matrix_is_refused_by_read_and_taken_by_read_homogeneous(tmp_path):
+    pose = Transform.from_euler("ZYX", (30, -10, 5)).with_translation(10, 20, 30)
+    path = tmp_path / "pose.txt"
+    np.savetxt(path, pose.as_matrix())  # as PDAL, Open3D and CloudCompare users have it
+    content = path.read_bytes()
+    status, message = c_read_checked(c.matrix3DFileReadStrictChecked, content)
+    assert status == 3
+    stream = io.BytesIO(b"junk\n" + content)
+    stream.seek(5)
+    for source in (path, io.StringIO(content.decode()), stream):
+        with pytest.raises(MatrixFileError) as raised:
+            Transform.read(source)
+        assert str(raised.value) == message + ": read it with Transform.read_homogeneous"
+    assert stream.tell() == 5  # where it stood, to be read as what it is
+    assert Transform.read_homogeneous(stream) == pose
+    assert Transform.read_homogeneous(path) == pose
+    assert Transform.read_homogeneous(io.StringIO(content.decode())) == pose
+    shift = Transform.translation(10, 20, 30)
+    np.savetxt(path, shift.as_matrix(), fmt="%g")  # 1 0 0 10 / ... / 0 0 0 1
+    assert Transform.read_homogeneous(path) == shift
+
+
+ROWS = b"1 0 0 10\n0 1 0 20\n0 0 1 30\n"
+BAD_4X4 = [
+    ("fifteen numbers", ROWS + b"0 0 0\n"),
+    ("seventeen numbers", ROWS + b"0 0 0 1 5\n"),
+    ("last row", ROWS + b"0 0 1 1\n"),
+    ("not a number", ROWS + b"0 0 0 one\n"),
+    ("a matrix file", Transform.translation(10, 20, 30).to_text()),
+    ("empty", b""),
+]
+
+
+@pytest.mark.parametrize("name, content", BAD_4X4, ids=[b[0] for b in BAD_4X4])
+def test_malformed_4x4_texts_raise_the_c_message(name, content, tmp_path):
+    status, message = c_read_checked(c.matrix3DHomogeneousReadChecked, content)
+    assert status == 1 and message
+    path = tmp_path / "bad.txt"
+    path.write_bytes(content)
+    for source in (path, io.BytesIO(content)):
+        with pytest.raises(MatrixFileError) as raised:
+            Transform.read_homogeneous(source)
+        assert str(raised.value) == message
 
 
 def test_file_format_is_the_c_description():
