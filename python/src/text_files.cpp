@@ -156,8 +156,14 @@ Transform readWith(py::handle source, const char* function, CheckedReader reader
   FILE* stream = nullptr;
   py::object start;
   if (py::hasattr(source, "read")) {
-    if (py::hasattr(source, "seekable") && py::bool_(source.attr("seekable")()))
-      start = source.attr("tell")();
+    if (py::hasattr(source, "seekable") && py::bool_(source.attr("seekable")())) {
+      try {
+        start = source.attr("tell")();
+      } catch (py::error_already_set& e) {
+        // A text file being iterated (next()) cannot tell: read it all the same.
+        if (!e.matches(PyExc_OSError)) throw;
+      }
+    }
     bytes = wholeText ? objectRest(source, function) : objectLines(source, function);
     stream = streamOver(bytes);
   } else {

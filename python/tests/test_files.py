@@ -242,6 +242,18 @@ def test_matrices_in_one_stream_read_one_after_another(name, stream_of, tmp_path
             Transform.read(stream)  # nothing left
 
 
+def test_a_text_file_being_iterated_reads_from_where_it_stands(tmp_path):
+    # Its position cannot be told during next(): the refusal is still the
+    # reader's.
+    path = tmp_path / "m.txt"
+    path.write_bytes(b"header\n1 0 0\n0 1 0\n0 0 1\n4 5 6\n1 0 0 0\n0 1 0 0\n0 0 1 0\n0 0 0 1\n")
+    with open(path) as f:
+        assert next(f) == "header\n"
+        assert Transform.read(f) == Transform.translation(4, 5, 6)
+        with pytest.raises(MatrixFileError, match="read it with Transform.read_homogeneous"):
+            Transform.read(f)
+
+
 def test_describe_is_the_tools_description():
     turn = Transform.read(io.BytesIO(b"0 -1 0\n1 0 0\n0 0 1\n2 0 1\n"))
     lines = turn.describe().splitlines()
