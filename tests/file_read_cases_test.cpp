@@ -112,8 +112,7 @@ TEST(FileReadStrict, RefusesA4x4MatrixRowByRow) {
   const char* const refused[] = {
       "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 1\n",  // numpy's savetxt
       "1.0e+00 0.0e+00 0.0e+00 1.0e+01\n0 1 0 2\n0 0 1 3\n0 0 0 1",
-      "\xef\xbb\xbf"
-      "1,0,0,10\r\n0,1,0,20\r\n0,0,1,30\r\n0,0,0,1\r\n",
+      "\357\273\2771,0,0,10\r\n0,1,0,20\r\n0,0,1,30\r\n0,0,0,1\r\n",
       "1\t0\t0\t10 \n0 1 0 20\n0 0 1 30\n0 0 0 1.0\nanything after\n",
   };
   for (const char* text : refused) {
@@ -154,8 +153,7 @@ TEST(Homogeneous, ReadsRowByRowInAnyLayout) {
   matrix3DTranslationSet(expected, 10, 20.5f, -30, 0);
   for (const char* text :
        {"0 -1 0 10\n1 0 0 20.5\n0 0 1 -30\n0 0 0 1\n", "0,-1,0,10,1,0,0,20.5,0,0,1,-30,0,0,0,1",
-        "\xef\xbb\xbf"
-        "0 -1 0 10\r\n1 0 0 20.5\r\n0 0 1 -30\r\n0 0 0 1\r\n\r\n",
+        "\357\273\2770 -1 0 10\r\n1 0 0 20.5\r\n0 0 1 -30\r\n0 0 0 1\r\n\r\n",
         "  0 -1\t0 10\n\n1 0 0 20.5 0 0 1 -30\n0 0 0 1"}) {
     Matrix3D m;
     matrixSequence(m);
