@@ -208,7 +208,7 @@ TEST(InverseTrig, Atan2QuadrantsZerosInfinities) {
 // The reductions assume rounding to nearest; a caller that set another mode
 // gets the same bits (so never more than 1 in magnitude, and the sine of a
 // tiny angle tiny), and its mode back.
-TEST(SinCos, SameBitsInEveryRoundingMode) {
+TEST(SinCos, RoundsToNearestInAnyFloatingPointMode) {
   std::mt19937 random(7);
   std::vector<float> angles = {1e-30f, -1e-30f,    0.0f,  -0.0f, 1e-45f, 45.0f,
                                90.0f,  359.99997f, 1e-7f, 3e7f,  FLT_MAX};
