@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "comma_locale.h"
+#include "float_bits.h"
 #include "rodrigues.h"
 #include "streams.h"
 
@@ -294,6 +296,23 @@ TEST(DescribeOutput, TranslationsWithoutAnExponentFrom1em4To1e15) {
     const std::string first = text.substr(0, text.find('\n'));
     EXPECT_EQ(first, std::string("translation:    (") + c.text + ", 0, 0)") << c.value;
     EXPECT_EQ(std::strtof(c.text, nullptr), c.value) << c.text;  // reads back the same
+  }
+}
+
+// "Reads back" as the matrix file reader reads: a double, then rounded to
+// float. 7.038531e-26 is nearest to the first float, but through its double
+// (a tie between the two) the reader makes it the second.
+TEST(DescribeOutput, TranslationsReadBackThroughTheMatrixFileReader) {
+  for (const uint32_t bits : {0x15ae43fdu, 0x15ae43feu, 0x95ae43fdu, 0x3dcccccdu, 0x00000001u}) {
+    Matrix3D m, back;
+    matrix3DTranslationSet(m, floatFromBits(bits), 0, 0, 1);
+    const std::string text = printed(m);
+    const size_t start = text.find('(') + 1;
+    const std::string x = text.substr(start, text.find(',') - start);
+    FILE* file = streamWith("1 0 0\n0 1 0\n0 0 1\n" + x + " 0 0\n");
+    matrix3DFileRead(file, back);
+    std::fclose(file);
+    EXPECT_EQ(floatBits(back[3][0]), bits) << x;
   }
 }
 

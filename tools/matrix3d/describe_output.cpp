@@ -44,9 +44,10 @@ float readBack(const char* text) {
   return static_cast<float>(value);
 }
 
-// A stored float in the fewest significant digits that read back as the
-// same float. Magnitudes from 1e-4 to below 1e15 are written plainly, as a
-// person writes them (10, 1500000, 0.0001), others with an exponent.
+// A stored float in the fewest significant digits that the matrix file
+// reader reads back as the same float. Magnitudes from 1e-4 to below 1e15
+// are written plainly, as a person writes them (10, 1500000, 0.0001),
+// others with an exponent.
 Text shortest(double stored) {
   Text t;
   const float f = static_cast<float>(stored);
