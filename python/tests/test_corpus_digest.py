@@ -61,8 +61,8 @@ def python_digest():
     B = [matrix3d.Transform(h) for h in b_h]
     d = {name: Digest() for name in (
         "multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
-        "translationSet", "fileWrite", "fileRead", "multiplyPoints", "multiplyDirs",
-        "multiplyVectors", "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians",
+        "translationSet", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact",
+        "multiplyPoints", "multiplyDirs", "multiplyVectors", "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians",
         "rotationSet", "rotationSetRad", "quaternionSet", "quaternionGet", "eulerSet", "eulerGet",
         "interpolate", "orthonormalize")}
 
@@ -79,9 +79,12 @@ def python_digest():
                           else r.with_translation(x, y, z))
     d["translationSet"].add(np.stack([_storage(t) for t in translated]))
     for n in range(0, CASES, 20):
-        text = A[n].to_text()
+        text = A[n].to_text(exact=False)
         d["fileWrite"].add_text(text)
         d["fileRead"].add(_storage(matrix3d.Transform.read(io.BytesIO(text))))
+        text = A[n].to_text()
+        d["fileWriteExact"].add_text(text)
+        d["fileReadExact"].add(_storage(matrix3d.Transform.read(io.BytesIO(text))))
 
     counts = [(n // 10) % ARRAY_MAX for n in range(0, CASES, 10)]
     stream = hard_floats(20261226, 4 * sum(counts))
