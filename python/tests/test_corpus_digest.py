@@ -62,7 +62,8 @@ def python_digest():
     d = {name: Digest() for name in (
         "multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
         "translationSet", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact",
-        "multiplyPoints", "multiplyDirs", "multiplyVectors", "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians",
+        "multiplyPoints", "multiplyDirs", "multiplyVectors", "multiplyMany", "multiplyEach",
+        "sinCos", "sinCosRadians",
         "rotationSet", "rotationSetRad", "quaternionSet", "quaternionGet", "eulerSet", "eulerGet",
         "interpolate", "orthonormalize")}
 
