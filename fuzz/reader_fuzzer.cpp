@@ -61,8 +61,9 @@ void homogeneousReadIsSafe(const uint8_t* data, size_t size) {
     return;
   }
   require(message[0] == '\0', "a read has no message");
-  for (int c = 0; c < 3; c++) requireSameFloat(m[c][3], 0.0f, "last row");
-  requireSameFloat(m[3][3], 1.0f, "last row");
+  // As written: a -0 there is kept, as every other number's bits are.
+  for (int c = 0; c < 3; c++) require(m[c][3] == 0.0f, "last row");
+  require(m[3][3] == 1.0f, "last row");
 }
 
 }  // namespace

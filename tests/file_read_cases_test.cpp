@@ -200,6 +200,7 @@ TEST(Homogeneous, WritesWhatReadsBackBitForBit) {
   matrix3DTranslationSet(m, -0.0f, 1e-45f, floatFromBits(0x7fc12345u), 0);
   m[2][1] = 0.1f;
   m[1][0] = FLT_MAX;
+  m[0][3] = -0.0f;  // a last row that equals 0 0 0 1 is taken as written
   FILE* stream = temporaryStream();
   matrix3DHomogeneousWrite(stream, m);
   const std::string text = streamContent(stream);

@@ -157,8 +157,9 @@ extern int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* messa
  * Reads H from the start of fpt: 16 numbers, row by row, in any layout of
  * lines (four lines of four, or one line of 16), separated by blanks, tabs,
  * commas or line ends (LF or CR LF; a UTF-8 byte order mark in front is
- * skipped). The last row must be exactly 0 0 0 1. Each number is rounded
- * to the nearest float, as matrix3DFileRead reads: decimal to double, then to float. Returns 0 with
+ * skipped). The last row must equal 0 0 0 1 (a -0 is kept as written).
+ * Each number is rounded to the nearest float as matrix3DFileRead rounds
+ * it: decimal to double, then to float. Returns 0 with
  * Matrix[c][r] = H(r, c); 1 on a field that is not a number, more or fewer
  * than 16 numbers or another last row; 2 on a read error. On a fault
  * Matrix is left as it was and message (size bytes; may be NULL when size
