@@ -152,6 +152,36 @@ TEST_P(Unaligned, RotationsArraysAndExactWrite) {
   std::fclose(written);
 }
 
+// The 4x4 text, the strict reader and the checked orthonormalisation on a
+// record's matrix.
+TEST_P(Unaligned, FourByFourTextAndCheckedForms) {
+  for (int r = 0; r < 4; r++) a[r][3] = a_[r][3] = r == 3 ? 1.0f : 0.0f;  // an affine H
+  FILE* stream = streamWith("");
+  matrix3DHomogeneousWrite(stream, a);
+  const std::string text = streamContent(stream);
+  FILE* aligned = streamWith("");
+  matrix3DHomogeneousWrite(aligned, a_);
+  EXPECT_EQ(text, streamContent(aligned));
+  std::fclose(aligned);
+  char message[256];
+  EXPECT_EQ(matrix3DHomogeneousReadChecked(stream, b, message, sizeof message), 0) << message;
+  std::fclose(stream);
+  EXPECT_MATRIX_NUMBERS(b, a_);
+  FILE* file = streamWith(writtenExactText(a_));
+  matrix3DCopy(b, b_);
+  alignas(16) Matrix3D expected;
+  EXPECT_EQ(matrix3DFileReadStrictChecked(file, b, message, sizeof message),
+            matrix3DFileReadChecked(file, expected, message, sizeof message));
+  std::fclose(file);
+  EXPECT_MATRIX_BITS(b, expected);
+  matrix3DEulerSet(a, "ZYX", 10, 20, 30, 0);
+  a[1][2] *= 1.001f;
+  matrix3DCopy(expected, a);
+  matrix3DOrthonormalize(expected);
+  EXPECT_EQ(matrix3DOrthonormalizeChecked(a, message, sizeof message), 0) << message;
+  EXPECT_MATRIX_BITS(a, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(Offsets, Unaligned, ::testing::Values(4, 8, 12),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Offset" + std::to_string(info.param);
