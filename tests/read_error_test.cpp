@@ -203,6 +203,31 @@ TEST(FileReadReadError, CheckedReaderReturnsTheReason) {
   }
 }
 
+// The 4x4 reader reads its lines as the matrix file reader does: an
+// interrupted read is retried, any other error is returned with its reason.
+TEST(FileReadReadError, HomogeneousReaderRetriesInterruptedReads) {
+  if (!M3D_COOKIE_STREAMS) GTEST_SKIP() << "no stream over the program's own functions here";
+  const std::string text = "0 -1 0 10\n1 0 0 20\n0 0 1 30\n0 0 0 1\n";
+  Matrix3D expected;
+  FILE* plain = streamWith(text);
+  ASSERT_EQ(matrix3DHomogeneousReadChecked(plain, expected, nullptr, 0), 0);
+  std::fclose(plain);
+  for (size_t at : {size_t{0}, size_t{9}, size_t{10}, size_t{30}, text.size() - 1}) {
+    FILE* stream = streamFailingOnce(text, at, EINTR);
+    ASSERT_NE(stream, nullptr);
+    Matrix3D m;
+    EXPECT_EQ(matrix3DHomogeneousReadChecked(stream, m, nullptr, 0), 0) << "EINTR at " << at;
+    EXPECT_MATRIX_BITS(m, expected) << "EINTR at " << at;
+    std::fclose(stream);
+    stream = streamFailingOnce(text, at, EIO);
+    char message[256];
+    EXPECT_EQ(matrix3DHomogeneousReadChecked(stream, m, message, sizeof message), 2) << at;
+    EXPECT_EQ(std::string(message),
+              "Matrix File cannot be read: " + std::string(std::strerror(EIO)));
+    std::fclose(stream);
+  }
+}
+
 // (fdopen and dup are POSIX. WebAssembly's C library, musl, reads nothing
 // from a stream whose error indicator is set, so that there a caller's
 // stream in that state reads as a short file.)

@@ -17,9 +17,8 @@ namespace {
 
 const int kCount = 16;
 
-// The longest field taken: a float's exact decimals are at most 160
-// characters, a NaN with its payload far fewer.
-const size_t kFieldMax = 256;
+// How much of a field a message shows.
+const size_t kShown = 32;
 
 #if defined(__GNUC__) || defined(__clang__)
 __attribute__((format(printf, 3, 4)))
@@ -35,8 +34,20 @@ int refuse(char* message, size_t size, const char* format, ...) {
   return 1;
 }
 
-bool isSeparator(int ch) {
-  return ch == ' ' || ch == '\t' || ch == ',' || ch == '\n' || ch == '\r';
+// The text of field n of s (fields as the string module splits them), cut
+// to what a message shows.
+void fieldText(const char* s, long n, char (&text)[kShown]) {
+  for (long k = 1;; k++) {
+    s += std::strspn(s, STRING_SEPARATORS);
+    const size_t length = std::strcspn(s, STRING_SEPARATORS);
+    if (k == n) {
+      const size_t shown = length < kShown ? length : kShown - 1;
+      std::memcpy(text, s, shown);
+      text[shown] = '\0';
+      return;
+    }
+    s += length;
+  }
 }
 
 // H(row, column) from the number at position p (row p / 4, column p % 4).
@@ -51,49 +62,40 @@ extern "C" int matrix3DHomogeneousReadChecked(FILE* fpt, Matrix3D Matrix, char* 
   const m3dDefaultFpEnv defaultEnvironment;
   if (size > 0) message[0] = '\0';
   std::fseek(fpt, 0L, SEEK_SET);
+  // The error indicator is the caller's, as for the matrix file reader.
   const bool errorBefore = std::ferror(fpt) != 0;
   double h[kCount];
-  char lastRow[4][kFieldMax];  // the last row's fields as written, for the message
-  char field[kFieldMax];
-  size_t length = 0;
+  char lastRow[4][kShown];  // the last row's fields as written, for the message
   int count = 0;
-  long line = 1, fieldOfLine = 0;
-  bool atStart = true;
-  for (;;) {
+  // Line by line through the string module, as the matrix file is read: a
+  // line cut at its buffer or holding a NUL byte gives no number by mistake,
+  // and an interrupted read is retried.
+  char s[STRING_LINE_CAPACITY];
+  for (long line = 1;; line++) {
     errno = 0;
-    const int ch = std::getc(fpt);
-    if (ch != EOF && !isSeparator(ch)) {
-      if (length + 1 >= kFieldMax) {
-        return refuse(message, size, "line %ld, field %ld is longer than %d characters", line,
-                      fieldOfLine + 1, static_cast<int>(kFieldMax - 1));
+    if (stringGetFromFile(s, "", fpt, stdout, 1) == nullptr) {
+      const int error = errno;
+      if (errorBefore ? error != 0 : std::ferror(fpt) != 0) {
+        if (size > 0)
+          std::snprintf(message, size, "Matrix File cannot be read: %s", std::strerror(error));
+        return 2;
       }
-      field[length++] = static_cast<char>(ch);
-      // A UTF-8 byte order mark, as Windows editors save one, is not text.
-      if (atStart && length == 3 && std::memcmp(field, "\xef\xbb\xbf", 3) == 0) length = 0;
-      continue;
+      break;
     }
-    atStart = false;
-    if (length > 0) {
-      field[length] = '\0';
-      fieldOfLine++;
+    // A UTF-8 byte order mark, as Windows editors save one, is not text.
+    const char* text = line == 1 && std::strncmp(s, "\xef\xbb\xbf", 3) == 0 ? s + 3 : s;
+    for (long n = 1;; n++) {
       double value;
-      if (stringParseNthRealData(field, 1, STRING_SEPARATORS, &value) != STRING_FIELD_OK)
-        return refuse(message, size, "line %ld, field %ld is not a number", line, fieldOfLine);
+      const int found = stringParseNthRealData(text, n, STRING_SEPARATORS, &value);
+      if (found == STRING_FIELD_MISSING) break;
+      if (found != STRING_FIELD_OK)
+        return refuse(message, size, "line %ld, field %ld is not a number", line, n);
       if (count == kCount)
         return refuse(message, size, "line %ld: more than 16 numbers (a 4x4 matrix, row by row)",
                       line);
-      if (count >= 12) std::memcpy(lastRow[count - 12], field, length + 1);
+      if (count >= 12) fieldText(text, n, lastRow[count - 12]);
       h[count++] = value;
-      length = 0;
     }
-    if (ch == '\n') line++, fieldOfLine = 0;
-    if (ch == EOF) break;
-  }
-  const int error = errno;
-  if (errorBefore ? error != 0 : std::ferror(fpt) != 0) {
-    if (size > 0)
-      std::snprintf(message, size, "Matrix File cannot be read: %s", std::strerror(error));
-    return 2;
   }
   if (count != kCount) {
     return refuse(message, size, "has %d number%s, needs 16 (a 4x4 matrix, row by row)", count,
