@@ -13,37 +13,20 @@
 #include "matrix3DFileReader.h"
 #include "matrix3DFpEnv.h"
 
-extern "C" int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size) {
-  const m3dDefaultFpEnv defaultEnvironment;
-  if (size > 0) message[0] = '\0';
-  // Read into a matrix of its own: a bad file leaves the caller's as it was.
-  Matrix3D read;
-  M3dFileFault fault;
-  const int status = m3dReadMatrixFile(
-      fpt, read,
-      [](const char* s, long n, double* value) {
-        return stringParseNthRealData(s, n, STRING_SEPARATORS, value);
-      },
-      &fault);
-  if (status == kM3dFileRead) {
-    matrix3DCopy(Matrix, read);
-    return 0;
-  }
-  m3dFileFaultMessage(message, size, status, fault);
-  return status == kM3dFileReadError ? 2 : 1;
-}
+namespace {
 
-extern "C" int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message,
-                                             size_t size) {
+// The checked readers: the matrix file into Matrix, or the fault's status
+// and message with Matrix left as it was (the file is read into a matrix
+// of its own). With refuseHomogeneous, a file whose four lines hold exactly
+// four numbers each, 0 0 0 1 on the last (a 4x4 matrix H row by row), is
+// refused with status 3; each line is watched as it is read.
+int readChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size, bool refuseHomogeneous) {
   const m3dDefaultFpEnv defaultEnvironment;
   if (size > 0) message[0] = '\0';
   Matrix3D read;
   M3dFileFault fault;
-  // Read as the checked reader reads, watching each line as it goes: a 4x4
-  // matrix row by row has exactly four numbers on each of the four lines,
-  // and 0 0 0 1 on the last.
   int line = 0;
-  bool homogeneous = true;
+  bool homogeneous = refuseHomogeneous;
   const int status = m3dReadMatrixFile(
       fpt, read,
       [&line, &homogeneous](const char* s, long n, double* value) {
@@ -74,4 +57,15 @@ extern "C" int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* m
   }
   m3dFileFaultMessage(message, size, status, fault);
   return status == kM3dFileReadError ? 2 : 1;
+}
+
+}  // namespace
+
+extern "C" int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size) {
+  return readChecked(fpt, Matrix, message, size, false);
+}
+
+extern "C" int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message,
+                                             size_t size) {
+  return readChecked(fpt, Matrix, message, size, true);
 }
