@@ -426,35 +426,31 @@ export class Transform {
   // The matrix file: four lines of three numbers, each as C's "%15.6f "
   // prints it, the rotation rows then the translation, no final newline.
   toString() {
-    started();
-    const m = load(0, this[ELEMENTS]);
-    const text = scratch + 3 * kMatrixBytes;
-    const length = core._m3dJsFileWrite(text, kTextBytes, m);
-    if (length < 0) throw new Matrix3DError("matrix3d: toString: the matrix file did not fit its buffer");
-    return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
+    return writtenText("_m3dJsFileWrite", this[ELEMENTS], "toString", "the matrix file");
   }
 
   // The matrix file without loss: toString()'s bytes wherever six decimals
   // read back as the same float, else the fewest more decimals that do.
   toExactString() {
-    started();
-    const m = load(0, this[ELEMENTS]);
-    const text = scratch + 3 * kMatrixBytes;
-    const length = core._m3dJsFileWriteExact(text, kTextBytes, m);
-    if (length < 0) throw new Matrix3DError("matrix3d: toExactString: the matrix file did not fit its buffer");
-    return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
+    return writtenText("_m3dJsFileWriteExact", this[ELEMENTS], "toExactString", "the matrix file");
   }
 
   // The 4x4 text parseHomogeneous reads: H row by row, four lines of four
   // numbers, each line ended by a newline, each number without loss.
   toHomogeneousString() {
-    started();
-    const m = load(0, this[ELEMENTS]);
-    const text = scratch + 3 * kMatrixBytes;
-    const length = core._m3dJsHomogeneousWrite(text, kTextBytes, m);
-    if (length < 0) throw new Matrix3DError("matrix3d: toHomogeneousString: the text did not fit its buffer");
-    return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
+    return writtenText("_m3dJsHomogeneousWrite", this[ELEMENTS], "toHomogeneousString", "the text");
   }
+}
+
+// What one of the library's writers (the module's m3dJs call named
+// `writer`) writes of the 16 elements, as a string.
+function writtenText(writer, elements, method, what) {
+  started();
+  const m = load(0, elements);
+  const text = scratch + 3 * kMatrixBytes;
+  const length = core[writer](text, kTextBytes, m);
+  if (length < 0) throw new Matrix3DError(`matrix3d: ${method}: ${what} did not fit its buffer`);
+  return new TextDecoder().decode(core.HEAPU8.subarray(text, text + length));
 }
 
 // The C string at `at` in module memory (at most kTextBytes).
