@@ -17,7 +17,14 @@
  * on x86-64 and aarch64: link it with -fno-fast-math to keep denormals.
  *
  * Invalid input ends the process with one line on standard error and exit
- * status 1. Calls on distinct matrices may run on any threads at once.
+ * status 1. Every function that can refuse its input has a checked form,
+ * named ...Checked, that returns instead: 0 when the call is done, 1 (or
+ * the status it documents) when the input is refused, with its outputs
+ * left as they were and message (size bytes; may be NULL when size is 0)
+ * holding the line the exiting form prints, without its newline, cut to
+ * size - 1 bytes. The exiting form is the checked one that prints the line
+ * and exits: both decide by the same rule. Calls on distinct matrices may
+ * run on any threads at once.
  */
 #ifndef MATRIX3D_H
 #define MATRIX3D_H
@@ -27,6 +34,10 @@
 #include "Array.h"
 #include "FloatVector.h"
 #include "Matrix3DVersion.h" /* MATRIX3D_VERSION_MAJOR, _MINOR, _PATCH */
+
+/* A message buffer of this size holds every message of the checked forms
+ * whole, but for one that quotes a long string of the caller's. */
+#define MATRIX3D_MESSAGE_SIZE 256
 
 typedef float matrix3DParaTypeReal;
 typedef matrix3DParaTypeReal Matrix3D[4][4];
@@ -78,6 +89,13 @@ extern void matrix3DMultiplyInv(Matrix3D A, Matrix3D B);
  */
 extern void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix);
 
+/*
+ * The checked form of matrix3DMultiplyVector: 0 with v mapped, or 1 with v
+ * as it was when v->size is not 4 (the message names the size).
+ */
+extern int matrix3DMultiplyVectorChecked(floatVector* v, Matrix3D Matrix, char* message,
+                                         size_t size);
+
 /* Inverse */
 
 /*
@@ -95,6 +113,12 @@ extern void matrix3DInverse(Matrix3D mat);
  * (dst then holds the identity).
  */
 extern void matrix3DFromRotationMatrix(Matrix3D dst, Array a);
+
+/*
+ * The checked form of matrix3DFromRotationMatrix: 0 with dst set, or 1 with
+ * dst as it was when a is not two-dimensional or is smaller than 3x3.
+ */
+extern int matrix3DFromRotationMatrixChecked(Matrix3D dst, Array a, char* message, size_t size);
 
 /* Text files: four lines, the rotation rows a11 a21 a31 / a12 a22 a32 /
  * a13 a23 a33, then the translation b1 b2 b3, each number as "%15.6f ". */

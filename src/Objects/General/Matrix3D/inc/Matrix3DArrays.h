@@ -11,7 +11,9 @@
  * or an array that does not overlap it. A count of 0 does
  * nothing (the pointers are then not used); a null array with a count above
  * 0, or a count whose bytes do not fit in a size_t, ends the process with
- * one line on standard error and exit status 1. Nothing is allocated.
+ * one line on standard error and exit status 1; each function's checked
+ * form (...Checked) returns 1 instead, nothing written (Matrix3D.h says how
+ * checked forms report). Nothing is allocated.
  */
 #ifndef MATRIX3D_ARRAYS_H
 #define MATRIX3D_ARRAYS_H
@@ -32,18 +34,24 @@ extern "C" {
  * applies. out[3n..3n+2] are the first three elements of the image.
  */
 extern void matrix3DMultiplyPoints(Matrix3D Matrix, const float* in, float* out, size_t count);
+extern int matrix3DMultiplyPointsChecked(Matrix3D Matrix, const float* in, float* out, size_t count,
+                                         char* message, size_t size);
 
 /*
  * The same for directions, as matrix3DMultiplyVector maps (x, y, z, 0): the
  * translation does not apply.
  */
 extern void matrix3DMultiplyDirections(Matrix3D Matrix, const float* in, float* out, size_t count);
+extern int matrix3DMultiplyDirectionsChecked(Matrix3D Matrix, const float* in, float* out,
+                                             size_t count, char* message, size_t size);
 
 /*
  * Maps count 4-vectors (4 floats each) from in to out, as
  * matrix3DMultiplyVector maps each.
  */
 extern void matrix3DMultiplyVectors(Matrix3D Matrix, const float* in, float* out, size_t count);
+extern int matrix3DMultiplyVectorsChecked(Matrix3D Matrix, const float* in, float* out,
+                                          size_t count, char* message, size_t size);
 
 /* Many products: P[i][j] = sum over k of A[k][j] * B[i][k], i.e. H(A).H(B) */
 
@@ -52,6 +60,8 @@ extern void matrix3DMultiplyVectors(Matrix3D Matrix, const float* in, float* out
  * it: out[n] applies B[n] first, then A[n]. out may be A or B.
  */
 extern void matrix3DMultiplyMany(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count);
+extern int matrix3DMultiplyManyChecked(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count,
+                                       char* message, size_t size);
 
 /*
  * out[n] := H(A).H(B[n]) for n < count: one parent A composed with count
@@ -59,6 +69,8 @@ extern void matrix3DMultiplyMany(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t
  * of the B[n] or out[n]. out may be B.
  */
 extern void matrix3DMultiplyEach(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count);
+extern int matrix3DMultiplyEachChecked(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count,
+                                       char* message, size_t size);
 
 #ifdef __cplusplus
 }

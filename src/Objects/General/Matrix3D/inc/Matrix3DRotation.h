@@ -58,11 +58,23 @@ extern void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az, f
                                 long mode);
 
 /*
+ * The checked form of matrix3DRotationSet (Matrix3D.h says how checked
+ * forms report): 1 when the axis is zero or has an infinite or NaN
+ * component.
+ */
+extern int matrix3DRotationSetChecked(Matrix3D Matrix, float ax, float ay, float az, float degrees,
+                                      long mode, char* message, size_t size);
+
+/*
  * matrix3DRotationSet with the angle in radians (sine and cosine from
  * matrix3DSinCosRadians).
  */
 extern void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radians,
                                        long mode);
+
+/* The checked form of matrix3DRotationSetRadians: 1 on the same axes. */
+extern int matrix3DRotationSetRadiansChecked(Matrix3D Matrix, float ax, float ay, float az,
+                                             float radians, long mode, char* message, size_t size);
 
 /*
  * Sets the 3x3 block of Matrix to the rotation of the quaternion
@@ -74,6 +86,13 @@ extern void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, floa
  * quaternion is zero or has an infinite or NaN component.
  */
 extern void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode);
+
+/*
+ * The checked form of matrix3DQuaternionSet: 1 when the quaternion is zero
+ * or has an infinite or NaN component.
+ */
+extern int matrix3DQuaternionSetChecked(Matrix3D Matrix, float w, float x, float y, float z,
+                                        long mode, char* message, size_t size);
 
 /*
  * Stores in q the unit quaternion of the rotation block of Matrix, w first:
@@ -106,6 +125,10 @@ extern void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]);
 extern void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3,
                              long mode);
 
+/* The checked form of matrix3DEulerSet: 1 on a NULL or unknown sequence. */
+extern int matrix3DEulerSetChecked(Matrix3D Matrix, const char* sequence, float a1, float a2,
+                                   float a3, long mode, char* message, size_t size);
+
 /*
  * Stores in angles the Euler angles in degrees of the rotation block of
  * Matrix for `sequence` (as in matrix3DEulerSet), in scipy's ranges: the
@@ -118,6 +141,13 @@ extern void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, fl
  * Ends the process on a NULL or unknown sequence.
  */
 extern void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]);
+
+/*
+ * The checked form of matrix3DEulerGet: 1 on a NULL or unknown sequence,
+ * angles left as they were.
+ */
+extern int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence, float angles[3],
+                                   char* message, size_t size);
 
 /*
  * Sets out to the transform a fraction t of the way from A to B: the
@@ -137,6 +167,15 @@ extern void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles
 extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
 
 /*
+ * matrix3DInterpolate for callers that take t from a user: returns 1, out
+ * left as it was, when t is infinite or NaN (where matrix3DInterpolate
+ * gives NaN), with the message "Fraction t (inf) is not finite: in
+ * matrix3DInterpolate" (t as printf's %g writes it); else 0 with out set.
+ */
+extern int matrix3DInterpolateChecked(Matrix3D out, Matrix3D A, Matrix3D B, float t, char* message,
+                                      size_t size);
+
+/*
  * Replaces the 3x3 block of Matrix by the rotation nearest to it (the
  * orthogonal factor of its polar decomposition), for a block that drifted
  * from a rotation over many products: ten Newton iterations
@@ -151,12 +190,7 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  */
 extern void matrix3DOrthonormalize(Matrix3D Matrix);
 
-/*
- * matrix3DOrthonormalize that returns instead of ending the process: 0 with
- * the block replaced, or 1 with Matrix left as it was and message (size
- * bytes; may be NULL when size is 0) holding the line matrix3DOrthonormalize
- * would print, without its newline, cut to size - 1 bytes.
- */
+/* The checked form of matrix3DOrthonormalize: 1 on the blocks it refuses. */
 extern int matrix3DOrthonormalizeChecked(Matrix3D Matrix, char* message, size_t size);
 
 #ifdef __cplusplus
