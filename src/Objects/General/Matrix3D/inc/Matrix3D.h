@@ -175,6 +175,27 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
  */
 extern int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
 
+/* Numbers as the matrix file reader and writers make them. */
+
+/* Bytes that hold any number matrix3DRealText writes, with its NUL. */
+#define MATRIX3D_REAL_TEXT_SIZE 161
+
+/*
+ * Writes x into text (MATRIX3D_REAL_TEXT_SIZE bytes) as one number of a
+ * matrix file, NUL-terminated, and returns its length: with exact 0 as
+ * matrix3DFileWrite writes it ("%15.6f " in the C locale, a blank after
+ * it), otherwise as matrix3DFileWriteExact does (lossless). The bytes do
+ * not depend on the locale.
+ */
+extern size_t matrix3DRealText(char* text, matrix3DParaTypeReal x, int exact);
+
+/*
+ * A number the reader parsed as a double, rounded to the nearest float as
+ * the matrix file readers round it, the same on every platform: beyond the
+ * float range +-inf, a NaN with its sign and the top of its payload.
+ */
+extern matrix3DParaTypeReal matrix3DRealFromDouble(double d);
+
 /* 4x4 text: the homogeneous matrix H as other tools write it, row by row. */
 
 /*
@@ -209,5 +230,8 @@ extern void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
 
 /* Arrays of points and vectors, many products per call. */
 #include "Matrix3DArrays.h"
+
+/* What a transform is, in words and numbers. */
+#include "Matrix3DDescribe.h"
 
 #endif /* MATRIX3D_H */
