@@ -42,10 +42,10 @@ typedef struct matrix3DDescription {
  * Fills description from the 3x3 block and the translation of Matrix (the
  * fourth row is not used).
  */
-extern void matrix3DDescriptionGet(Matrix3D Matrix, matrix3DDescription* description);
+extern MATRIX3D_API void matrix3DDescriptionGet(Matrix3D Matrix, matrix3DDescription* description);
 
 /* The verdict's words as describe prints them ("rigid", ...). */
-extern const char* matrix3DVerdictText(int verdict);
+extern MATRIX3D_API const char* matrix3DVerdictText(int verdict);
 
 /*
  * Writes into text the labelled lines that `matrix3d describe` prints,
@@ -59,14 +59,15 @@ extern const char* matrix3DVerdictText(int verdict);
  * *length + 1; or 1 on an unknown sequence, text empty and matrix3DEulerGet's line in
  * message (as the checked forms report, Matrix3D.h).
  */
-extern int matrix3DDescribeChecked(Matrix3D Matrix, const char* sequences, char* text, size_t size,
-                                   size_t* length, char* message, size_t messageSize);
+extern MATRIX3D_API int matrix3DDescribeChecked(Matrix3D Matrix, const char* sequences, char* text,
+                                                size_t size, size_t* length, char* message,
+                                                size_t messageSize);
 
 /*
  * The same lines written at the stream's current position; ends the process
  * on an unknown sequence, as matrix3DEulerGet does.
  */
-extern void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* sequences);
+extern MATRIX3D_API void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* sequences);
 
 #ifdef __cplusplus
 }
