@@ -8,11 +8,11 @@
  *
  * Every product and sum is rounded to single precision in the documented
  * order (sums start from +0.0, no fused multiply-add), so results are the
- * same bits on every compiler, flag set and platform; instruction sets
- * differ only in which NaN an arithmetic NaN result is (the README's
- * Platforms table). They assume the default floating-point
- * environment (round to nearest, no flush-to-zero); sine, cosine, the
- * rotations and the file readers and writers round to nearest in any mode. A program linked with
+ * same bits on every compiler, flag set and platform, but for the payloads
+ * of NaN results (docs/exactness.md#nan-payloads). They assume the default
+ * floating-point environment (round to nearest, no flush-to-zero); sine,
+ * cosine, the rotations and the file readers and writers round to nearest
+ * in any mode. A program linked with
  * -ffast-math by GCC (or by clang on Linux) starts with flush-to-zero on,
  * on x86-64 and aarch64: link it with -fno-fast-math to keep denormals.
  *

@@ -3,10 +3,9 @@
  * products in one call. Included by Matrix3D.h.
  *
  * Every result has the bits that the one-at-a-time function gives for the
- * same input (matrix3DMultiplyVector, matrix3DMultiply), NaN payloads
- * included, on every path (SSE2, AVX and AVX-512 chosen at run time, NEON,
- * portable; only where the compiler orders the operands, WebAssembly and
- * MSVC, may a NaN result carry another NaN operand's payload). No
+ * same input (matrix3DMultiplyVector, matrix3DMultiply) on every path
+ * (SSE2, AVX and AVX-512 chosen at run time, NEON, portable), NaN payloads
+ * as docs/exactness.md#nan-payloads says. No
  * alignment is asked of any array; an output may be its input (in place)
  * or an array that does not overlap it. A count of 0 does
  * nothing (the pointers are then not used); a null array with a count above
