@@ -6,10 +6,29 @@
 #include <pybind11/pybind11.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Matrix3D.h"
 
 namespace py = pybind11;
+
+// The message buffer of a checked call. A refused input is the library's
+// line, raised as ValueError: the bindings add no check and no text of
+// their own. `quoted` bytes more for a string of the caller's that the
+// line quotes (an Euler sequence), so that the line is whole.
+class Refusal {
+ public:
+  explicit Refusal(size_t quoted = 0) : text_(MATRIX3D_MESSAGE_SIZE + quoted, '\0') {}
+  char* text() { return text_.data(); }
+  size_t size() const { return text_.size(); }
+  // The status of the checked call: 0 done, else raises its line.
+  void check(int status) const {
+    if (status != 0) throw py::value_error(text_.data());
+  }
+
+ private:
+  std::vector<char> text_;
+};
 
 struct Transform {
   alignas(16) Matrix3D m;
