@@ -6,7 +6,7 @@
 // (ModuleArray) are mapped where they are, without copies: twice as fast
 // for a million points.
 import { float32Array } from "./args.js";
-import { block, core, heapMax, kBlockFloats, load, started } from "./core.js";
+import { block, callChecked, core, heapMax, kBlockFloats, load, started } from "./core.js";
 import { ELEMENTS, Transform, transformArgument } from "./transform.js";
 
 // True if a and b are views on one buffer whose floats overlap without
@@ -38,14 +38,14 @@ function mapArray(call, width, what, fn, t, input, out) {
   if (overlapsPartly(input, out)) input = input.slice();
   const matrix = load(0, m);
   if (inModule(input) && inModule(out)) {
-    module[fn](matrix, input.byteOffset, out.byteOffset, input.length / width);
+    callChecked(fn, matrix, input.byteOffset, out.byteOffset, input.length / width);
     return out;
   }
   const per = kBlockFloats - kBlockFloats % width;
   for (let start = 0; start < input.length; start += per) {
     const end = Math.min(start + per, input.length);
     module.HEAPF32.set(input.subarray(start, end), block >> 2);
-    module[fn](matrix, block, block, (end - start) / width);
+    callChecked(fn, matrix, block, block, (end - start) / width);
     out.set(module.HEAPF32.subarray(block >> 2, (block >> 2) + (end - start)), start);
   }
   return out;
@@ -108,17 +108,17 @@ export class ModuleArray {
 // Points x, y, z (3 floats each) mapped through t (w = 1). Into out (a
 // Float32Array of the same length, may be points itself) or a new array.
 export function applyPoints(t, points, out) {
-  return mapArray("applyPoints", 3, "points", "_matrix3DMultiplyPoints", t, points, out);
+  return mapArray("applyPoints", 3, "points", "_matrix3DMultiplyPointsChecked", t, points, out);
 }
 
 // Directions x, y, z (3 floats each) mapped by t's linear part (w = 0).
 export function applyDirections(t, directions, out) {
-  return mapArray("applyDirections", 3, "directions", "_matrix3DMultiplyDirections", t, directions, out);
+  return mapArray("applyDirections", 3, "directions", "_matrix3DMultiplyDirectionsChecked", t, directions, out);
 }
 
 // 4-vectors x, y, z, w (4 floats each) mapped through t.
 export function applyVectors(t, vectors, out) {
-  return mapArray("applyVectors", 4, "vectors", "_matrix3DMultiplyVectors", t, vectors, out);
+  return mapArray("applyVectors", 4, "vectors", "_matrix3DMultiplyVectorsChecked", t, vectors, out);
 }
 
 // Many products, 16 floats per matrix in column-major order: out[i] =
@@ -149,8 +149,8 @@ export function composeMany(a, b, out) {
   if (!parent && overlapsPartly(a, out)) a = a.slice();
   const matrix = parent ? load(0, a[ELEMENTS]) : 0;
   if (inModule(b) && inModule(out) && (parent || inModule(a))) {
-    if (parent) module._matrix3DMultiplyEach(out.byteOffset, matrix, b.byteOffset, b.length / 16);
-    else module._matrix3DMultiplyMany(out.byteOffset, a.byteOffset, b.byteOffset, b.length / 16);
+    if (parent) callChecked("_matrix3DMultiplyEachChecked", out.byteOffset, matrix, b.byteOffset, b.length / 16);
+    else callChecked("_matrix3DMultiplyManyChecked", out.byteOffset, a.byteOffset, b.byteOffset, b.length / 16);
     return out;
   }
   const per = kBlockFloats >> 1;  // a block each of a and b
@@ -160,10 +160,10 @@ export function composeMany(a, b, out) {
     const pa = block, pb = block + n * 4;
     heap.set(b.subarray(start, end), pb >> 2);
     if (parent) {
-      module._matrix3DMultiplyEach(pb, matrix, pb, n / 16);
+      callChecked("_matrix3DMultiplyEachChecked", pb, matrix, pb, n / 16);
     } else {
       heap.set(a.subarray(start, end), pa >> 2);
-      module._matrix3DMultiplyMany(pb, pa, pb, n / 16);
+      callChecked("_matrix3DMultiplyManyChecked", pb, pa, pb, n / 16);
     }
     out.set(module.HEAPF32.subarray(pb >> 2, (pb >> 2) + n), start);
   }

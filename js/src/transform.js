@@ -2,12 +2,16 @@
 // is WebGL's and gl-matrix's column-major order: element 4c + r is row r,
 // column c of the homogeneous matrix H, the translation is elements 12..14.
 // Immutable: every call computes into module memory and returns a new one.
+//
+// The names are the package's vocabulary, shared with Python's in
+// camelCase (docs/vocabulary.md); the older names stay, each calling the
+// new one.
 import { floatsOf, sixteen, toFloatBits } from "./args.js";
-import { core, kMatrixBytes, load, scratch, started, unload } from "./core.js";
+import { callChecked, core, kMatrixBytes, load, scratch, started, unload } from "./core.js";
 import {
-  eulerBy, eulerOf, interpolated, orthonormalized, quaternionBy, quaternionOf, rotationBy,
+  axisAngleBy, eulerBy, eulerOf, interpolated, orthonormalized, quaternionBy, quaternionOf,
 } from "./rotations.js";
-import { readText, writtenText } from "./text.js";
+import { description, readText, writtenText } from "./text.js";
 
 export const ELEMENTS = Symbol("matrix3d.elements");
 
@@ -21,6 +25,25 @@ export function fromElements(m) {
 export function transformArgument(t, call) {
   if (!(t instanceof Transform)) throw new TypeError(`matrix3d: ${call}: expected a Transform`);
   return t[ELEMENTS];
+}
+
+// A 3x3 block given row by row: 9 numbers, or 3 rows of 3.
+function rowsOf(rows) {
+  const call = "fromRotationMatrix";
+  const nested = !(rows instanceof Float32Array) && rows != null && rows.length === 3 &&
+    typeof rows[0] === "object" && rows[0] !== null;
+  if (!nested) {
+    const a = floatsOf(rows, call, "9 numbers, or 3 rows of 3");
+    if (a.length !== 9) throw new RangeError(`matrix3d: ${call}: expected 9 numbers (3 rows of 3), got ${a.length}`);
+    return a;
+  }
+  const a = new Float32Array(9);
+  for (let i = 0; i < 3; i++) {
+    const row = floatsOf(rows[i], call, "9 numbers, or 3 rows of 3");
+    if (row.length !== 3) throw new RangeError(`matrix3d: ${call}: row ${i} has ${row.length} numbers, not 3`);
+    a.set(row, 3 * i);
+  }
+  return a;
 }
 
 export class Transform {
@@ -47,28 +70,27 @@ export class Transform {
     return Transform.identity().withTranslation(x, y, z);
   }
 
-  // The identity with a 3x3 linear part given row by row (9 numbers, row
-  // major: a11 a12 a13 a21 ...).
+  // The identity with a 3x3 linear part given row by row: 9 numbers (row
+  // major: a11 a12 a13 a21 ...) or three rows of three.
   static fromRotationMatrix(rows) {
     started();
-    const a = floatsOf(rows, "fromRotationMatrix", "9 numbers");
-    if (a.length !== 9) throw new RangeError(`matrix3d: fromRotationMatrix: expected 9 numbers (3 rows of 3), got ${a.length}`);
+    const a = rowsOf(rows);
     const dst = scratch, src = scratch + kMatrixBytes;
     core.HEAPF32.set(a, src >> 2);
-    core._m3dJsFromRotationMatrix(dst, src);
+    callChecked("_m3dJsFromRotationMatrix", dst, src);
     return fromElements(unload(dst));
   }
 
-  // The rotation by `degrees` about the axis (ax, ay, az) (any length, not
-  // zero), counter-clockwise seen from the axis' tip. Sine and cosine are the
+  // The rotation by `degrees` about axis [x, y, z] (any length, not zero),
+  // counter-clockwise seen from the axis' tip. Sine and cosine are the
   // library's own, correctly rounded: quarter turns give exact 0 and 1.
-  static rotation(ax, ay, az, degrees) {
-    return fromElements(rotationBy(null, "_matrix3DRotationSet", "matrix3DRotationSet", ax, ay, az, degrees));
+  static fromAxisAngle(axis, degrees) {
+    return fromElements(axisAngleBy(null, "_matrix3DRotationSetChecked", "fromAxisAngle", axis, degrees));
   }
 
   // The same with the angle in radians.
-  static rotationRadians(ax, ay, az, radians) {
-    return fromElements(rotationBy(null, "_matrix3DRotationSetRadians", "matrix3DRotationSetRadians", ax, ay, az, radians));
+  static fromAxisAngleRadians(axis, radians) {
+    return fromElements(axisAngleBy(null, "_matrix3DRotationSetRadiansChecked", "fromAxisAngleRadians", axis, radians));
   }
 
   // The rotation of the quaternion w + xi + yj + zk, w first (any length,
@@ -77,26 +99,42 @@ export class Transform {
     return fromElements(quaternionBy(null, w, x, y, z));
   }
 
-  // The rotation of three Euler angles in degrees, in scipy's convention:
-  // "ZYX" intrinsic (upper case: R = Rz(a1) Ry(a2) Rx(a3)), "xyz" extrinsic
-  // (lower case: about the fixed axes, a1 first); the six Tait-Bryan and
-  // the six proper Euler sequences.
+  // The rotation of three Euler angles in degrees, given as an array of
+  // three or as three numbers, in scipy's convention: "ZYX" intrinsic
+  // (upper case: R = Rz(a1) Ry(a2) Rx(a3)), "xyz" extrinsic (lower case:
+  // about the fixed axes, a1 first); the six Tait-Bryan and the six proper
+  // Euler sequences.
   static fromEuler(sequence, a1, a2, a3) {
-    return fromElements(eulerBy(null, sequence, a1, a2, a3));
+    return fromElements(eulerBy(null, "fromEuler", sequence, a1, a2, a3));
   }
 
   // The transform a matrix file holds (four lines of three numbers, as
-  // toString() writes them); a malformed text throws a Matrix3DError with
+  // toText() writes them); a malformed text throws a Matrix3DError with
   // the reader's message, and so does a 4x4 matrix written row by row,
-  // which parseHomogeneous reads.
-  static parse(text) {
-    return fromElements(readText("parse", "_m3dJsFileRead", text, "read it with Transform.parseHomogeneous"));
+  // which fromHomogeneousText reads.
+  static fromText(text) {
+    return fromElements(readText("fromText", "_m3dJsFileRead", text, "read it with Transform.fromHomogeneousText"));
   }
 
   // The transform of a 4x4 homogeneous matrix written row by row (16
   // numbers, the last row 0 0 0 1), as PDAL, Open3D, CloudCompare and
   // numpy's savetxt write it; anything else throws a Matrix3DError with
   // the reader's message.
+  static fromHomogeneousText(text) {
+    return fromElements(readText("fromHomogeneousText", "_m3dJsHomogeneousRead", text));
+  }
+
+  // The older names: four numbers for the axis and angle; the text
+  // readers, whose refusal of the other text names the other older name.
+  static rotation(ax, ay, az, degrees) {
+    return Transform.fromAxisAngle([ax, ay, az], degrees);
+  }
+  static rotationRadians(ax, ay, az, radians) {
+    return Transform.fromAxisAngleRadians([ax, ay, az], radians);
+  }
+  static parse(text) {
+    return fromElements(readText("parse", "_m3dJsFileRead", text, "read it with Transform.parseHomogeneous"));
+  }
   static parseHomogeneous(text) {
     return fromElements(readText("parseHomogeneous", "_m3dJsHomogeneousRead", text));
   }
@@ -113,19 +151,27 @@ export class Transform {
   }
 
   // This transform with its linear part replaced by a rotation, its
-  // translation kept: as rotation(), rotationRadians(), fromQuaternion()
-  // and fromEuler() make them.
-  withRotation(ax, ay, az, degrees) {
-    return fromElements(rotationBy(this[ELEMENTS], "_matrix3DRotationSet", "matrix3DRotationSet", ax, ay, az, degrees));
+  // translation kept: as fromAxisAngle(), fromAxisAngleRadians(),
+  // fromQuaternion() and fromEuler() make them.
+  withAxisAngle(axis, degrees) {
+    return fromElements(axisAngleBy(this[ELEMENTS], "_matrix3DRotationSetChecked", "withAxisAngle", axis, degrees));
   }
-  withRotationRadians(ax, ay, az, radians) {
-    return fromElements(rotationBy(this[ELEMENTS], "_matrix3DRotationSetRadians", "matrix3DRotationSetRadians", ax, ay, az, radians));
+  withAxisAngleRadians(axis, radians) {
+    return fromElements(axisAngleBy(this[ELEMENTS], "_matrix3DRotationSetRadiansChecked", "withAxisAngleRadians", axis, radians));
   }
   withQuaternion(w, x, y, z) {
     return fromElements(quaternionBy(this[ELEMENTS], w, x, y, z));
   }
   withEuler(sequence, a1, a2, a3) {
-    return fromElements(eulerBy(this[ELEMENTS], sequence, a1, a2, a3));
+    return fromElements(eulerBy(this[ELEMENTS], "withEuler", sequence, a1, a2, a3));
+  }
+
+  // The older names, with four numbers for the axis and angle.
+  withRotation(ax, ay, az, degrees) {
+    return this.withAxisAngle([ax, ay, az], degrees);
+  }
+  withRotationRadians(ax, ay, az, radians) {
+    return this.withAxisAngleRadians([ax, ay, az], radians);
   }
 
   // H(this).H(b): b applies first, then this.
@@ -147,7 +193,8 @@ export class Transform {
   }
 
   // The rigid inverse: the rotation transposed, the translation -(R^T.t).
-  // The inverse only when the linear part is a rotation (nothing checks it).
+  // The inverse only when the linear part is a rotation (nothing checks it:
+  // describe() says whether it is).
   inverse() {
     started();
     const at = load(0, this[ELEMENTS]);
@@ -164,7 +211,7 @@ export class Transform {
     const m = load(0, this[ELEMENTS]);
     const at = scratch + kMatrixBytes;
     core.HEAPF32.set(x, at >> 2);
-    core._m3dJsMultiplyVector(at, m);
+    callChecked("_m3dJsMultiplyVector", at, m);
     return unload(at, 4);
   }
 
@@ -175,18 +222,27 @@ export class Transform {
 
   // The unit quaternion of the rotation, w first (w >= 0): a new
   // Float32Array [w, x, y, z].
-  quaternion() {
+  asQuaternion() {
     return quaternionOf(this[ELEMENTS]);
   }
 
   // The Euler angles in degrees for a sequence (as fromEuler), in scipy's
   // ranges and gimbal-lock choice: a new Float32Array of 3.
+  asEuler(sequence) {
+    return eulerOf(this[ELEMENTS], "asEuler", sequence);
+  }
+
+  // The older names.
+  quaternion() {
+    return this.asQuaternion();
+  }
   euler(sequence) {
-    return eulerOf(this[ELEMENTS], sequence);
+    return eulerOf(this[ELEMENTS], "euler", sequence);
   }
 
   // The transform a fraction t of the way from this to b: the rotation by
-  // spherical interpolation (shorter arc), the translation linearly.
+  // spherical interpolation (shorter arc), the translation linearly. A t
+  // that is not finite throws a Matrix3DError with the library's message.
   interpolate(b, t) {
     return fromElements(interpolated(this[ELEMENTS], transformArgument(b, "interpolate"), t));
   }
@@ -199,26 +255,45 @@ export class Transform {
     return fromElements(orthonormalized(this[ELEMENTS]));
   }
 
+  // What this transform is, as `matrix3d describe` prints it: translation,
+  // rotation, quaternion, a line for each Euler sequence of `euler` (one
+  // name or an array of them), determinant, orthonormality, verdict.
+  describe(euler) {
+    return description(this[ELEMENTS], euler);
+  }
+
   // The 16 floats in column-major order (element 4c + r = H(r, c)), a copy.
   toArray() {
     return this[ELEMENTS].slice();
   }
 
-  // The matrix file: four lines of three numbers, each as C's "%15.6f "
-  // prints it, the rotation rows then the translation, no final newline.
+  // The matrix file: four lines of three numbers, the rotation rows then
+  // the translation, no final newline; without loss (every number as C's
+  // "%15.6f " prints it where six decimals read back as the same float,
+  // else with the fewest more decimals that do), or with { exact: false }
+  // six decimals always, as toString().
+  toText({ exact = true } = {}) {
+    const writer = exact ? "_m3dJsFileWriteExact" : "_m3dJsFileWrite";
+    return writtenText(writer, this[ELEMENTS], "toText", "the matrix file");
+  }
+
+  // The 4x4 text fromHomogeneousText reads: H row by row, four lines of
+  // four numbers, each line ended by a newline, each number without loss.
+  toHomogeneousText() {
+    return writtenText("_m3dJsHomogeneousWrite", this[ELEMENTS], "toHomogeneousText", "the text");
+  }
+
+  // The matrix file with six decimals a number, matrix3DFileWrite's bytes:
+  // the string a Transform converts to.
   toString() {
-    return writtenText("_m3dJsFileWrite", this[ELEMENTS], "toString", "the matrix file");
+    return this.toText({ exact: false });
   }
 
-  // The matrix file without loss: toString()'s bytes wherever six decimals
-  // read back as the same float, else the fewest more decimals that do.
+  // The older names of toText() and toHomogeneousText().
   toExactString() {
-    return writtenText("_m3dJsFileWriteExact", this[ELEMENTS], "toExactString", "the matrix file");
+    return this.toText();
   }
-
-  // The 4x4 text parseHomogeneous reads: H row by row, four lines of four
-  // numbers, each line ended by a newline, each number without loss.
   toHomogeneousString() {
-    return writtenText("_m3dJsHomogeneousWrite", this[ELEMENTS], "toHomogeneousString", "the text");
+    return this.toHomogeneousText();
   }
 }
