@@ -12,7 +12,8 @@ the tree.
 examples: runs, in order and in one scratch folder that sees the tree (each
 top-level entry linked in, and `build` linked to BUILD_DIR), the blocks of
 the Markdown documents that follow a line `<!-- checked by tests/docs -->`,
-then the manual page's EXAMPLES in an empty folder. In a block whose lines
+then the manual page's EXAMPLES in an empty folder; and the links of the
+documents installed into prefix/ by the README's install command. In a block whose lines
 start with `$ `, each such line is a command and the lines after it are its
 output (trailing blanks aside; `...` in a line stands for any text); in
 another block every line is a command. A block marked
@@ -252,6 +253,10 @@ def examples(source, build):
             for name, body in marked_blocks(path):
                 faults += run_block(shell, path.relative_to(source), name, body, folder)
                 ran += 1
+        # The README installs into prefix/: the installed documents' links hold too.
+        installed = Path(folder) / "prefix" / "share" / "doc" / "Matrix3D"
+        if installed.is_dir():
+            faults += links(installed)
         man = source / "tools" / "matrix3d" / "matrix3d.1"
         empty = Path(folder) / "man-examples"
         empty.mkdir()
