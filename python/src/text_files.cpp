@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "describe.h"
+#include "matrix3DDescribe.h"
 #include "transform.h"
 
 namespace {

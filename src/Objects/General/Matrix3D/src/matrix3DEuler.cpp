@@ -3,8 +3,8 @@
 
 #include "Matrix3D.h"
 #include "matrix3DExact.h"
-#include "matrix3DFailure.h"
 #include "matrix3DFpEnv.h"
+#include "matrix3DRefusal.h"
 #include "matrix3DRotationBlock.h"
 #include "matrix3DTrig.h"
 
@@ -13,12 +13,6 @@ namespace {
 // The second angle is taken as locked within this many radians of +-90
 // degrees (Tait-Bryan) or of 0 and 180 (proper Euler): scipy's threshold.
 const double kGimbalLock = 1e-7;
-
-#if defined(__GNUC__) || defined(__clang__)
-#define M3D_OUT_OF_LINE __attribute__((noinline, cold))
-#else
-#define M3D_OUT_OF_LINE __declspec(noinline)
-#endif
 
 struct Sequence {
   int axis[3];     // 0, 1, 2 for x, y, z
@@ -31,27 +25,25 @@ inline int axisOf(char letter, char x) {
   return offset < 3 ? static_cast<int>(offset) : -1;
 }
 
-[[noreturn]] M3D_OUT_OF_LINE void unknownSequence(const char* sequence, const char* function) {
-  m3dFail(
-      "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: intrinsic, "
-      "all lower case: extrinsic; no axis twice in a row): in %s\n",
-      sequence != nullptr ? sequence : "(null)", function);
-}
-
-inline Sequence parseSequence(const char* sequence, const char* function) {
-  Sequence seq = {{-1, -1, -1}, false};
+// The sequence in *seq, or the refusal of an unknown one.
+inline int parseSequence(const char* sequence, const char* function, const m3dRefusal& refusal,
+                         Sequence* seq) {
+  *seq = {{-1, -1, -1}, false};
   // Each letter is read only after the one before it was an axis, so that a
   // short string is not read past its end.
   if (sequence != nullptr) {
-    seq.extrinsic = sequence[0] >= 'x';
-    const char x = seq.extrinsic ? 'x' : 'X';
-    if ((seq.axis[0] = axisOf(sequence[0], x)) >= 0 &&
-        (seq.axis[1] = axisOf(sequence[1], x)) >= 0 &&
-        (seq.axis[2] = axisOf(sequence[2], x)) >= 0 && sequence[3] == '\0' &&
-        seq.axis[1] != seq.axis[0] && seq.axis[2] != seq.axis[1])
-      return seq;
+    seq->extrinsic = sequence[0] >= 'x';
+    const char x = seq->extrinsic ? 'x' : 'X';
+    if ((seq->axis[0] = axisOf(sequence[0], x)) >= 0 &&
+        (seq->axis[1] = axisOf(sequence[1], x)) >= 0 &&
+        (seq->axis[2] = axisOf(sequence[2], x)) >= 0 && sequence[3] == '\0' &&
+        seq->axis[1] != seq->axis[0] && seq->axis[2] != seq->axis[1])
+      return 0;
   }
-  unknownSequence(sequence, function);
+  return m3dRefuse(refusal,
+                   "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: "
+                   "intrinsic, all lower case: extrinsic; no axis twice in a row): in %s",
+                   sequence != nullptr ? sequence : "(null)", function);
 }
 
 // The rotation by (s, c) about coordinate axis n.
@@ -133,12 +125,11 @@ void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
   out[2] = m3dResult(c);
 }
 
-}  // namespace
-
-extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2,
-                                 float a3, long mode) {
+int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3, long mode,
+             const m3dRefusal& refusal) {
   const m3dNearestRounding nearest;
-  const Sequence seq = parseSequence(sequence, "matrix3DEulerSet");
+  Sequence seq;
+  if (parseSequence(sequence, "matrix3DEulerSet", refusal, &seq)) return 1;
   const float angles[3] = {a1, a2, a3};
   float s[3], c[3];
   for (int n = 0; n < 3; n++) matrix3DSinCos(angles[n], &s[n], &c[n]);
@@ -149,17 +140,19 @@ extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1
   turnColumns(r, seq.axis[1], s[1], c[1]);
   turnColumns(r, seq.axis[last], s[last], c[last]);
   m3dStoreBlock(Matrix, r, mode);
+  return 0;
 }
 
-extern "C" void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]) {
+int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], const m3dRefusal& refusal) {
   const m3dNearestRounding nearest;
-  const Sequence seq = parseSequence(sequence, "matrix3DEulerGet");
+  Sequence seq;
+  if (parseSequence(sequence, "matrix3DEulerGet", refusal, &seq)) return 1;
   double R[3][3];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) R[i][j] = Matrix[j][i];
   if (!seq.extrinsic) {
     intrinsicAngles(R, seq.axis, false, angles);
-    return;
+    return 0;
   }
   // "xyz" (a1, a2, a3) is "ZYX" (a3, a2, a1); scipy's zero stays the third.
   const int reversed[3] = {seq.axis[2], seq.axis[1], seq.axis[0]};
@@ -168,4 +161,26 @@ extern "C" void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float an
   angles[0] = back[2];
   angles[1] = back[1];
   angles[2] = back[0];
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int matrix3DEulerSetChecked(Matrix3D Matrix, const char* sequence, float a1, float a2,
+                                       float a3, long mode, char* message, size_t size) {
+  return eulerSet(Matrix, sequence, a1, a2, a3, mode, m3dInto(message, size));
+}
+
+extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2,
+                                 float a3, long mode) {
+  eulerSet(Matrix, sequence, a1, a2, a3, mode, m3dExiting());
+}
+
+extern "C" int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence, float angles[3],
+                                       char* message, size_t size) {
+  return eulerGet(Matrix, sequence, angles, m3dInto(message, size));
+}
+
+extern "C" void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]) {
+  eulerGet(Matrix, sequence, angles, m3dExiting());
 }

@@ -4,6 +4,7 @@
 #include "Matrix3D.h"
 #include "matrix3DExact.h"
 #include "matrix3DFpEnv.h"
+#include "matrix3DRefusal.h"
 #include "matrix3DRotationBlock.h"
 #include "matrix3DTrig.h"
 #include "matrix3DTrigCore.h"
@@ -27,6 +28,17 @@ float sinOf(double angle) {
 bool sameBits(float a, float b) { return m3dFloatBits(a) == m3dFloatBits(b); }
 
 }  // namespace
+
+extern "C" int matrix3DInterpolateChecked(Matrix3D out, Matrix3D A, Matrix3D B, float t,
+                                          char* message, size_t size) {
+  const m3dRefusal refusal = m3dInto(message, size);
+  if (!std::isfinite(t)) {
+    return m3dRefuse(refusal, "Fraction t (%g) is not finite: in matrix3DInterpolate",
+                     static_cast<double>(t));
+  }
+  matrix3DInterpolate(out, A, B, t);
+  return 0;
+}
 
 extern "C" void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t) {
   const m3dNearestRounding nearest;

@@ -1,12 +1,15 @@
 // Applying a transform to a homogeneous 4-vector (the kernel: vectorsBlock
 // in matrix3DKernels.h, on four lanes).
 #include "Matrix3D.h"
-#include "matrix3DFailure.h"
 #include "matrix3DKernels.h"
+#include "matrix3DRefusal.h"
 
-extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
+namespace {
+
+int multiplyVector(floatVector* v, Matrix3D Matrix, const m3dRefusal& refusal) {
   if (v->size != 4) {
-    m3dFail("Vector size is wrong in matrix3DMutliplyVector: %ld\n", static_cast<long>(v->size));
+    return m3dRefuse(refusal, "Vector size is wrong in matrix3DMutliplyVector: %ld",
+                     static_cast<long>(v->size));
   }
   // The temporary first: nothing of the image has to live across the call.
   floatVector tmp;
@@ -19,4 +22,16 @@ extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
   m3dStore(tmp.data, image);
   m3dStore(v->data, image);
   floatVectorFree(&tmp);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int matrix3DMultiplyVectorChecked(floatVector* v, Matrix3D Matrix, char* message,
+                                             size_t size) {
+  return multiplyVector(v, Matrix, m3dInto(message, size));
+}
+
+extern "C" void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix) {
+  multiplyVector(v, Matrix, m3dExiting());
 }
