@@ -44,14 +44,6 @@ Angles anglesOf(py::handle angles, py::handle a2, py::handle a3) {
       {realArgument(s[0], "angles"), realArgument(s[1], "angles"), realArgument(s[2], "angles")}};
 }
 
-// A C string holds no NUL: a sequence with one would be cut short, and a
-// refusal would quote another sequence than the one given.
-const std::string& sequenceOf(const std::string& sequence) {
-  if (sequence.find('\0') != std::string::npos)
-    throw py::value_error("sequence must not hold a NUL character");
-  return sequence;
-}
-
 // The rotations into a fresh identity (base null: mode 1), or into base's
 // matrix with its translation and fourth row kept (mode 0).
 Transform target(const Transform* base, long* mode) {
@@ -95,7 +87,7 @@ Transform byEuler(const Transform* base, const std::string& sequence, py::handle
   long mode;
   Transform t = target(base, &mode);
   Refusal refusal(sequence.size());
-  refusal.check(matrix3DEulerSetChecked(t.m, sequenceOf(sequence).c_str(), a.a[0], a.a[1], a.a[2],
+  refusal.check(matrix3DEulerSetChecked(t.m, sequenceArgument(sequence), a.a[0], a.a[1], a.a[2],
                                         mode, refusal.text(), refusal.size()));
   return t;
 }
@@ -113,7 +105,7 @@ py::tuple asEuler(const Transform& t, const std::string& sequence) {
   copyMatrix(m, t);
   float angles[3];
   Refusal refusal(sequence.size());
-  refusal.check(matrix3DEulerGetChecked(m, sequenceOf(sequence).c_str(), angles, refusal.text(),
+  refusal.check(matrix3DEulerGetChecked(m, sequenceArgument(sequence), angles, refusal.text(),
                                         refusal.size()));
   return py::make_tuple(angles[0], angles[1], angles[2]);
 }

@@ -276,10 +276,8 @@ std::string eulerSequences(py::handle euler, Matrix3D m) {
     const std::string sequence = name.cast<std::string>();
     float angles[3];
     Refusal refusal(sequence.size());
-    if (sequence.find('\0') != std::string::npos)
-      throw py::value_error("sequence must not hold a NUL character");
-    refusal.check(
-        matrix3DEulerGetChecked(m, sequence.c_str(), angles, refusal.text(), refusal.size()));
+    refusal.check(matrix3DEulerGetChecked(m, sequenceArgument(sequence), angles, refusal.text(),
+                                          refusal.size()));
     joined += (joined.empty() ? "" : " ") + sequence;
   }
   return joined;

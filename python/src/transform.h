@@ -6,6 +6,7 @@
 #include <pybind11/pybind11.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Matrix3D.h"
@@ -38,6 +39,15 @@ struct Transform {
 // without the GIL.
 inline void copyMatrix(Matrix3D dst, const Transform& t) {
   std::memcpy(dst, t.m, sizeof(Matrix3D));
+}
+
+// A sequence argument as the C string the library takes: one with a NUL
+// would be cut short there, and a refusal would quote another sequence
+// than the one given.
+inline const char* sequenceArgument(const std::string& sequence) {
+  if (sequence.find('\0') != std::string::npos)
+    throw py::value_error("sequence must not hold a NUL character");
+  return sequence.c_str();
 }
 
 void bindTransform(py::module_& module);
