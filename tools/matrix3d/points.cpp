@@ -10,7 +10,6 @@
 
 #include "StringModule.h"
 #include "line_input.h"
-#include "matrix3DRealFromDouble.h"
 #include "number_range.h"
 #include "point_fields.h"
 #include "tool.h"
@@ -115,7 +114,7 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
       break;
     }
     float point[3];
-    for (int k = 0; k < 3; k++) point[k] = m3dRealFromDouble(xyz[k]);
+    for (int k = 0; k < 3; k++) point[k] = matrix3DRealFromDouble(xyz[k]);
     if (mayBeLost(point)) {
       // The images before the first warning go out first.
       if (!ranges.any() && (!mapPoints() || !flushTextPoints())) {
