@@ -101,6 +101,9 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output);
 // The same for points read as packed little-endian float32 x y z; false
 // also after reporting a partial point at the end.
 bool applyToF32Points(LineInput& in, Matrix3D m, bool f32Output);
+// Maps count points x y z of `in` through m, in place
+// (matrix3DMultiplyPoints); false after reporting a refusal.
+bool mapInPlace(const LineInput& in, Matrix3D m, float* xyz, size_t count);
 // Images written as "%15.6f " text lines (buffered: flushTextPoints writes
 // what is held) or as packed little-endian float32; false after reporting
 // a write error.
