@@ -4,9 +4,10 @@
 // printed in the same lines. corpusDigest(matrix3d) returns that text.
 // Not computed: inverseTrig, the library's private arcsine, arccosine and
 // arctangent, which the package does not expose.
-// The native program's lines and these agree as the README says: every
-// result bit with each NaN counted as one NaN, and raw where no arithmetic
-// runs (the rotation import, the file bytes) and for the rotations (see
+// The native program's lines and these agree as
+// docs/exactness.md#nan-payloads says: every result bit with each NaN
+// counted as one NaN, and raw where no arithmetic runs (the rotation
+// import, the file bytes) and for the rotations (see
 // test/native_digest.mjs for which lines, and why not the others).
 
 // std::mt19937.

@@ -12,7 +12,7 @@ await matrix3d.ready;
 
 const bitsOf = (floats) => Array.from(new Uint32Array(Float32Array.from(floats).buffer));
 // The bits, each NaN as one NaN: which NaN arithmetic makes is the engine's
-// and the compiler's operand order's in WebAssembly (README, Platforms).
+// and the compiler's operand order's in WebAssembly (docs/exactness.md#nan-payloads).
 const numberBitsOf = (floats) => bitsOf(floats).map((b) => ((b & 0x7fffffff) > 0x7f800000 ? 0x7fc00000 : b));
 const detached = () => {
   const array = new Float32Array(3);
