@@ -12,9 +12,7 @@
 if(DEFINED ALLOWED)
   set(_allowed ${ALLOWED})
 else()
-  # The Python binding, being moved to the public API on its own branch.
-  set(_allowed python/src/numpy_args.cpp python/src/rotations.cpp python/src/text_files.cpp
-               python/CMakeLists.txt)
+  set(_allowed)  # none: the Python binding too uses the public API alone
 endif()
 
 file(GLOB_RECURSE _headers RELATIVE "${ROOT}" "${ROOT}/src/*.h" "${ROOT}/src/*.hpp")
