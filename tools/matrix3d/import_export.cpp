@@ -9,7 +9,6 @@
 
 #include "StringModule.h"
 #include "line_input.h"
-#include "matrix3DRealFromDouble.h"
 #include "memory_stream.h"
 #include "number_range.h"
 #include "tool.h"
@@ -42,7 +41,8 @@ void warnAboutRange(const std::string& name, std::string text) {
     for (long field = 1;
          stringParseNthRealData(line.c_str(), field, STRING_SEPARATORS, &value) == STRING_FIELD_OK;
          field++)
-      ranges.check(lineNumber, field, fieldText(line.c_str(), field), m3dRealFromDouble(value));
+      ranges.check(lineNumber, field, fieldText(line.c_str(), field),
+                   matrix3DRealFromDouble(value));
     start = end + 1;
   }
   ranges.finish();
