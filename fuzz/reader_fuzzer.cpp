@@ -14,7 +14,7 @@
 #include "Matrix3D.h"
 #include "StringModule.h"
 #include "fuzz_support.h"
-#include "matrix3DFileLines.h"
+#include "text/file_lines.h"
 
 namespace {
 

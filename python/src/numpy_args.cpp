@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "matrix3DRealFromDouble.h"
+#include "text/real_from_double.h"
 
 std::string ItemShape::text() const {
   std::string s = batch ? "(N" : "(";

@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "matrix3DExact.h"  // the checks compute as the library does: no fast-math
+#include "fp/exact.h"  // the checks compute as the library does: no fast-math
 #include "numpy_args.h"
 #include "transform.h"
 

@@ -5,8 +5,8 @@
 #include "StringModule.h"
 #include "describe.h"
 #include "line_input.h"
-#include "matrix3DRealFromDouble.h"
 #include "number_range.h"
+#include "text/real_from_double.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {

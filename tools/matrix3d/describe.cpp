@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "describe.h"
-#include "matrix3DTrig.h"
+#include "trig/inverse.h"
 
 namespace {
 

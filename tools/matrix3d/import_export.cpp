@@ -9,9 +9,9 @@
 
 #include "StringModule.h"
 #include "line_input.h"
-#include "matrix3DRealFromDouble.h"
 #include "memory_stream.h"
 #include "number_range.h"
+#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {

@@ -12,10 +12,10 @@
 #include "StringModule.h"
 #include "extra_fields.h"
 #include "line_input.h"
-#include "matrix3DFileLines.h"
-#include "matrix3DRealFromDouble.h"
 #include "memory_stream.h"
 #include "number_range.h"
+#include "text/file_lines.h"
+#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {

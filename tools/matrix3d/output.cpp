@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "StringModule.h"
-#include "matrix3DRealFromDouble.h"
-#include "matrix3DRealText.h"
-#include "matrix3DRealTextExact.h"
+#include "text/real_exact.h"
+#include "text/real_fixed.h"
+#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {

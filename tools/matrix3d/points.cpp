@@ -10,9 +10,9 @@
 
 #include "StringModule.h"
 #include "line_input.h"
-#include "matrix3DRealFromDouble.h"
 #include "number_range.h"
 #include "point_fields.h"
+#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {

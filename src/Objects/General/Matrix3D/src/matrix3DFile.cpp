@@ -1,7 +1,7 @@
 // The four-line matrix text file: writer, reader and format description.
 //
 // Numbers are written by the library's own "%15.6f " formatter
-// (matrix3DRealText.h): the bytes do not depend on the locale or on the C
+// (text/real_fixed.h): the bytes do not depend on the locale or on the C
 // library (glibc and macOS differ on the sign of NaN).
 #include <cerrno>
 #include <cstdio>
@@ -11,12 +11,12 @@
 
 #include "Matrix3D.h"
 #include "StringModule.h"
-#include "matrix3DExact.h"
-#include "matrix3DFailure.h"
-#include "matrix3DFileReader.h"
-#include "matrix3DFpEnv.h"
-#include "matrix3DRealText.h"
-#include "matrix3DRealTextExact.h"
+#include "errors/fail.h"
+#include "fp/default_env.h"
+#include "fp/exact.h"
+#include "text/file_reader.h"
+#include "text/real_exact.h"
+#include "text/real_fixed.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Composition of two transforms: P[i][j] = sum over k of A[k][j] * B[i][k]
-// (the kernel: m3dProduct in matrix3DKernels.h).
+// (the kernel: m3dProduct in kernels/bodies.h).
 #include "Matrix3D.h"
-#include "matrix3DDispatch.h"
+#include "kernels/dispatch.h"
 
 extern "C" void matrix3DMultiply(Matrix3D A, Matrix3D B) { M3D_DISPATCH(kAvx, Product, A, B, A); }
 

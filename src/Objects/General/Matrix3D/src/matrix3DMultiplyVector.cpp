@@ -1,8 +1,8 @@
 // Applying a transform to a homogeneous 4-vector (the kernel: vectorsBlock
-// in matrix3DKernels.h, on four lanes).
+// in kernels/bodies.h, on four lanes).
 #include "Matrix3D.h"
-#include "matrix3DKernels.h"
-#include "matrix3DRefusal.h"
+#include "errors/refusal.h"
+#include "kernels/bodies.h"
 
 namespace {
 

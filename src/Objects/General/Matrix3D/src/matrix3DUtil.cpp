@@ -1,7 +1,7 @@
 // Copy, rigid inverse and rotation import.
 #include "Matrix3D.h"
-#include "matrix3DDispatch.h"
-#include "matrix3DRefusal.h"
+#include "errors/refusal.h"
+#include "kernels/dispatch.h"
 
 extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
   for (int j = 0; j < 4; j++) {
@@ -11,7 +11,7 @@ extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
   }
 }
 
-// The rigid inverse: the kernel is m3dInverse in matrix3DKernels.h.
+// The rigid inverse: the kernel is m3dInverse in kernels/bodies.h.
 extern "C" void matrix3DInverse(Matrix3D mat) { M3D_DISPATCH(kAvx, Inverse, mat); }
 
 namespace {

@@ -1,0 +1,35 @@
+/*
+ * errors/refusal.h - where a refused input is reported. Each rule is
+ * checked once, in a function that takes an m3dRefusal: a checked form
+ * passes the caller's buffer, and the line is written there (cut to
+ * size - 1 bytes) and 1 returned; the exiting form passes m3dExiting(), and
+ * the same line goes to standard error with a newline, then exit status 1.
+ */
+#ifndef MATRIX3D_REFUSAL_H
+#define MATRIX3D_REFUSAL_H
+
+#include <cstddef>
+
+struct m3dRefusal {
+  char* message;  // the caller's buffer, or null
+  size_t size;
+  bool exits;
+};
+
+// The refusal of a checked form: its message starts empty.
+inline m3dRefusal m3dInto(char* message, size_t size) {
+  if (size > 0) message[0] = '\0';
+  return {message, size, false};
+}
+
+inline m3dRefusal m3dExiting() { return {nullptr, 0, true}; }
+
+// Formats the line (no newline) as printf does and reports it: returns 1,
+// or does not return when `to` exits. Out of line and cold, so that a
+// check costs the common path one compare and branch.
+#if defined(__GNUC__) || defined(__clang__)
+__attribute__((noinline, cold, format(printf, 2, 3)))
+#endif
+int m3dRefuse(const m3dRefusal& to, const char* format, ...);
+
+#endif /* MATRIX3D_REFUSAL_H */
