@@ -11,8 +11,8 @@ extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
   }
 }
 
-// The rigid inverse: the kernel is m3dInverse in kernels/bodies.h.
-extern "C" void matrix3DInverse(Matrix3D mat) { M3D_DISPATCH(kAvx, Inverse, mat); }
+// The rigid inverse: the kernel is m3dInverse in kernels/dispatch.h.
+extern "C" void matrix3DInverse(Matrix3D mat) { m3dInverse(mat); }
 
 namespace {
 

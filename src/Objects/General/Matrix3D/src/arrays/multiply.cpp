@@ -38,16 +38,16 @@ inline int check(const char* function, size_t count, size_t size, const void* a,
 
 // The kernels, chosen per call.
 void dispatchPoints(Matrix3D Matrix, const float* in, float* out, size_t count, float w) {
-  M3D_DISPATCH(kAvx512, Points, Matrix, in, out, count, w);
+  m3dPoints(Matrix, in, out, count, w);
 }
 void dispatchVectors(Matrix3D Matrix, const float* in, float* out, size_t count) {
-  M3D_DISPATCH(kAvx512, Vectors, Matrix, in, out, count);
+  m3dVectors(Matrix, in, out, count);
 }
 void dispatchMany(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count) {
-  M3D_DISPATCH(kAvx512, Many, out, A, B, count);
+  m3dMany(out, A, B, count);
 }
 void dispatchEach(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count) {
-  M3D_DISPATCH(kAvx512, Each, out, A, B, count);
+  m3dEach(out, A, B, count);
 }
 
 int points(Matrix3D Matrix, const float* in, float* out, size_t count, const m3dRefusal& refusal) {

@@ -10,11 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if defined(__GNUC__) || defined(__clang__)
-#define M3D_FAILURE_ATTRIBUTES __attribute__((noreturn, noinline, cold, format(printf, 1, 2)))
-#else
-#define M3D_FAILURE_ATTRIBUTES __declspec(noreturn) __declspec(noinline)
-#endif
+#include "fp/arch.h"
+
+#define M3D_FAILURE_ATTRIBUTES M3D_NORETURN M3D_OUT_OF_LINE M3D_PRINTF(1, 2)
 
 M3D_FAILURE_ATTRIBUTES static void m3dFail(const char* format, ...) {
   va_list args;

@@ -10,6 +10,8 @@
 
 #include <cstddef>
 
+#include "fp/arch.h"
+
 struct m3dRefusal {
   char* message;  // the caller's buffer, or null
   size_t size;
@@ -27,9 +29,6 @@ inline m3dRefusal m3dExiting() { return {nullptr, 0, true}; }
 // Formats the line (no newline) as printf does and reports it: returns 1,
 // or does not return when `to` exits. Out of line and cold, so that a
 // check costs the common path one compare and branch.
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((noinline, cold, format(printf, 2, 3)))
-#endif
-int m3dRefuse(const m3dRefusal& to, const char* format, ...);
+M3D_OUT_OF_LINE M3D_PRINTF(2, 3) int m3dRefuse(const m3dRefusal& to, const char* format, ...);
 
 #endif /* MATRIX3D_REFUSAL_H */

@@ -1,16 +1,23 @@
 /*
  * fp/arch.h - the target's instruction set and compiler, detected once,
  * and the facts the library and its tests rely on. A new platform starts
- * here (the README's porting checklist lists the other places).
+ * here (the README's porting checklist lists the other places). No other
+ * source of the library tests a compiler's or a target's predefined macro.
+ *
+ * Compiler (each 0 or 1; clang-cl is M3D_COMPILER_CLANG):
+ *   M3D_COMPILER_GCC (GCC, not clang), M3D_COMPILER_CLANG,
+ *   M3D_COMPILER_MSVC (MSVC's own cl; M3D_MSVC_VERSION its _MSC_VER)
+ *
+ * Instruction-set extensions the compiler may use (0 or 1: -msse4.1,
+ * -mavx, -march=..., /arch:...): M3D_ISA_SSE2, M3D_ISA_SSE4_1,
+ * M3D_ISA_AVX, M3D_ISA_AVX2, M3D_ISA_AVX512F; M3D_ISA_SSE_MATH: GCC and
+ * clang do float arithmetic in SSE registers (-mfpmath=sse, not the x87)
  *
  * Instruction set (at most one family is 1):
  *   M3D_ARCH_X86 (32- or 64-bit; M3D_ARCH_X86_64 the latter), M3D_ARCH_AARCH64,
  *   M3D_ARCH_ARM_VFP (32-bit ARM with VFP), M3D_ARCH_S390X, M3D_ARCH_PPC64,
  *   M3D_ARCH_RISCV, M3D_ARCH_WASM
  * M3D_GNU_ASM        GCC-style asm and attributes (GCC, clang, clang-cl)
- * M3D_CPU_DISPATCH   the processor model can be asked at run time
- *                    (__builtin_cpu_supports: GCC and clang, not against
- *                    MSVC's runtime, which lacks it)
  *
  * The vector path (one is 1), a folder under simd/:
  *   M3D_PATH_SSE (x86 with SSE2), M3D_PATH_NEON (aarch64), M3D_PATH_WASM
@@ -43,7 +50,17 @@
  *                      a first, as asm text over operands %0 (result), %1 (a),
  *                      %2 (b), in registers of M3D_ARCH_SCALAR_REG;
  *                      M3D_ARCH_SCALAR_TWO_OPERAND: %0 is a as well
+ *
+ * M3D_CLANG_OPTIMISER_CHECKS  clang with the error attribute and
+ *                    __builtin_bit_cast, which fp/exact.h asks the optimiser with
+ *
+ * Attributes, empty where the compiler has no such thing:
  *   M3D_INTERNAL       hidden visibility for the library's own entry points
+ *   M3D_OUT_OF_LINE    never inlined, and cold: slow paths and refusals, so
+ *                      that the common path needs no stack frame and a
+ *                      check costs it one compare and branch
+ *   M3D_NORETURN       does not return (a function that exits)
+ *   M3D_PRINTF(f, a)   argument f is a printf format for the arguments from a
  *   M3D_UNROLL(n)      unroll the loop that follows n times, where the
  *                      compiler takes the request
  */
@@ -52,6 +69,33 @@
 
 #include <stdint.h>
 
+#if defined(__clang__)
+#define M3D_COMPILER_CLANG 1
+#else
+#define M3D_COMPILER_CLANG 0
+#endif
+#if defined(__GNUC__) && !defined(__clang__)
+#define M3D_COMPILER_GCC 1
+#else
+#define M3D_COMPILER_GCC 0
+#endif
+#if defined(_MSC_VER) && !defined(__clang__)
+#define M3D_COMPILER_MSVC 1
+#define M3D_MSVC_VERSION _MSC_VER
+#else
+#define M3D_COMPILER_MSVC 0
+#define M3D_MSVC_VERSION 0
+#endif
+
+#if defined(__clang__)
+#if __has_attribute(error) && __has_builtin(__builtin_bit_cast)
+#define M3D_CLANG_OPTIMISER_CHECKS 1
+#endif
+#endif
+#ifndef M3D_CLANG_OPTIMISER_CHECKS
+#define M3D_CLANG_OPTIMISER_CHECKS 0
+#endif
+
 #if defined(__GNUC__) || defined(__clang__)
 #define M3D_GNU_ASM 1
 #if defined(_WIN32) || defined(__CYGWIN__)
@@ -59,11 +103,22 @@
 #else
 #define M3D_INTERNAL __attribute__((visibility("hidden")))
 #endif
+#define M3D_OUT_OF_LINE __attribute__((noinline, cold))
+#define M3D_NORETURN __attribute__((noreturn))
+#define M3D_PRINTF(f, a) __attribute__((format(printf, f, a)))
 #define M3D_PRAGMA(text) _Pragma(#text)
 #define M3D_UNROLL(n) M3D_PRAGMA(GCC unroll n)
 #else
 #define M3D_GNU_ASM 0
 #define M3D_INTERNAL
+#if M3D_COMPILER_MSVC
+#define M3D_OUT_OF_LINE __declspec(noinline)
+#define M3D_NORETURN __declspec(noreturn)
+#else
+#define M3D_OUT_OF_LINE
+#define M3D_NORETURN
+#endif
+#define M3D_PRINTF(f, a)
 #define M3D_UNROLL(n)
 #endif
 
@@ -108,12 +163,37 @@
 #define M3D_ARCH_WASM 0
 #endif
 
-/* Run-time processor checks: the compiler runtime's model (libgcc or
- * compiler-rt), which MSVC's runtime does not have. */
-#if M3D_ARCH_X86 && M3D_GNU_ASM && !defined(_MSC_VER)
-#define M3D_CPU_DISPATCH 1
+/* MSVC defines __AVX__ and up (/arch:AVX, ...) but not __SSE2__: its SSE2
+ * is _M_X64 or /arch:SSE2 (_M_IX86_FP 2). */
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#define M3D_ISA_SSE2 1
 #else
-#define M3D_CPU_DISPATCH 0
+#define M3D_ISA_SSE2 0
+#endif
+#if defined(__SSE_MATH__)
+#define M3D_ISA_SSE_MATH 1
+#else
+#define M3D_ISA_SSE_MATH 0
+#endif
+#if defined(__SSE4_1__)
+#define M3D_ISA_SSE4_1 1
+#else
+#define M3D_ISA_SSE4_1 0
+#endif
+#if defined(__AVX__)
+#define M3D_ISA_AVX 1
+#else
+#define M3D_ISA_AVX 0
+#endif
+#if defined(__AVX2__)
+#define M3D_ISA_AVX2 1
+#else
+#define M3D_ISA_AVX2 0
+#endif
+#if defined(__AVX512F__)
+#define M3D_ISA_AVX512F 1
+#else
+#define M3D_ISA_AVX512F 0
 #endif
 
 /* MSVC defines no __SSE2__ and has no GCC-style asm: the portable path. */
@@ -213,7 +293,7 @@ static inline void m3dArchWriteControl(uint64_t) {}
 
 #if M3D_GNU_ASM && M3D_ARCH_X86
 #define M3D_ARCH_FLOAT_REG "x"
-#if defined(__AVX__)
+#if M3D_ISA_AVX
 #define M3D_ARCH_SCALAR_MUL "vmulss %2, %1, %0"
 #define M3D_ARCH_SCALAR_ADD "vaddss %2, %1, %0"
 #else

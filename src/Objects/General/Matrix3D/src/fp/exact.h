@@ -26,16 +26,16 @@
 #if defined(__NO_SIGNED_ZEROS__)
 #error "Matrix3D must not be compiled with -fno-signed-zeros: +0.0 and -0.0 differ"
 #endif
-#if defined(_MSC_VER) && !defined(__clang__)
+#if M3D_COMPILER_MSVC
 /* MSVC: /fp:fast and /fp:contract (Visual Studio 2022) allow what the
  * flags above do; SSE2 float arithmetic evaluates in float. */
 #if defined(_M_FP_FAST)
 #error "Matrix3D must not be compiled with /fp:fast: results would not be exact"
 #endif
-#if defined(_M_FP_CONTRACT) || (_MSC_VER < 1930 && defined(__AVX2__))
+#if defined(_M_FP_CONTRACT) || (M3D_MSVC_VERSION < 1930 && M3D_ISA_AVX2)
 #error "Matrix3D must not be compiled with /fp:contract (nor /arch:AVX2 before VS 2022)"
 #endif
-#if defined(_M_IX86) && !(defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#if M3D_ARCH_X86 && !M3D_ARCH_X86_64 && !M3D_ISA_SSE2
 #error "Matrix3D needs SSE2 float arithmetic on 32-bit x86 (/arch:SSE2)"
 #endif
 #if !defined(FLT_EVAL_METHOD)
@@ -45,11 +45,11 @@
 #if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
 #error "Matrix3D needs float arithmetic evaluated in float (FLT_EVAL_METHOD 0)"
 #endif
-#if M3D_ARCH_X86 && M3D_GNU_ASM && !defined(__SSE_MATH__)
+#if M3D_ARCH_X86 && M3D_GNU_ASM && !M3D_ISA_SSE_MATH
 #error "Matrix3D needs SSE float arithmetic on x86 (-mfpmath=sse)"
 #endif
 
-#if defined(__clang__)
+#if M3D_COMPILER_CLANG
 #pragma clang fp contract(off)
 #endif
 
@@ -59,9 +59,9 @@
  * its optimiser is asked instead: each expression below becomes a constant
  * only if one of those rewrites is allowed, and a call to a function marked
  * `error` that survives optimisation stops the build. (An unoptimised build
- * makes no such rewrites and passes.)
+ * makes no such rewrites and passes. fp/arch.h says where the builtins are.)
  */
-#if defined(__clang__) && __has_attribute(error) && __has_builtin(__builtin_bit_cast)
+#if M3D_CLANG_OPTIMISER_CHECKS
 void m3dBuiltWithNoSignedZeros(void) __attribute__((
     error("Matrix3D must not be compiled with -fno-signed-zeros: +0.0 and -0.0 differ")));
 void m3dBuiltWithAssociativeMath(void)

@@ -20,11 +20,8 @@ const int kCount = 16;
 // How much of a field a message shows.
 const size_t kShown = 32;
 
-#if defined(__GNUC__) || defined(__clang__)
-__attribute__((format(printf, 3, 4)))
-#endif
 // One line of message, cut to size as the matrix file reader cuts its own.
-int refuse(char* message, size_t size, const char* format, ...) {
+M3D_PRINTF(3, 4) int refuse(char* message, size_t size, const char* format, ...) {
   if (size > 0) {
     va_list args;
     va_start(args, format);

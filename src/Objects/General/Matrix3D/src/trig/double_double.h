@@ -10,15 +10,6 @@
 #include <cstdint>
 #include <cstring>
 
-// The slow paths stay out of line, so that the fast ones need no stack frame.
-#if defined(__GNUC__) || defined(__clang__)
-#define M3D_NOINLINE __attribute__((noinline, cold))
-#elif defined(_MSC_VER)
-#define M3D_NOINLINE __declspec(noinline)
-#else
-#define M3D_NOINLINE
-#endif
-
 struct M3dDD {
   double hi, lo;
 };

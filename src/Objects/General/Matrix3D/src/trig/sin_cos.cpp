@@ -117,7 +117,7 @@ inline bool fastRounded(unsigned n, double r, double* sd, double* cd, float* s, 
 
 // The results the double path (sd, cd) left open (or that may be
 // denormal), from the angle reduced again with r in double-double.
-M3D_NOINLINE void finishSlowly(const Reduced& a, double sd, double cd, float* s, float* c) {
+M3D_OUT_OF_LINE void finishSlowly(const Reduced& a, double sd, double cd, float* s, float* c) {
   float unused;
   const bool sinClear = m3dRoundIfClear(sd, kFastError, &unused);
   const bool cosClear = m3dRoundIfClear(cd, kFastError, &unused);
@@ -210,15 +210,15 @@ inline void signZeros(uint32_t bits, float* s, float* c) {
   *c += 0.0f;
 }
 
-M3D_NOINLINE void finishDegrees(unsigned n, double rd, uint32_t bits, double sd, double cd,
-                                float* s, float* c) {
+M3D_OUT_OF_LINE void finishDegrees(unsigned n, double rd, uint32_t bits, double sd, double cd,
+                                   float* s, float* c) {
   const M3dDD r = m3dMulD(kM3dPi180, rd);
   finishSlowly({n, r.hi, r.lo}, sd, cd, s, c);
   signZeros(bits, s, c);
 }
 
 // |x| < 2^7 in radians.
-M3D_NOINLINE void finishRadians(float x, double sd, double cd, float* s, float* c) {
+M3D_OUT_OF_LINE void finishRadians(float x, double sd, double cd, float* s, float* c) {
   finishSlowly(reduceSmall(x), sd, cd, s, c);
 }
 
@@ -242,7 +242,7 @@ inline void sinCosDegrees(double x, uint32_t bits, float* s, float* c) {
 }
 
 // |x| >= 2^23, an integer: its remainder modulo 360 (or x inf or NaN).
-M3D_NOINLINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
+M3D_OUT_OF_LINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(degrees);
   const unsigned biased = (bits >> 23) & 0xff;
   if (biased == 0xff) {
@@ -255,7 +255,7 @@ M3D_NOINLINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
 }
 
 // |x| >= 2^7 (or inf or NaN).
-M3D_NOINLINE void sinCosLargeRadians(float radians, float* s, float* c) {
+M3D_OUT_OF_LINE void sinCosLargeRadians(float radians, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(radians);
   const unsigned biased = (bits >> 23) & 0xff;
   if (biased == 0xff) {
@@ -298,12 +298,12 @@ inline void sinCosRadiansNearest(float radians, float* s, float* c) {
 // The reductions round to the nearest integer by adding a shift, which only
 // rounding to nearest does: under another mode the caller set, the same
 // code runs in the default environment.
-M3D_NOINLINE void sinCosDegreesOtherMode(float degrees, float* s, float* c) {
+M3D_OUT_OF_LINE void sinCosDegreesOtherMode(float degrees, float* s, float* c) {
   const m3dDefaultFpEnv defaultEnvironment;
   sinCosDegreesNearest(degrees, s, c);
 }
 
-M3D_NOINLINE void sinCosRadiansOtherMode(float radians, float* s, float* c) {
+M3D_OUT_OF_LINE void sinCosRadiansOtherMode(float radians, float* s, float* c) {
   const m3dDefaultFpEnv defaultEnvironment;
   sinCosRadiansNearest(radians, s, c);
 }

@@ -1,9 +1,9 @@
 /*
  * simd/avx/lanes.h - the eight-lane primitives (m3dPacket<8>, two groups
  * of four per __m256) on AVX, with the meanings simd/packet.h gives them.
- * Included after simd/packet.h, only in sources built with -mavx (the
- * kernels of kernels/avx.cpp, and the test of these primitives),
- * which run where the processor has AVX.
+ * Included only in sources built with -mavx (kernels/avx.cpp,
+ * kernels/avx_arrays.cpp and the test of these primitives), which run
+ * where the processor has AVX.
  */
 #ifndef MATRIX3D_SIMD_AVX_H
 #define MATRIX3D_SIMD_AVX_H
@@ -13,7 +13,17 @@
 
 #include "simd/packet.h"
 
-M3D_VEX_ARITHMETIC(__m256, "x")
+/* a*b and a+b on eight lanes, as instructions (see simd/sse/lanes.h). */
+static inline __m256 m3dMul(__m256 a, __m256 b) {
+  __m256 r;
+  __asm__("vmulps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+static inline __m256 m3dAdd(__m256 a, __m256 b) {
+  __m256 r;
+  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
 
 /* Four floats at lo in the low half, four at hi in the high half, and back. */
 static inline __m256 m3dLoadHalves(const float* lo, const float* hi) {

@@ -1,9 +1,9 @@
 /*
  * simd/avx512/lanes.h - the sixteen-lane primitives (m3dPacket<16>, four
  * groups of four per __m512) on AVX-512F, with the meanings simd/packet.h
- * gives them. Included after simd/packet.h, only in sources built with
- * -mavx512f (the kernels of kernels/avx512.cpp, and the test of these
- * primitives), which run where the processor has it.
+ * gives them. Included only in sources built with -mavx512f
+ * (kernels/avx512.cpp and the test of these primitives), which run where
+ * the processor has it.
  */
 #ifndef MATRIX3D_SIMD_AVX512_H
 #define MATRIX3D_SIMD_AVX512_H
@@ -13,7 +13,18 @@
 
 #include "simd/packet.h"
 
-M3D_VEX_ARITHMETIC(__m512, "v")
+/* a*b and a+b on sixteen lanes, as instructions (see simd/sse/lanes.h),
+ * in EVEX encodings: "v" takes any of the 32 registers. */
+static inline __m512 m3dMul(__m512 a, __m512 b) {
+  __m512 r;
+  __asm__("vmulps %2, %1, %0" : "=v"(r) : "v"(a), "vm"(b));
+  return r;
+}
+static inline __m512 m3dAdd(__m512 a, __m512 b) {
+  __m512 r;
+  __asm__("vaddps %2, %1, %0" : "=v"(r) : "v"(a), "vm"(b));
+  return r;
+}
 
 /* Sixteen lanes of indices, for the two-source permutes below. */
 static inline __m512i m3dIndices16(const int (&i)[16]) { return _mm512_loadu_si512(i); }

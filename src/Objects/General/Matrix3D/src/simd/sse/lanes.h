@@ -7,10 +7,10 @@
 
 #include <emmintrin.h>
 
-#if defined(__SSE4_1__)
+#if M3D_ISA_SSE4_1
 #include <smmintrin.h>
 #endif
-#if defined(__AVX__)
+#if M3D_ISA_AVX
 #include <immintrin.h>
 #endif
 
@@ -25,23 +25,21 @@ static inline m3dLanes m3dSplat(float s) { return _mm_set1_ps(s); }
  * a*b and a+b. Written as instructions so that no compiler can fuse them or
  * swap the operands: when both are NaN, x86 returns the first one's payload,
  * and a fixed order makes even NaN bits the same for every build.
- * M3D_VEX_ARITHMETIC(V, reg) gives m3dMul and m3dAdd for lane type V in
- * their VEX (or EVEX) encoding, `reg` the register constraint ("v" for
- * 512 bits): here for four lanes, in simd/avx/ and simd/avx512/ for wider.
+ * In a build for AVX, VEX encodings, whose memory operands take any
+ * address (the wider lanes write theirs the same way: simd/avx/,
+ * simd/avx512/).
  */
-#define M3D_VEX_ARITHMETIC(V, reg)                                  \
-  static inline V m3dMul(V a, V b) {                                \
-    V r;                                                            \
-    __asm__("vmulps %2, %1, %0" : "=" reg(r) : reg(a), reg "m"(b)); \
-    return r;                                                       \
-  }                                                                 \
-  static inline V m3dAdd(V a, V b) {                                \
-    V r;                                                            \
-    __asm__("vaddps %2, %1, %0" : "=" reg(r) : reg(a), reg "m"(b)); \
-    return r;                                                       \
-  }
-#if defined(__AVX__)
-M3D_VEX_ARITHMETIC(m3dLanes, "x")
+#if M3D_ISA_AVX
+static inline m3dLanes m3dMul(m3dLanes a, m3dLanes b) {
+  m3dLanes r;
+  __asm__("vmulps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
+static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) {
+  m3dLanes r;
+  __asm__("vaddps %2, %1, %0" : "=x"(r) : "x"(a), "xm"(b));
+  return r;
+}
 #else
 /*
  * Register operands only: a legacy-SSE memory operand must be 16-byte
@@ -61,7 +59,7 @@ static inline m3dLanes m3dAdd(m3dLanes a, m3dLanes b) {
 /* (r[k], r[k], r[k], r[k]) */
 #define m3dSplatLane(r, k) _mm_shuffle_ps((r), (r), _MM_SHUFFLE((k), (k), (k), (k)))
 
-#if defined(__AVX__)
+#if M3D_ISA_AVX
 /* Four weights, each broadcast straight from memory when used: no shuffle. */
 typedef const float* m3dWeights;
 static inline m3dWeights m3dLoadWeights(const float* p) { return p; }
@@ -83,7 +81,7 @@ static inline m3dLanes m3dNeg(m3dLanes r) { return _mm_xor_ps(r, _mm_set1_ps(-0.
 
 /* (x0, x1, x2, y3) */
 static inline m3dLanes m3dWithLane3(m3dLanes x, m3dLanes y) {
-#if defined(__SSE4_1__)
+#if M3D_ISA_SSE4_1
   return _mm_blend_ps(x, y, 0x8);
 #else
   m3dLanes hi = _mm_shuffle_ps(x, y, _MM_SHUFFLE(3, 3, 2, 2)); /* x2 x2 y3 y3 */
@@ -100,7 +98,7 @@ static inline void m3dTransposeRotation(m3dLanes r0, m3dLanes r1, m3dLanes r2, m
                                         m3dLanes* q1, m3dLanes* q2) {
   const m3dLanes lo = _mm_unpacklo_ps(r0, r1); /* r00 r10 r01 r11 */
   const m3dLanes hi = _mm_unpackhi_ps(r0, r1); /* r02 r12 r03 r13 */
-#if defined(__AVX__)
+#if M3D_ISA_AVX
   *q0 = _mm_blend_ps(_mm_movelh_ps(lo, r2), r0, 0x8); /* r00 r10 r20 r03 */
   *q1 =
       _mm_blend_ps(_mm_shuffle_ps(lo, r2, _MM_SHUFFLE(3, 1, 3, 2)), r1, 0x8); /* r01 r11 r21 r13 */
