@@ -1,8 +1,8 @@
 // The analysis behind `matrix3d describe`, called directly: rotations of
 // known axis and angle come back as that axis and angle, and the verdict
 // tells rigid transforms from reflections, scale, shear and bad numbers.
-#include "describe.h"
 #include "cases.h"
+#include "describe/record.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -365,6 +366,50 @@ TEST_F(DescribeInACommaLocale, PrintsTheTextOfTheCLocale) {
     std::setlocale(LC_ALL, "C");  // then the C locale's text
   }
   EXPECT_EQ(texts[0], texts[1]);
+}
+
+// The public text is the record's, Euler lines in the order named; a short
+// buffer gets the text cut and the whole length; an unknown sequence is
+// refused with matrix3DEulerGet's line and nothing written.
+TEST(DescribeChecked, WritesTheLinesOfTheRecord) {
+  Matrix3D m;
+  rotationMatrix(m, {1, 2, -3}, 71.25, {4, 0.5, -6});
+  TransformDescription d = describeTransform(m);
+  addEulerAngles(m, "ZYX", &d);
+  addEulerAngles(m, "xzx", &d);
+  FILE* stream = streamWith("");
+  writeDescription(stream, d);
+  const std::string want = streamContent(stream);
+  std::fclose(stream);
+
+  char text[1024], message[MATRIX3D_MESSAGE_SIZE];
+  size_t length = 0;
+  ASSERT_EQ(
+      matrix3DDescribeChecked(m, " ZYX,xzx\t", text, sizeof text, &length, message, sizeof message),
+      0);
+  EXPECT_EQ(std::string(text), want);
+  EXPECT_EQ(length, want.size());
+  EXPECT_STREQ(message, "");
+
+  char cut[20];
+  EXPECT_EQ(matrix3DDescribeChecked(m, "ZYX xzx", cut, sizeof cut, &length, nullptr, 0), 0);
+  EXPECT_EQ(std::string(cut), want.substr(0, sizeof cut - 1));
+  EXPECT_EQ(length, want.size());
+
+  std::strcpy(text, "kept");
+  EXPECT_EQ(
+      matrix3DDescribeChecked(m, "ZYX zyz XX", text, sizeof text, &length, message, sizeof message),
+      1);
+  EXPECT_EQ(std::string(text), "");
+  char why[MATRIX3D_MESSAGE_SIZE];
+  float angles[3];
+  EXPECT_EQ(matrix3DEulerGetChecked(m, "XX", angles, why, sizeof why), 1);
+  EXPECT_STREQ(message, why);
+
+  stream = streamWith("");
+  matrix3DDescribe(stream, m, "ZYX xzx");
+  EXPECT_EQ(streamContent(stream), want);
+  std::fclose(stream);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // bytes of matrix3DFileWrite wherever six decimals already do.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -133,3 +134,21 @@ TEST(FileWriteExact, StartsAtTheBeginning) {
 }
 
 }  // namespace
+
+// One number at a time, as the writers write it: the fixed form is
+// printf's "%15.6f " in the C locale, the exact one reads back whole
+// through the reader's narrowing.
+TEST(RealText, WritesOneNumberAsTheWritersDo) {
+  const float values[] = {0.0f,    -0.0f,  1.0f,        0.1f,      -123.456789f,
+                          3.4e38f, 1e-40f, 16777217.0f, 0.3333333f};
+  for (float x : values) {
+    char fixed[MATRIX3D_REAL_TEXT_SIZE], exact[MATRIX3D_REAL_TEXT_SIZE], want[64];
+    std::snprintf(want, sizeof want, "%15.6f ", static_cast<double>(x));
+    EXPECT_EQ(matrix3DRealText(fixed, x, 0), std::strlen(want));
+    EXPECT_STREQ(fixed, want);
+    const size_t length = matrix3DRealText(exact, x, 1);
+    EXPECT_EQ(length, std::strlen(exact));
+    EXPECT_EQ(floatBits(matrix3DRealFromDouble(std::strtod(exact, nullptr))), floatBits(x))
+        << exact;
+  }
+}

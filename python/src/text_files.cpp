@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "describe.h"
+#include "describe/record.h"
 #include "transform.h"
 
 namespace {

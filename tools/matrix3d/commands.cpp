@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "StringModule.h"
-#include "describe.h"
 #include "line_input.h"
 #include "number_range.h"
 #include "text/real_from_double.h"
@@ -62,28 +61,30 @@ int runIdentity(int argc, char** argv) {
 // The library transposes the rotation, which inverts a rigid transform only.
 void warnIfNotRigid(const char* path, Matrix3D m) {
   const std::string name = inputName(path);
-  const TransformDescription d = describeTransform(m);
-  if (d.verdict == Verdict::kNotFinite)
+  matrix3DDescription d;
+  matrix3DDescriptionGet(m, &d);
+  if (d.verdict == MATRIX3D_NOT_FINITE)
     fail(0, "warning: %s holds an infinite or NaN number: the result is not its inverse",
          name.c_str());
-  if (d.verdict == Verdict::kNotRigid)
+  if (d.verdict == MATRIX3D_NOT_RIGID)
     fail(0, "warning: %s is not rigid (max |A^T A - I| = %.3g > %g): the result is not its inverse",
-         name.c_str(), d.orthonormalDistance, kOrthonormalTolerance);
+         name.c_str(), d.orthonormalDistance, MATRIX3D_ORTHONORMAL_TOLERANCE);
 }
 
 // The rows given to rotation: a rotation is orthonormal with determinant +1.
 void warnIfNotRotation(const char* path, Matrix3D m) {
   const std::string name = inputName(path);
-  const TransformDescription d = describeTransform(m);
-  if (d.verdict == Verdict::kNotFinite)
+  matrix3DDescription d;
+  matrix3DDescriptionGet(m, &d);
+  if (d.verdict == MATRIX3D_NOT_FINITE)
     fail(0, "warning: %s holds an infinite or NaN number: the result is not a rotation",
          name.c_str());
-  if (d.verdict == Verdict::kNotRigid)
+  if (d.verdict == MATRIX3D_NOT_RIGID)
     fail(0,
          "warning: %s is not orthonormal (max |A^T A - I| = %.3g > %g): the result is not a "
          "rotation",
-         name.c_str(), d.orthonormalDistance, kOrthonormalTolerance);
-  if (d.verdict == Verdict::kRigidWithReflection)
+         name.c_str(), d.orthonormalDistance, MATRIX3D_ORTHONORMAL_TOLERANCE);
+  if (d.verdict == MATRIX3D_RIGID_WITH_REFLECTION)
     fail(0, "warning: %s has determinant %.7g, a reflection: the result is not a rotation",
          name.c_str(), d.determinant);
 }

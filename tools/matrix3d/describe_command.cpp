@@ -1,9 +1,10 @@
 // `matrix3d describe FILE`: what the transform in a matrix file is.
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "describe.h"
+#include "Matrix3D.h"
 #include "tool.h"
 
 const char kDescribeHelp[] =
@@ -36,7 +37,7 @@ const char kDescribeHelp[] =
 int runDescribe(int argc, char** argv) {
   // "--euler SEQ", any number of times, before or after FILE.
   std::vector<char*> rest;
-  std::vector<const char*> sequences;
+  std::string sequences;
   for (int i = 0; i < argc; i++) {
     if (std::strcmp(argv[i], "--") == 0) {
       rest.insert(rest.end(), argv + i, argv + argc);
@@ -49,15 +50,14 @@ int runDescribe(int argc, char** argv) {
     if (i + 1 == argc) return wrongArguments("describe");
     const char* sequence = argv[++i];
     if (!isEulerSequence(sequence)) return unknownEulerSequence(sequence);
-    sequences.push_back(sequence);
+    sequences += sequence;
+    sequences += ' ';
   }
   Matrix3D m;
   const char* path = nullptr;
   if (const int status =
           loadOperandMatrix("describe", static_cast<int>(rest.size()), rest.data(), m, &path))
     return status;
-  TransformDescription d = describeTransform(m);
-  for (const char* sequence : sequences) addEulerAngles(m, sequence, &d);
-  writeDescription(stdout, d);
+  matrix3DDescribe(stdout, m, sequences.c_str());
   return flushOut() ? 0 : kExitFailure;
 }

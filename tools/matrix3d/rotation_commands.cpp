@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "describe.h"
 #include "tool.h"
 
 const char kIdentityHelp[] =
@@ -30,11 +29,13 @@ namespace {
 
 // A note on standard error if path's transform is not a rotation and a shift.
 void warnIfNotRigid(const char* path, Matrix3D m, const char* what) {
-  const Verdict verdict = describeTransform(m).verdict;
-  const char* why = verdict == Verdict::kRigidWithReflection ? "a reflection"
-                    : verdict == Verdict::kNotRigid          ? "scale or shear"
-                                                             : "infinite or NaN numbers";
-  if (verdict != Verdict::kRigid)
+  matrix3DDescription d;
+  matrix3DDescriptionGet(m, &d);
+  const int verdict = d.verdict;
+  const char* why = verdict == MATRIX3D_RIGID_WITH_REFLECTION ? "a reflection"
+                    : verdict == MATRIX3D_NOT_RIGID           ? "scale or shear"
+                                                              : "infinite or NaN numbers";
+  if (verdict != MATRIX3D_RIGID)
     fail(0, "warning: %s is not rigid (%s): %s", inputName(path).c_str(), why, what);
 }
 

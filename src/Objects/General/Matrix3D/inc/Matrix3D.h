@@ -8,11 +8,11 @@
  *
  * Every product and sum is rounded to single precision in the documented
  * order (sums start from +0.0, no fused multiply-add), so results are the
- * same bits on every compiler, flag set and platform; instruction sets
- * differ only in which NaN an arithmetic NaN result is (the README's
- * Platforms table). They assume the default floating-point
- * environment (round to nearest, no flush-to-zero); sine, cosine, the
- * rotations and the file readers and writers round to nearest in any mode. A program linked with
+ * same bits on every compiler, flag set and platform, but for the payloads
+ * of NaN results (docs/exactness.md#nan-payloads). They assume the default
+ * floating-point environment (round to nearest, no flush-to-zero); sine,
+ * cosine, the rotations and the file readers and writers round to nearest
+ * in any mode. A program linked with
  * -ffast-math by GCC (or by clang on Linux) starts with flush-to-zero on,
  * on x86-64 and aarch64: link it with -fno-fast-math to keep denormals.
  *
@@ -33,6 +33,7 @@
 
 #include "Array.h"
 #include "FloatVector.h"
+#include "Matrix3DExport.h"  /* MATRIX3D_API */
 #include "Matrix3DVersion.h" /* MATRIX3D_VERSION_MAJOR, _MINOR, _PATCH */
 
 /* A message buffer of this size holds every message of the checked forms
@@ -51,19 +52,20 @@ extern "C" {
 /*
  * Resets Matrix to the identity: 1.0 on the diagonal, +0.0 elsewhere.
  */
-extern void matrix3DInit(Matrix3D Matrix);
+extern MATRIX3D_API void matrix3DInit(Matrix3D Matrix);
 
 /*
  * Copies all 16 elements of src into dst bit for bit (dst may be src).
  */
-extern void matrix3DCopy(Matrix3D dst, Matrix3D src);
+extern MATRIX3D_API void matrix3DCopy(Matrix3D dst, Matrix3D src);
 
 /*
  * Sets the translation Matrix[3][0..2] to (x, y, z). With mode 1 the matrix
  * is first reset to the identity; any other mode keeps the other elements.
  */
-extern void matrix3DTranslationSet(Matrix3D Matrix, matrix3DParaTypeReal x, matrix3DParaTypeReal y,
-                                   matrix3DParaTypeReal z, long mode);
+extern MATRIX3D_API void matrix3DTranslationSet(Matrix3D Matrix, matrix3DParaTypeReal x,
+                                                matrix3DParaTypeReal y, matrix3DParaTypeReal z,
+                                                long mode);
 
 /* Composition: P[i][j] = sum over k of A[k][j] * B[i][k], i.e. H(A).H(B) */
 
@@ -71,13 +73,13 @@ extern void matrix3DTranslationSet(Matrix3D Matrix, matrix3DParaTypeReal x, matr
  * Stores the product in A: the new A applies B first, then the old A.
  * A and B may be the same matrix.
  */
-extern void matrix3DMultiply(Matrix3D A, Matrix3D B);
+extern MATRIX3D_API void matrix3DMultiply(Matrix3D A, Matrix3D B);
 
 /*
  * Stores the same product in B: the new B applies the old B first, then A.
  * A and B may be the same matrix.
  */
-extern void matrix3DMultiplyInv(Matrix3D A, Matrix3D B);
+extern MATRIX3D_API void matrix3DMultiplyInv(Matrix3D A, Matrix3D B);
 
 /* Vector transform */
 
@@ -87,14 +89,14 @@ extern void matrix3DMultiplyInv(Matrix3D A, Matrix3D B);
  * Uses one temporary from floatVectorInit / floatVectorFree.
  * Ends the process if v->size is not 4.
  */
-extern void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix);
+extern MATRIX3D_API void matrix3DMultiplyVector(floatVector* v, Matrix3D Matrix);
 
 /*
  * The checked form of matrix3DMultiplyVector: 0 with v mapped, or 1 with v
  * as it was when v->size is not 4 (the message names the size).
  */
-extern int matrix3DMultiplyVectorChecked(floatVector* v, Matrix3D Matrix, char* message,
-                                         size_t size);
+extern MATRIX3D_API int matrix3DMultiplyVectorChecked(floatVector* v, Matrix3D Matrix,
+                                                      char* message, size_t size);
 
 /* Inverse */
 
@@ -104,7 +106,7 @@ extern int matrix3DMultiplyVectorChecked(floatVector* v, Matrix3D Matrix, char* 
  * Nothing checks that; with scale or shear the result is not the inverse.
  * Matrix[0..3][3] are left as they are.
  */
-extern void matrix3DInverse(Matrix3D mat);
+extern MATRIX3D_API void matrix3DInverse(Matrix3D mat);
 
 /*
  * Sets dst to the identity with the 3x3 block of the two-dimensional array a
@@ -112,13 +114,14 @@ extern void matrix3DInverse(Matrix3D mat);
  * Ends the process if a.dim is not 2 or the array is smaller than 3x3
  * (dst then holds the identity).
  */
-extern void matrix3DFromRotationMatrix(Matrix3D dst, Array a);
+extern MATRIX3D_API void matrix3DFromRotationMatrix(Matrix3D dst, Array a);
 
 /*
  * The checked form of matrix3DFromRotationMatrix: 0 with dst set, or 1 with
  * dst as it was when a is not two-dimensional or is smaller than 3x3.
  */
-extern int matrix3DFromRotationMatrixChecked(Matrix3D dst, Array a, char* message, size_t size);
+extern MATRIX3D_API int matrix3DFromRotationMatrixChecked(Matrix3D dst, Array a, char* message,
+                                                          size_t size);
 
 /* Text files: four lines, the rotation rows a11 a21 a31 / a12 a22 a32 /
  * a13 a23 a33, then the translation b1 b2 b3, each number as "%15.6f ". */
@@ -127,13 +130,13 @@ extern int matrix3DFromRotationMatrixChecked(Matrix3D dst, Array a, char* messag
  * Writes the five-line description of the file format at the stream's
  * current position.
  */
-extern void matrix3DFileFormat(FILE* fpt);
+extern MATRIX3D_API void matrix3DFileFormat(FILE* fpt);
 
 /*
  * Writes Matrix as a matrix file from the start of fpt (no truncation, no
  * newline after the last line). The bytes do not depend on the locale.
  */
-extern void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix);
+extern MATRIX3D_API void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix);
 
 /*
  * Writes Matrix as matrix3DFileWrite does, but without loss: a number whose
@@ -143,7 +146,7 @@ extern void matrix3DFileWrite(FILE* fpt, Matrix3D Matrix);
  * nan(0x...), which reads back with it (a signalling NaN reads back quiet).
  * Where six decimals do, the bytes are matrix3DFileWrite's.
  */
-extern void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix);
+extern MATRIX3D_API void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix);
 
 /*
  * Reads a matrix file from the start of fpt into Matrix, which starts from
@@ -152,7 +155,7 @@ extern void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix);
  * Ends the process on a file of fewer than four lines ("Matrix File is
  * Wrong!!") or on a field that is missing or not a number.
  */
-extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
+extern MATRIX3D_API void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
 
 /*
  * Reads as matrix3DFileRead does, but returns instead of ending the process:
@@ -161,7 +164,8 @@ extern void matrix3DFileRead(FILE* fpt, Matrix3D Matrix);
  * size is 0) holds the line matrix3DFileRead would print, without its
  * newline, cut to size - 1 bytes. Parses fields with stringParseNthRealData.
  */
-extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
+extern MATRIX3D_API int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message,
+                                                size_t size);
 
 /*
  * Reads as matrix3DFileReadChecked does, but refuses a 4x4 homogeneous
@@ -173,7 +177,29 @@ extern int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message, si
  * written row by row (four numbers a line, the last 0 0 0 1), not a matrix
  * file". Any other file reads, or fails, as with matrix3DFileReadChecked.
  */
-extern int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
+extern MATRIX3D_API int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message,
+                                                      size_t size);
+
+/* Numbers as the matrix file reader and writers make them. */
+
+/* Bytes that hold any number matrix3DRealText writes, with its NUL. */
+#define MATRIX3D_REAL_TEXT_SIZE 161
+
+/*
+ * Writes x into text (MATRIX3D_REAL_TEXT_SIZE bytes) as one number of a
+ * matrix file, NUL-terminated, and returns its length: with exact 0 as
+ * matrix3DFileWrite writes it ("%15.6f " in the C locale, a blank after
+ * it), otherwise as matrix3DFileWriteExact does (lossless). The bytes do
+ * not depend on the locale.
+ */
+extern MATRIX3D_API size_t matrix3DRealText(char* text, matrix3DParaTypeReal x, int exact);
+
+/*
+ * A number the reader parsed as a double, rounded to the nearest float as
+ * the matrix file readers round it, the same on every platform: beyond the
+ * float range +-inf, a NaN with its sign and the top of its payload.
+ */
+extern MATRIX3D_API matrix3DParaTypeReal matrix3DRealFromDouble(double d);
 
 /* 4x4 text: the homogeneous matrix H as other tools write it, row by row. */
 
@@ -189,7 +215,8 @@ extern int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* messa
  * Matrix is left as it was and message (size bytes; may be NULL when size
  * is 0) holds one line without a newline, cut to size - 1 bytes.
  */
-extern int matrix3DHomogeneousReadChecked(FILE* fpt, Matrix3D Matrix, char* message, size_t size);
+extern MATRIX3D_API int matrix3DHomogeneousReadChecked(FILE* fpt, Matrix3D Matrix, char* message,
+                                                       size_t size);
 
 /*
  * Writes Matrix as H from the start of fpt: four lines of four numbers, row
@@ -198,7 +225,7 @@ extern int matrix3DHomogeneousReadChecked(FILE* fpt, Matrix3D Matrix, char* mess
  * gives back all 16 elements bit for bit (a signalling NaN reads back
  * quiet). The fourth row is written as it is; the reader takes only 0 0 0 1.
  */
-extern void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
+extern MATRIX3D_API void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
 
 #ifdef __cplusplus
 }
@@ -209,5 +236,8 @@ extern void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
 
 /* Arrays of points and vectors, many products per call. */
 #include "Matrix3DArrays.h"
+
+/* What a transform is, in words and numbers. */
+#include "Matrix3DDescribe.h"
 
 #endif /* MATRIX3D_H */

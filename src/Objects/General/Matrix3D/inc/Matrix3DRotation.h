@@ -27,7 +27,7 @@ extern "C" {
  * the caller set (fesetround), the same bits too: the call rounds to
  * nearest and gives the caller its mode back; so do the functions below.
  */
-extern void matrix3DSinCos(float degrees, float* s, float* c);
+extern MATRIX3D_API void matrix3DSinCos(float degrees, float* s, float* c);
 
 /*
  * Stores sin and cos of radians in *s and *c, each rounded to the nearest
@@ -35,7 +35,7 @@ extern void matrix3DSinCos(float degrees, float* s, float* c);
  * bits for every finite float, FLT_MAX included. sin(-0) is -0.
  * NaN and +-inf give NaN in both, as matrix3DSinCos does.
  */
-extern void matrix3DSinCosRadians(float radians, float* s, float* c);
+extern MATRIX3D_API void matrix3DSinCosRadians(float radians, float* s, float* c);
 
 /* Rotations */
 
@@ -54,27 +54,29 @@ extern void matrix3DSinCosRadians(float radians, float* s, float* c);
  * the block. Ends the process if the axis is zero or has an infinite or NaN
  * component.
  */
-extern void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az, float degrees,
-                                long mode);
+extern MATRIX3D_API void matrix3DRotationSet(Matrix3D Matrix, float ax, float ay, float az,
+                                             float degrees, long mode);
 
 /*
  * The checked form of matrix3DRotationSet (Matrix3D.h says how checked
  * forms report): 1 when the axis is zero or has an infinite or NaN
  * component.
  */
-extern int matrix3DRotationSetChecked(Matrix3D Matrix, float ax, float ay, float az, float degrees,
-                                      long mode, char* message, size_t size);
+extern MATRIX3D_API int matrix3DRotationSetChecked(Matrix3D Matrix, float ax, float ay, float az,
+                                                   float degrees, long mode, char* message,
+                                                   size_t size);
 
 /*
  * matrix3DRotationSet with the angle in radians (sine and cosine from
  * matrix3DSinCosRadians).
  */
-extern void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radians,
-                                       long mode);
+extern MATRIX3D_API void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az,
+                                                    float radians, long mode);
 
 /* The checked form of matrix3DRotationSetRadians: 1 on the same axes. */
-extern int matrix3DRotationSetRadiansChecked(Matrix3D Matrix, float ax, float ay, float az,
-                                             float radians, long mode, char* message, size_t size);
+extern MATRIX3D_API int matrix3DRotationSetRadiansChecked(Matrix3D Matrix, float ax, float ay,
+                                                          float az, float radians, long mode,
+                                                          char* message, size_t size);
 
 /*
  * Sets the 3x3 block of Matrix to the rotation of the quaternion
@@ -85,14 +87,16 @@ extern int matrix3DRotationSetRadiansChecked(Matrix3D Matrix, float ax, float ay
  * entry is -0. Mode as in matrix3DRotationSet. Ends the process if the
  * quaternion is zero or has an infinite or NaN component.
  */
-extern void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode);
+extern MATRIX3D_API void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z,
+                                               long mode);
 
 /*
  * The checked form of matrix3DQuaternionSet: 1 when the quaternion is zero
  * or has an infinite or NaN component.
  */
-extern int matrix3DQuaternionSetChecked(Matrix3D Matrix, float w, float x, float y, float z,
-                                        long mode, char* message, size_t size);
+extern MATRIX3D_API int matrix3DQuaternionSetChecked(Matrix3D Matrix, float w, float x, float y,
+                                                     float z, long mode, char* message,
+                                                     size_t size);
 
 /*
  * Stores in q the unit quaternion of the rotation block of Matrix, w first:
@@ -106,7 +110,7 @@ extern int matrix3DQuaternionSetChecked(Matrix3D Matrix, float w, float x, float
  * (to its sign). A block that is not a rotation gives the quaternion of
  * the same formulas (no check).
  */
-extern void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]);
+extern MATRIX3D_API void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]);
 
 /*
  * Sets the 3x3 block of Matrix to the rotation of three Euler angles in
@@ -122,12 +126,13 @@ extern void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]);
  * unknown sequence (not three letters of x, y, z all of one case, or an
  * axis the same as the one before it).
  */
-extern void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3,
-                             long mode);
+extern MATRIX3D_API void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2,
+                                          float a3, long mode);
 
 /* The checked form of matrix3DEulerSet: 1 on a NULL or unknown sequence. */
-extern int matrix3DEulerSetChecked(Matrix3D Matrix, const char* sequence, float a1, float a2,
-                                   float a3, long mode, char* message, size_t size);
+extern MATRIX3D_API int matrix3DEulerSetChecked(Matrix3D Matrix, const char* sequence, float a1,
+                                                float a2, float a3, long mode, char* message,
+                                                size_t size);
 
 /*
  * Stores in angles the Euler angles in degrees of the rotation block of
@@ -140,14 +145,14 @@ extern int matrix3DEulerSetChecked(Matrix3D Matrix, const char* sequence, float 
  * back. Computed in double with the library's arctangent; no angle is -0.
  * Ends the process on a NULL or unknown sequence.
  */
-extern void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]);
+extern MATRIX3D_API void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]);
 
 /*
  * The checked form of matrix3DEulerGet: 1 on a NULL or unknown sequence,
  * angles left as they were.
  */
-extern int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence, float angles[3],
-                                   char* message, size_t size);
+extern MATRIX3D_API int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence,
+                                                float angles[3], char* message, size_t size);
 
 /*
  * Sets out to the transform a fraction t of the way from A to B: the
@@ -164,7 +169,7 @@ extern int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence, float 
  * reduced by whole turns, so it never overflows) and the same line. An
  * infinite or NaN t gives NaN.
  */
-extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
+extern MATRIX3D_API void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
 
 /*
  * matrix3DInterpolate for callers that take t from a user: returns 1, out
@@ -172,8 +177,8 @@ extern void matrix3DInterpolate(Matrix3D out, Matrix3D A, Matrix3D B, float t);
  * gives NaN), with the message "Fraction t (inf) is not finite: in
  * matrix3DInterpolate" (t as printf's %g writes it); else 0 with out set.
  */
-extern int matrix3DInterpolateChecked(Matrix3D out, Matrix3D A, Matrix3D B, float t, char* message,
-                                      size_t size);
+extern MATRIX3D_API int matrix3DInterpolateChecked(Matrix3D out, Matrix3D A, Matrix3D B, float t,
+                                                   char* message, size_t size);
 
 /*
  * Replaces the 3x3 block of Matrix by the rotation nearest to it (the
@@ -188,10 +193,10 @@ extern int matrix3DInterpolateChecked(Matrix3D out, Matrix3D A, Matrix3D B, floa
  * its condition number |X| |X^-1| (Frobenius norms, in double) reaches
  * 2^24, so that half an ulp of change in its entries may make it singular.
  */
-extern void matrix3DOrthonormalize(Matrix3D Matrix);
+extern MATRIX3D_API void matrix3DOrthonormalize(Matrix3D Matrix);
 
 /* The checked form of matrix3DOrthonormalize: 1 on the blocks it refuses. */
-extern int matrix3DOrthonormalizeChecked(Matrix3D Matrix, char* message, size_t size);
+extern MATRIX3D_API int matrix3DOrthonormalizeChecked(Matrix3D Matrix, char* message, size_t size);
 
 #ifdef __cplusplus
 }

@@ -54,13 +54,11 @@ extern "C" void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix) {
   // back gets the fewest more that do, as this library's reader reads them
   // (in the environment it reads in).
   const m3dDefaultFpEnv defaultEnvironment;
-  char text[12 * M3D_REAL_TEXT_EXACT_MAX + 3];
+  char text[12 * M3D_REAL_TEXT_EXACT_MAX + 4];  // and matrix3DRealText's NUL
   char* out = text;
   for (int p = 0; p < 12; p++) {
     const M3dFileElement& e = kM3dFileElements[p];
-    out = m3dAppendRealExact(out, Matrix[e.column][e.row], [](const char* field) {
-      return m3dRealFromDouble(stringGetNthRealData(field, 1, STRING_SEPARATORS));
-    });
+    out += matrix3DRealText(out, Matrix[e.column][e.row], 1);
     if (p % 3 == 2 && p < 11) *out++ = '\n';
   }
   std::fseek(fpt, 0L, SEEK_SET);

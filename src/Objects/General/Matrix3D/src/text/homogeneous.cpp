@@ -111,12 +111,10 @@ extern "C" void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix) {
   // Each number as the lossless matrix file writer writes it, read back as
   // the reader reads it (in the environment it reads in).
   const m3dDefaultFpEnv defaultEnvironment;
-  char text[kCount * M3D_REAL_TEXT_EXACT_MAX + 4];
+  char text[kCount * M3D_REAL_TEXT_EXACT_MAX + 5];  // and matrix3DRealText's NUL
   char* out = text;
   for (int p = 0; p < kCount; p++) {
-    out = m3dAppendRealExact(out, element(Matrix, p), [](const char* f) {
-      return m3dRealFromDouble(stringGetNthRealData(f, 1, STRING_SEPARATORS));
-    });
+    out += matrix3DRealText(out, element(Matrix, p), 1);
     if (p % 4 == 3) *out++ = '\n';
   }
   std::fseek(fpt, 0L, SEEK_SET);

@@ -2,8 +2,11 @@
 // orthonormal, and the rotation as a quaternion and as axis and angle.
 #include <cmath>
 #include <cstring>
+#include <string>
 
-#include "describe.h"
+#include "describe/record.h"
+#include "errors/refusal.h"
+#include "fp/default_env.h"
 #include "trig/inverse.h"
 
 namespace {
@@ -136,4 +139,86 @@ const char* verdictText(Verdict verdict) {
       break;
   }
   return "not rigid (infinite or NaN numbers): invert does not give the inverse";
+}
+
+void writeDescription(FILE* out, const TransformDescription& d) {
+  m3dTextOut text = {nullptr, 0, 0};
+  appendDescription(text, d);
+  std::string lines(text.length + 1, '\0');
+  text = {&lines[0], lines.size(), 0};
+  appendDescription(text, d);
+  std::fwrite(lines.data(), 1, text.length, out);
+}
+
+namespace {
+
+// The Euler sequences of a list separated by blanks, tabs or commas, each
+// checked by matrix3DEulerGetChecked: the first unknown one is refused
+// with its message.
+int addSequences(Matrix3D Matrix, const char* sequences, TransformDescription* d,
+                 const m3dRefusal& refusal) {
+  if (sequences == nullptr) return 0;
+  const char* p = sequences;
+  for (;;) {
+    while (*p == ' ' || *p == '\t' || *p == ',') p++;
+    if (*p == '\0') return 0;
+    const char* end = p;
+    while (*end != '\0' && *end != ' ' && *end != '\t' && *end != ',') end++;
+    const std::string sequence(p, end);
+    EulerAngles e = {};
+    char why[MATRIX3D_MESSAGE_SIZE];
+    if (matrix3DEulerGetChecked(Matrix, sequence.c_str(), e.degrees, why, sizeof why) != 0)
+      return m3dRefuse(refusal, "%s", why);
+    std::memcpy(e.sequence, sequence.c_str(), 4);
+    d->euler.push_back(e);
+    p = end;
+  }
+}
+
+int describe(Matrix3D Matrix, const char* sequences, m3dTextOut& out, const m3dRefusal& refusal) {
+  const m3dNearestRounding nearest;
+  TransformDescription d = describeTransform(Matrix);
+  if (addSequences(Matrix, sequences, &d, refusal)) return 1;
+  appendDescription(out, d);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" void matrix3DDescriptionGet(Matrix3D Matrix, matrix3DDescription* description) {
+  const m3dNearestRounding nearest;
+  const TransformDescription d = describeTransform(Matrix);
+  for (int k = 0; k < 3; k++) description->translation[k] = d.translation[k];
+  description->determinant = d.determinant;
+  description->orthonormalDistance = d.orthonormalDistance;
+  description->verdict = static_cast<int>(d.verdict);
+  description->isRotation = d.isRotation ? 1 : 0;
+  for (int k = 0; k < 4; k++) description->quaternion[k] = d.quaternion[k];
+  description->angleDegrees = d.angleDegrees;
+  for (int k = 0; k < 3; k++) description->axis[k] = d.axis[k];
+}
+
+extern "C" const char* matrix3DVerdictText(int verdict) {
+  return verdictText(static_cast<Verdict>(verdict));
+}
+
+extern "C" int matrix3DDescribeChecked(Matrix3D Matrix, const char* sequences, char* text,
+                                       size_t size, size_t* length, char* message,
+                                       size_t messageSize) {
+  const m3dRefusal refusal = m3dInto(message, messageSize);
+  m3dTextOut out = {text, size, 0};
+  if (size > 0) text[0] = '\0';
+  if (length != nullptr) *length = 0;
+  if (describe(Matrix, sequences, out, refusal)) return 1;
+  if (length != nullptr) *length = out.length;
+  return 0;
+}
+
+extern "C" void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* sequences) {
+  m3dTextOut measure = {nullptr, 0, 0};
+  describe(Matrix, sequences, measure, m3dExiting());
+  std::string lines(measure.length + 1, '\0');
+  m3dTextOut out = {&lines[0], lines.size(), 0};
+  describe(Matrix, sequences, out, m3dExiting());
+  std::fwrite(lines.data(), 1, out.length, fpt);
 }

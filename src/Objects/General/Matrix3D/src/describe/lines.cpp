@@ -1,4 +1,5 @@
-// The labelled lines of `matrix3d describe`. The text does not depend on
+// The labelled lines of a description (matrix3d describe, Python's and
+// JavaScript's describe()). The text does not depend on
 // the locale: numbers are written with a decimal point and read back with
 // the string module's parse, whatever LC_NUMERIC the program (a Python
 // interpreter, say) has set.
@@ -9,7 +10,16 @@
 #include <cstring>
 
 #include "StringModule.h"
-#include "describe.h"
+#include "describe/record.h"
+
+void m3dTextOut::printf(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const size_t room = length < size ? size - length : 0;
+  const int n = std::vsnprintf(room > 0 ? text + length : nullptr, room, format, args);
+  va_end(args);
+  if (n > 0) length += static_cast<size_t>(n);
+}
 
 namespace {
 
@@ -129,35 +139,33 @@ Text significant(double value, int digits) {
 
 }  // namespace
 
-void writeDescription(FILE* out, const TransformDescription& d) {
-  std::fprintf(out, "translation:    (%s, %s, %s)\n", shortest(d.translation[0]).s,
-               shortest(d.translation[1]).s, shortest(d.translation[2]).s);
+void appendDescription(m3dTextOut& out, const TransformDescription& d) {
+  out.printf("translation:    (%s, %s, %s)\n", shortest(d.translation[0]).s,
+             shortest(d.translation[1]).s, shortest(d.translation[2]).s);
   if (!d.isRotation) {
-    std::fprintf(out,
-                 "rotation:       none (the linear part is not orthonormal with determinant +1)\n");
-    std::fprintf(out, "quaternion:     none\n");
+    out.printf("rotation:       none (the linear part is not orthonormal with determinant +1)\n");
+    out.printf("quaternion:     none\n");
   } else {
     if (d.angleDegrees == 0)
-      std::fprintf(out, "rotation:       no rotation\n");
+      out.printf("rotation:       no rotation\n");
     else
-      std::fprintf(out, "rotation:       %s degrees about (%s, %s, %s)\n",
-                   significant(d.angleDegrees, 7).s, decimals(d.axis[0]).s, decimals(d.axis[1]).s,
-                   decimals(d.axis[2]).s);
-    std::fprintf(out, "quaternion:     w=%s x=%s y=%s z=%s\n", decimals(d.quaternion[0]).s,
-                 decimals(d.quaternion[1]).s, decimals(d.quaternion[2]).s,
-                 decimals(d.quaternion[3]).s);
+      out.printf("rotation:       %s degrees about (%s, %s, %s)\n",
+                 significant(d.angleDegrees, 7).s, decimals(d.axis[0]).s, decimals(d.axis[1]).s,
+                 decimals(d.axis[2]).s);
+    out.printf("quaternion:     w=%s x=%s y=%s z=%s\n", decimals(d.quaternion[0]).s,
+               decimals(d.quaternion[1]).s, decimals(d.quaternion[2]).s,
+               decimals(d.quaternion[3]).s);
   }
   for (const EulerAngles& e : d.euler) {
     char label[24];
     std::snprintf(label, sizeof label, "euler %s:", e.sequence);
     if (d.isRotation)
-      std::fprintf(out, "%-16s%s %s %s\n", label, angle(e.degrees[0]).s, angle(e.degrees[1]).s,
-                   angle(e.degrees[2]).s);
+      out.printf("%-16s%s %s %s\n", label, angle(e.degrees[0]).s, angle(e.degrees[1]).s,
+                 angle(e.degrees[2]).s);
     else
-      std::fprintf(out, "%-16snone\n", label);
+      out.printf("%-16snone\n", label);
   }
-  std::fprintf(out, "determinant:    %s\n", significant(d.determinant, 7).s);
-  std::fprintf(out, "orthonormality: max |A^T A - I| = %s\n",
-               significant(d.orthonormalDistance, 3).s);
-  std::fprintf(out, "verdict:        %s\n", verdictText(d.verdict));
+  out.printf("determinant:    %s\n", significant(d.determinant, 7).s);
+  out.printf("orthonormality: max |A^T A - I| = %s\n", significant(d.orthonormalDistance, 3).s);
+  out.printf("verdict:        %s\n", verdictText(d.verdict));
 }

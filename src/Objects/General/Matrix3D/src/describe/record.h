@@ -1,24 +1,23 @@
-// What a matrix file means: its translation, its rotation (as axis and angle,
-// and as a quaternion) and whether it is the rigid transform that
-// matrix3DInverse assumes. Computed in double precision from the stored
-// floats: a report for people, not part of the library's exact arithmetic.
-#ifndef MATRIX3D_DESCRIBE_H
-#define MATRIX3D_DESCRIBE_H
+// The record behind the describe functions (Matrix3DDescribe.h): what a
+// transform is, computed in double precision from the stored floats.
+#ifndef MATRIX3D_DESCRIBE_PRIVATE_H
+#define MATRIX3D_DESCRIBE_PRIVATE_H
 
 #include <cstdio>
 #include <vector>
 
 #include "Matrix3D.h"
+#include "fp/arch.h"
 
 // The linear part A counts as orthonormal when max |A^T A - I| is at most
 // this: a rotation written as a matrix file (six decimals) stays within it.
-const double kOrthonormalTolerance = 1e-5;
+const double kOrthonormalTolerance = MATRIX3D_ORTHONORMAL_TOLERANCE;
 
 enum class Verdict {
-  kRigid,                // orthonormal, determinant +1: a rotation and a shift
-  kRigidWithReflection,  // orthonormal, determinant -1
-  kNotRigid,             // scale or shear: the transpose is not the inverse
-  kNotFinite,            // an infinite or NaN number in the file
+  kRigid = MATRIX3D_RIGID,
+  kRigidWithReflection = MATRIX3D_RIGID_WITH_REFLECTION,
+  kNotRigid = MATRIX3D_NOT_RIGID,
+  kNotFinite = MATRIX3D_NOT_FINITE,
 };
 
 // The Euler angles of a rotation for a sequence the user names (describe --euler).
@@ -50,7 +49,19 @@ void addEulerAngles(const Matrix3D m, const char* sequence, TransformDescription
 // The verdict as the describe command prints it.
 const char* verdictText(Verdict verdict);
 
+// Text written into a caller's buffer, cut to size - 1 bytes; length
+// counts the whole text.
+struct m3dTextOut {
+  char* text;
+  size_t size;
+  size_t length;
+  M3D_PRINTF(2, 3) void printf(const char* format, ...);
+};
+
 // The labelled lines of the describe command.
+void appendDescription(m3dTextOut& out, const TransformDescription& d);
+
+// The same lines on a stream.
 void writeDescription(FILE* out, const TransformDescription& d);
 
 #endif

@@ -1,0 +1,28 @@
+// The file reader's and writers' numbers, one at a time, for callers that
+// read and write as they do (the tool, the bindings).
+#include "Matrix3D.h"
+#include "StringModule.h"
+#include "fp/default_env.h"
+#include "text/real_exact.h"
+#include "text/real_fixed.h"
+#include "text/real_from_double.h"
+
+static_assert(MATRIX3D_REAL_TEXT_SIZE > M3D_REAL_TEXT_EXACT_MAX, "a number's text is longer");
+
+extern "C" size_t matrix3DRealText(char* text, matrix3DParaTypeReal x, int exact) {
+  char* end;
+  if (exact == 0) {
+    end = m3dAppendReal(text, x);
+  } else {
+    // Read back as matrix3DFileRead reads (with the only parse it relies
+    // on, so that a program's own string module does too), to nearest.
+    const m3dNearestRounding nearest;
+    end = m3dAppendRealExact(text, x, [](const char* field) {
+      return m3dRealFromDouble(stringGetNthRealData(field, 1, STRING_SEPARATORS));
+    });
+  }
+  *end = '\0';
+  return static_cast<size_t>(end - text);
+}
+
+extern "C" matrix3DParaTypeReal matrix3DRealFromDouble(double d) { return m3dRealFromDouble(d); }
