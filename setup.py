@@ -75,7 +75,7 @@ setup(
     name="matrix3d",
     version=project_version(),
     description="Exact single-precision 3-D affine transforms: the same bits as the C library",
-    long_description=(SOURCE / "README.md").read_text(encoding="utf-8"),
+    long_description=(SOURCE / "python" / "README.md").read_text(encoding="utf-8"),
     long_description_content_type="text/markdown",
     license="MIT",
     python_requires=">=3.8",

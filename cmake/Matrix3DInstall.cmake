@@ -2,7 +2,8 @@
 #   Development: the libraries, their headers in include/matrix3d/, the CMake
 #                package and the pkg-config files;
 #   Runtime:     the matrix3d tool and its manual page (and a shared
-#                libMatrix3D when BUILD_SHARED_LIBS is on).
+#                libMatrix3D when BUILD_SHARED_LIBS is on);
+# both with the documents (README.md, docs/, LICENSE) in CMAKE_INSTALL_DOCDIR.
 # Consumers link Matrix3D::Matrix3D, with Matrix3D::Modules for the
 # float-vector and string modules installed with it (or their own modules).
 include(GNUInstallDirs)
@@ -66,7 +67,18 @@ install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/matrix3d.pc
               ${PROJECT_BINARY_DIR}/pkgconfig/matrix3d-modules.pc
         DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT Development)
 
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Development)
+# The documents, in the source tree's folders so that their links hold, go
+# with the library and with the tool: each Debian package carries them in
+# its own /usr/share/doc folder (cmake/Matrix3DDebianDocs.cmake.in).
+foreach(_component IN ITEMS Development Runtime)
+  install(FILES LICENSE README.md DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT ${_component})
+  install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs COMPONENT ${_component}
+          FILES_MATCHING PATTERN "*.md")
+  foreach(_guide IN ITEMS python js bench)
+    install(FILES ${_guide}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR}/${_guide}
+            COMPONENT ${_component})
+  endforeach()
+endforeach()
 
 if(TARGET matrix3d_tool)
   install(TARGETS matrix3d_tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT Runtime)

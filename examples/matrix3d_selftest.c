@@ -1,9 +1,9 @@
 /*
  * matrix3d_selftest: runs every function of the library over a fixed corpus
  * and prints a digest of each one's result bits beside the value published
- * in the README (the same on every platform, NaNs counted as one NaN, since
- * instruction sets give computed NaNs their own payloads and signs). Exit
- * status 0 when every digest matches, 1 otherwise.
+ * in docs/exactness.md#self-test (the same on every platform, NaNs counted
+ * as one NaN: see docs/exactness.md#nan-payloads). Exit status 0 when every
+ * digest matches, 1 otherwise.
  *
  * ISO C99 and the library alone, for platforms not built by the project's
  * CI (MSVC, macOS, consoles):
@@ -137,7 +137,7 @@ enum {
 
 static const struct {
   const char* name;
-  const char* published; /* the README's value */
+  const char* published; /* docs/exactness.md's value */
 } kPublished[kFunctions] = {
     {"matrix3DInit", "6005034e195c8925"},
     {"matrix3DCopy", "546d8caf983dca4a"},

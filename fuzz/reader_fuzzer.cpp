@@ -1,10 +1,11 @@
 // Fuzzes matrix3DFileRead. The reader ends the process on a bad file, by
-// design; so each input is first checked by the reader's own rules with the
-// string module's reporting parser, and only inputs that pass reach the
-// reader, whose matrix must then hold exactly the parsed numbers. Every
-// input reaches matrix3DFileReadChecked, which must refuse the same inputs,
-// with a message and the caller's matrix untouched, and read the others to
-// the same bits; and the strict reader and the 4x4 reader beside them.
+// design; so each input is first read line by line by
+// matrix3DFileReadLinesChecked (the reader's rules, with the string
+// module's reporting parser), and only inputs that pass reach the reader,
+// whose matrix must then hold exactly those numbers. Every input reaches
+// matrix3DFileReadChecked, which must refuse the same inputs, with a message
+// and the caller's matrix untouched, and read the others to the same bits;
+// and the strict reader and the 4x4 reader beside them.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -14,7 +15,6 @@
 #include "Matrix3D.h"
 #include "StringModule.h"
 #include "fuzz_support.h"
-#include "text/file_lines.h"
 
 namespace {
 
@@ -66,21 +66,52 @@ void homogeneousReadIsSafe(const uint8_t* data, size_t size) {
   require(m[3][3] == 1.0f, "last row");
 }
 
+// The first `lines` lines read, or refused naming a line up to `lines`
+// with a message, the values left as they were; *line is the line at fault
+// (lines + 1 when they read).
+int readLines(const uint8_t* data, size_t size, int lines, float values[4][3], int* line) {
+  FILE* stream = streamOver(data, size);
+  if (stream == nullptr) return -1;
+  std::memset(values, 0x5a, 4 * sizeof values[0]);
+  char message[256] = "";
+  *line = -1;
+  const int status =
+      matrix3DFileReadLinesChecked(stream, lines, values, line, message, sizeof message);
+  std::fclose(stream);
+  if (status == 0) {
+    require(message[0] == '\0', "lines that read have no message");
+    *line = lines + 1;
+    return 0;
+  }
+  require(status == 1 || status == 2, "a refusal is 1 or 2");
+  require(*line >= 1 && *line <= lines, "a refusal names one of the lines");
+  require(message[0] != '\0', "a refusal has a message");
+  for (size_t i = 0; i < 4 * sizeof values[0]; i++)
+    require(reinterpret_cast<const unsigned char*>(values)[i] == 0x5a,
+            "a refusal leaves the values as they were");
+  return status;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FILE* check = streamOver(data, size);
-  if (check == nullptr) return 0;
   // The rules the reader reads by, with a parser that reports, not exits.
-  double values[4][3];
-  M3dFileFault fault;
-  const bool readable = m3dReadFileLines(
-                            check, 4, values, false,
-                            [](const char* s, long n, double* value) {
-                              return stringParseNthRealData(s, n, STRING_SEPARATORS, value);
-                            },
-                            &fault) == kM3dFileRead;
-  std::fclose(check);
+  float values[4][3];
+  int faultLine;
+  const int linesStatus = readLines(data, size, 4, values, &faultLine);
+  if (linesStatus < 0) return 0;
+  const bool readable = linesStatus == 0;
+  // Fewer lines read where the lines before the fault do, to the same numbers.
+  for (int lines = 1; lines < 4; lines++) {
+    float first[4][3];
+    int line;
+    const int status = readLines(data, size, lines, first, &line);
+    if (status < 0) return 0;
+    require((status == 0) == (lines < faultLine), "the lines before a fault read");
+    if (status == 0 && readable)
+      for (int i = 0; i < 3 * lines; i++)
+        requireSameFloat(first[i / 3][i % 3], values[i / 3][i % 3], "the same numbers");
+  }
 
   FILE* checkedStream = streamOver(data, size);
   if (checkedStream == nullptr) return 0;
@@ -108,9 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   matrix3DFileRead(stream, m);
   std::fclose(stream);
   for (int i = 0; i < 3; i++)
-    for (int k = 0; k < 3; k++)
-      requireSameFloat(m[k][i], toFloat(values[i][k]), "rotation element");
-  for (int k = 0; k < 3; k++) requireSameFloat(m[3][k], toFloat(values[3][k]), "translation");
+    for (int k = 0; k < 3; k++) requireSameFloat(m[k][i], values[i][k], "rotation element");
+  for (int k = 0; k < 3; k++) requireSameFloat(m[3][k], values[3][k], "translation");
   for (int r = 0; r < 3; r++) requireSameFloat(m[r][3], 0.0f, "fourth column");
   requireSameFloat(m[3][3], 1.0f, "fourth column");
   require(std::memcmp(m, checked, sizeof m) == 0, "the checked reader reads the same bits");

@@ -200,6 +200,20 @@ TEST(FileReadReadError, CheckedReaderReturnsTheReason) {
               "Matrix File cannot be read: " + std::string(std::strerror(EIO)));
     EXPECT_MATRIX_BITS(m, before);
     std::fclose(stream);
+    // The lines reader, the same; and the line it stopped on.
+    stream = streamFailingOnce(kMatrixFile, at, EIO);
+    ASSERT_NE(stream, nullptr);
+    float values[4][3] = {};
+    char linesMessage[256];
+    int line = 0;
+    EXPECT_EQ(
+        matrix3DFileReadLinesChecked(stream, 4, values, &line, linesMessage, sizeof linesMessage),
+        2)
+        << "at " << at;
+    EXPECT_STREQ(linesMessage, message);
+    EXPECT_EQ(line, 1 + std::count(kMatrixFile, kMatrixFile + at, '\n')) << "at " << at;
+    EXPECT_EQ(values[0][0], 0.0f);
+    std::fclose(stream);
   }
 }
 

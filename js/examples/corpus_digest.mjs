@@ -4,9 +4,10 @@
 // printed in the same lines. corpusDigest(matrix3d) returns that text.
 // Not computed: inverseTrig, the library's private arcsine, arccosine and
 // arctangent, which the package does not expose.
-// The native program's lines and these agree as the README says: every
-// result bit with each NaN counted as one NaN, and raw where no arithmetic
-// runs (the rotation import, the file bytes) and for the rotations (see
+// The native program's lines and these agree as
+// docs/exactness.md#nan-payloads says: every result bit with each NaN
+// counted as one NaN, and raw where no arithmetic runs (the rotation
+// import, the file bytes) and for the rotations (see
 // test/native_digest.mjs for which lines, and why not the others).
 
 // std::mt19937.
@@ -133,6 +134,20 @@ function line(name, d) {
 
 // The digest text, as the native corpus_digest prints it (without the
 // final newline). cases: the native program's 200000 unless given.
+// matrix3DInterpolate(out, A, B, t) on the module itself (A and B as 16
+// floats each).
+function plainInterpolate(module, a, b, t) {
+  const at = module._malloc(3 * 64);
+  try {
+    module.HEAPF32.set(a, (at + 64) >> 2);
+    module.HEAPF32.set(b, (at + 128) >> 2);
+    module._matrix3DInterpolate(at, at + 64, at + 128, t);
+    return module.HEAPF32.slice(at >> 2, (at >> 2) + 16);
+  } finally {
+    module._free(at);
+  }
+}
+
 export function corpusDigest(matrix3d, cases = 200000) {
   const { Transform } = matrix3d;
   const random = new HardFloats(20261222);
@@ -201,25 +216,32 @@ export function corpusDigest(matrix3d, cases = 200000) {
       if (axis[0] === 0 && axis[1] === 0 && axis[2] === 0) axis[2] = -1.5;
       // Mode n % 3: 1 starts from the identity, else B's translation stays.
       const fresh = n % 3 === 1;
-      m = fresh ? Transform.rotation(axis[0], axis[1], axis[2], a[8]) : B.withRotation(axis[0], axis[1], axis[2], a[8]);
+      m = fresh ? Transform.fromAxisAngle(axis, a[8]) : B.withAxisAngle(axis, a[8]);
       d.rotationSet.add(m.toArray());
-      m = fresh ? Transform.rotationRadians(axis[1], axis[2], axis[0], a[9])
-        : m.withRotationRadians(axis[1], axis[2], axis[0], a[9]);
+      const turned = [axis[1], axis[2], axis[0]];
+      m = fresh ? Transform.fromAxisAngleRadians(turned, a[9]) : m.withAxisAngleRadians(turned, a[9]);
       d.rotationSetRad.add(m.toArray());
       let w = within(b[0], 1e30);
       if (w === 0 && within(b[1], 1e30) === 0) w = 0.5;
       const q = [w, within(b[1], 1e30), within(b[2], 1e30), within(b[3], 1e30)];
       m = fresh ? Transform.fromQuaternion(...q) : m.withQuaternion(...q);
       d.quaternionSet.add(m.toArray());
-      d.quaternionGet.add(m.quaternion());
-      d.quaternionGet.add(A.quaternion());  // any block: NaNs and all
+      d.quaternionGet.add(m.asQuaternion());
+      d.quaternionGet.add(A.asQuaternion());  // any block: NaNs and all
       const sequence = kSequences[Math.floor(n / 4) % 24];
       const angles = [a[10], Math.floor(n / 4) % 5 === 0 ? 90 : a[11], a[12]];
-      m = fresh ? Transform.fromEuler(sequence, ...angles) : m.withEuler(sequence, ...angles);
+      m = fresh ? Transform.fromEuler(sequence, angles) : m.withEuler(sequence, angles);
       d.eulerSet.add(m.toArray());
-      d.eulerGet.add(m.euler(sequence));
-      d.eulerGet.add(B.euler(sequence));
-      d.interpolate.add(A.interpolate(B, b[15]).toArray());
+      d.eulerGet.add(m.asEuler(sequence));
+      d.eulerGet.add(B.asEuler(sequence));
+      try {
+        d.interpolate.add(A.interpolate(B, b[15]).toArray());
+      } catch (error) {
+        // The package refuses a fraction that is not finite; the native
+        // program's plain call maps it to NaNs, taken from that C function.
+        if (!(error instanceof matrix3d.Matrix3DError) || Number.isFinite(b[15])) throw error;
+        d.interpolate.add(plainInterpolate(matrix3d._core(), a, b, b[15]));
+      }
       // A rotation perturbed by less than 2^-8 per entry: det stays positive.
       const e = Transform.fromEuler(sequence, within(a[13], 1e6), within(a[14], 1e6), within(a[15], 1e6)).toArray();
       for (let i = 0; i < 3; i++) {
@@ -229,12 +251,12 @@ export function corpusDigest(matrix3d, cases = 200000) {
     }
 
     if (n % 20 === 0) {
-      const text = A.toString();
+      const text = A.toText({ exact: false });
       d.fileWrite.addText(text);
-      d.fileRead.add(Transform.parse(text).toArray());
-      const exact = A.toExactString();
+      d.fileRead.add(Transform.fromText(text).toArray());
+      const exact = A.toText();
       d.fileWriteExact.addText(exact);
-      d.fileReadExact.add(Transform.parse(exact).toArray());
+      d.fileReadExact.add(Transform.fromText(exact).toArray());
     }
   }
   const lines = [`${"operation".padEnd(16)} ${"raw".padEnd(16)} every-NaN-as-one`];

@@ -11,7 +11,7 @@ export declare const version: string;
 /** Resolves once the WebAssembly module has started: await it once before any call. */
 export declare const ready: Promise<void>;
 
-/** A refusal of the library (a malformed matrix file or 4x4 text, an unknown Euler sequence, a zero quaternion, a block orthonormalize cannot take), with the C library's message. */
+/** A refusal of the library (a malformed matrix file or 4x4 text, a zero or non-finite axis or quaternion, an unknown Euler sequence, a fraction that is not finite, a block orthonormalize cannot take), with the C library's message. */
 export declare class Matrix3DError extends Error {
   constructor(message: string);
 }
@@ -19,35 +19,56 @@ export declare class Matrix3DError extends Error {
 /** 16 numbers in column-major order. */
 export type Elements = ArrayLike<number>;
 
-/** A 3-D affine transform y = A.x + b, immutable: every call returns a new Transform. */
+/** Three numbers: an axis (x, y, z) or three Euler angles. */
+export type Three = ArrayLike<number>;
+
+/**
+ * A 3-D affine transform y = A.x + b, immutable: every call returns a new Transform.
+ * The names are shared with the Python package in camelCase (docs/vocabulary.md);
+ * the older names are kept, each giving what its new name gives.
+ */
 export declare class Transform {
   /** From 16 numbers in column-major order (a Float32Array's bits are kept); none: the identity. */
   constructor(elements?: Elements);
   static identity(): Transform;
   /** The pure translation by (x, y, z). */
   static translation(x: number, y: number, z: number): Transform;
-  /** The identity with the 3x3 linear part given row by row (9 numbers, row major). */
-  static fromRotationMatrix(rows: ArrayLike<number>): Transform;
-  /** The rotation by `degrees` about the axis (any length, not zero), counter-clockwise seen from its tip; throws Matrix3DError on a zero or non-finite axis. */
-  static rotation(ax: number, ay: number, az: number, degrees: number): Transform;
+  /** The identity with the 3x3 linear part given row by row: 9 numbers (row major) or 3 rows of 3. */
+  static fromRotationMatrix(rows: ArrayLike<number> | ArrayLike<ArrayLike<number>>): Transform;
+  /** The rotation by `degrees` about the axis [x, y, z] (any length, not zero), counter-clockwise seen from its tip; throws Matrix3DError on an axis the library refuses. */
+  static fromAxisAngle(axis: Three, degrees: number): Transform;
   /** The same with the angle in radians. */
-  static rotationRadians(ax: number, ay: number, az: number, radians: number): Transform;
+  static fromAxisAngleRadians(axis: Three, radians: number): Transform;
   /** The rotation of the quaternion w + xi + yj + zk, w first (any length, not zero). */
   static fromQuaternion(w: number, x: number, y: number, z: number): Transform;
-  /** Euler angles in degrees, scipy's convention: "ZYX" intrinsic (upper case), "xyz" extrinsic (lower case); throws Matrix3DError on an unknown sequence. */
+  /** Euler angles in degrees, an array of three or three numbers, scipy's convention: "ZYX" intrinsic (upper case), "xyz" extrinsic (lower case); throws Matrix3DError on a sequence the library refuses. */
+  static fromEuler(sequence: string, angles: Three): Transform;
   static fromEuler(sequence: string, a1: number, a2: number, a3: number): Transform;
-  /** The transform of a matrix file (as toString() writes it); throws Matrix3DError if malformed, or if it is a 4x4 matrix row by row (read that with parseHomogeneous). */
-  static parse(text: string): Transform;
+  /** The transform of a matrix file's text (as toText() writes it); throws Matrix3DError if malformed, or if it is a 4x4 matrix row by row (read that with fromHomogeneousText). */
+  static fromText(text: string): Transform;
   /** The transform of a 4x4 homogeneous matrix written row by row (16 numbers, the last row 0 0 0 1), as PDAL, Open3D, CloudCompare and numpy's savetxt write it; throws Matrix3DError on anything else. */
+  static fromHomogeneousText(text: string): Transform;
+  /** The older name of fromAxisAngle, the axis as three numbers. */
+  static rotation(ax: number, ay: number, az: number, degrees: number): Transform;
+  /** The older name of fromAxisAngleRadians, the axis as three numbers. */
+  static rotationRadians(ax: number, ay: number, az: number, radians: number): Transform;
+  /** The older name of fromText (its refusal of a 4x4 text names parseHomogeneous). */
+  static parse(text: string): Transform;
+  /** The older name of fromHomogeneousText. */
   static parseHomogeneous(text: string): Transform;
 
   /** This transform with its translation set to (x, y, z). */
   withTranslation(x: number, y: number, z: number): Transform;
   /** This transform with its linear part replaced by a rotation (as the static constructors make them), its translation kept. */
-  withRotation(ax: number, ay: number, az: number, degrees: number): Transform;
-  withRotationRadians(ax: number, ay: number, az: number, radians: number): Transform;
+  withAxisAngle(axis: Three, degrees: number): Transform;
+  withAxisAngleRadians(axis: Three, radians: number): Transform;
   withQuaternion(w: number, x: number, y: number, z: number): Transform;
+  withEuler(sequence: string, angles: Three): Transform;
   withEuler(sequence: string, a1: number, a2: number, a3: number): Transform;
+  /** The older name of withAxisAngle, the axis as three numbers. */
+  withRotation(ax: number, ay: number, az: number, degrees: number): Transform;
+  /** The older name of withAxisAngleRadians, the axis as three numbers. */
+  withRotationRadians(ax: number, ay: number, az: number, radians: number): Transform;
   /** H(this).H(b): b applies first, then this. */
   multiply(b: Transform): Transform;
   /** H(a).H(this): this applies first, then a. */
@@ -59,23 +80,35 @@ export declare class Transform {
   /** The image of the point (x, y, z). */
   applyPoint(x: number, y: number, z: number): Float32Array;
   /** The unit quaternion of the rotation, w first (w >= 0): [w, x, y, z]. */
-  quaternion(): Float32Array;
+  asQuaternion(): Float32Array;
   /** The Euler angles in degrees for a sequence (as fromEuler), in scipy's ranges. */
+  asEuler(sequence: string): Float32Array;
+  /** The older name of asQuaternion. */
+  quaternion(): Float32Array;
+  /** The older name of asEuler. */
   euler(sequence: string): Float32Array;
-  /** A fraction t of the way from this to b: rotation by slerp (shorter arc), translation linearly. */
+  /** A fraction t of the way from this to b: rotation by slerp (shorter arc), translation linearly; throws Matrix3DError on a t that is not finite. */
   interpolate(b: Transform, t: number): Transform;
   /** The nearest rotation to the linear part, the translation kept; throws Matrix3DError on a non-finite block, one of determinant <= 0, or one singular to single precision. */
   orthonormalize(): Transform;
+  /** What this transform is, as `matrix3d describe` prints it, with a line for each Euler sequence of euler (a name or an array of them). */
+  describe(euler?: string | Iterable<string>): string;
   /** A copy of the 16 floats, column-major. */
   toArray(): Float32Array;
-  /** The matrix file: four lines of three "%15.6f " numbers, no final newline. */
+  /** The matrix file: four lines of three numbers, no final newline; without loss, or with { exact: false } six decimals ("%15.6f ") always. */
+  toText(options?: { exact?: boolean }): string;
+  /** The 4x4 text fromHomogeneousText reads: H row by row, four lines of four numbers each ended by a newline, every float kept. */
+  toHomogeneousText(): string;
+  /** The matrix file with six decimals a number: toText({ exact: false }). */
   toString(): string;
-  /** The matrix file without loss: toString()'s bytes wherever six decimals read back, else the fewest more decimals that do. */
+  /** The older name of toText(). */
   toExactString(): string;
-  /** The 4x4 text parseHomogeneous reads: H row by row, four lines of four numbers each ended by a newline, every float kept. */
+  /** The older name of toHomogeneousText. */
   toHomogeneousString(): string;
 }
 
+/** The five-line description of the matrix file format. */
+export declare function fileFormat(): string;
 /** [sin, cos] of an angle in degrees, correctly rounded floats (sin 30 = 0.5, cos 90 = +0). */
 export declare function sinCos(degrees: number): Float32Array;
 /** [sin, cos] of an angle in radians, correctly rounded floats. */
@@ -84,7 +117,8 @@ export declare function sinCosRadians(radians: number): Float32Array;
 /**
  * A Float32Array in the module's memory: the array calls map it where it is, without copies.
  * Take `array` again after anything that may grow the module's memory (new ModuleArray,
- * Transform.parse, Transform.parseHomogeneous): views taken before are then detached.
+ * the text readers, and describe or a call with an Euler sequence when their text is long): views
+ * taken before are then detached.
  *
  * Lifetime: free() gives the memory back at once. A ModuleArray never freed gives it back
  * after the engine collects it, once neither it nor a view from `array` is reachable (a

@@ -2,8 +2,8 @@
  * matrix3d_js.c - the calls of the JavaScript package that the library's own
  * functions cannot take directly from JavaScript: those with a record or a
  * stream argument. Each leaves the caller's memory as the library does and
- * never ends the process: they call the library's checked readers, and the
- * JavaScript side checks what the other calls would refuse before it calls.
+ * never ends the process: they call the library's checked forms, as the
+ * JavaScript side does for every other call that can refuse its input.
  */
 #include <emscripten/heap.h>
 #include <stdio.h>
@@ -16,16 +16,17 @@
  * larger, and a larger size would wrap in malloc's 32-bit argument. */
 M3D_JS_EXPORT size_t m3dJsHeapMax(void) { return emscripten_get_heap_max(); }
 
-/* v (4 floats) := H(M).v through the library's floatVector call. */
-M3D_JS_EXPORT void m3dJsMultiplyVector(float* v, float* M) {
+/* v (4 floats) := H(M).v through the library's floatVector call; 0, or 1
+ * with its message, as the checked form returns. */
+M3D_JS_EXPORT int m3dJsMultiplyVector(float* v, float* M, char* message, size_t size) {
   floatVector vector = {4, v};
-  matrix3DMultiplyVector(&vector, (float(*)[4])M);
+  return matrix3DMultiplyVectorChecked(&vector, (float(*)[4])M, message, size);
 }
 
 /* dst := the identity with the 3x3 block of a (row-major, 9 floats). */
-M3D_JS_EXPORT void m3dJsFromRotationMatrix(float* dst, float* a) {
+M3D_JS_EXPORT int m3dJsFromRotationMatrix(float* dst, float* a, char* message, size_t size) {
   Array array = {2, {3, 3, 0, 0, 0}, a};
-  matrix3DFromRotationMatrix((float(*)[4])dst, array);
+  return matrix3DFromRotationMatrixChecked((float(*)[4])dst, array, message, size);
 }
 
 static long writeWith(void (*write)(FILE*, Matrix3D), char* text, size_t capacity, float* M) {
@@ -78,4 +79,15 @@ M3D_JS_EXPORT int m3dJsHomogeneousRead(char* text, size_t length, float* M, char
 /* Writes M as the 4x4 text (matrix3DHomogeneousWrite), as m3dJsFileWrite. */
 M3D_JS_EXPORT long m3dJsHomogeneousWrite(char* text, size_t capacity, float* M) {
   return writeWith(matrix3DHomogeneousWrite, text, capacity, M);
+}
+
+static void writeFormat(FILE* stream, Matrix3D unused) {
+  (void)unused;
+  matrix3DFileFormat(stream);
+}
+
+/* Writes the description of the matrix file format, as m3dJsFileWrite. */
+M3D_JS_EXPORT long m3dJsFileFormat(char* text, size_t capacity) {
+  float unused[16] = {0};
+  return writeWith(writeFormat, text, capacity, unused);
 }

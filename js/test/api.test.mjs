@@ -12,7 +12,7 @@ await matrix3d.ready;
 
 const bitsOf = (floats) => Array.from(new Uint32Array(Float32Array.from(floats).buffer));
 // The bits, each NaN as one NaN: which NaN arithmetic makes is the engine's
-// and the compiler's operand order's in WebAssembly (README, Platforms).
+// and the compiler's operand order's in WebAssembly (docs/exactness.md#nan-payloads).
 const numberBitsOf = (floats) => bitsOf(floats).map((b) => ((b & 0x7fffffff) > 0x7f800000 ? 0x7fc00000 : b));
 const detached = () => {
   const array = new Float32Array(3);
@@ -215,44 +215,91 @@ test("a pose interpolated with itself is itself, whatever the fraction", () => {
   }
 });
 
-test("rotation refusals: a Matrix3DError with the C library's message, the module working on", () => {
-  const axis = "is zero or not finite: in matrix3DRotationSet";
-  const sequence = (s, f) => `Euler sequence "${s}" is not three axes of x, y, z (all upper case: intrinsic, ` +
-    `all lower case: extrinsic; no axis twice in a row): in ${f}`;
-  const cases = [
-    [() => Transform.rotation(0, 0, 0, 30), `Axis (0, 0, 0) ${axis}`],
-    [() => Transform.rotation(-0, 1e-30, Infinity, 30), `Axis (-0, 1e-30, inf) ${axis}`],
-    [() => Transform.rotation(NaN, 1234565, 0.0001, 30), `Axis (nan, 1.23456e+06, 0.0001) ${axis}`],
-    [() => Transform.rotationRadians(0, 0, 0, 1), "Axis (0, 0, 0) is zero or not finite: in matrix3DRotationSetRadians"],
-    [() => Transform.fromQuaternion(0, -0, 0, 0), "Quaternion (w 0, x -0, y 0, z 0) is zero or not finite: in matrix3DQuaternionSet"],
-    [() => Transform.fromQuaternion(1, 2, -Infinity, 123456.5), "Quaternion (w 1, x 2, y -inf, z 123456) is zero or not finite: in matrix3DQuaternionSet"],
-    [() => Transform.fromEuler("XXY", 1, 2, 3), sequence("XXY", "matrix3DEulerSet")],
-    [() => Transform.identity().withQuaternion(0, 0, 0, 0), "Quaternion (w 0, x 0, y 0, z 0) is zero or not finite: in matrix3DQuaternionSet"],
-    [() => Transform.identity().withRotation(0, NaN, 0, 1), `Axis (0, nan, 0) ${axis}`],
-    [() => Transform.identity().withEuler("ZYZY", 1, 2, 3), sequence("ZYZY", "matrix3DEulerSet")],
-    [() => Transform.fromEuler("xYz", 1, 2, 3), sequence("xYz", "matrix3DEulerSet")],
-    [() => Transform.fromEuler("XY", 1, 2, 3), sequence("XY", "matrix3DEulerSet")],
-    [() => Transform.fromEuler("XYZX", 1, 2, 3), sequence("XYZX", "matrix3DEulerSet")],
-    [() => Transform.fromEuler("xyw", 1, 2, 3), sequence("xyw", "matrix3DEulerSet")],
-    [() => Transform.identity().euler("ZZX"), sequence("ZZX", "matrix3DEulerGet")],
-    [() => new Transform([-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]).orthonormalize(),
-      "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize"],
-    [() => new Transform(Array(16).fill(0)).orthonormalize(),
-      "Rotation block has a determinant that is not positive: in matrix3DOrthonormalize"],
-    [() => new Transform([1, 0, 0, 0, 0, NaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]).orthonormalize(),
-      "Rotation block is not finite: in matrix3DOrthonormalize"],
-    // Rows 1 and 2 parallel but for rounding: a positive determinant, no rotation near.
-    [() => Transform.fromRotationMatrix([0.3, 0.7, 1.3, 0.6, 1.4, 2.6, 0.5, 0.1, 0.2]).orthonormalize(),
-      "Rotation block is singular to single precision (condition number 2^24 or more): in matrix3DOrthonormalize"],
-  ];
-  for (const [call, message] of cases) {
-    assert.throws(call, (error) => error instanceof Matrix3DError && error.message === message, message);
-    assert.deepEqual(bitsOf(Transform.rotation(0, 0, 1, 90).toArray()),
-      bitsOf(Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]).toArray()));
+// The library's own message for a call of its checked form fn, made here
+// on module memory directly (_core(), the module itself): each argument a
+// number, a string (a C string) or a Float32Array (a pointer to a copy).
+const core = matrix3d._core();
+function libraryMessage(fn, ...args) {
+  const size = 1 << 16;
+  const at = core._malloc(2 * size);
+  try {
+    let next = at;
+    const values = args.map((arg) => {
+      if (typeof arg === "number") return arg;
+      const bytes = typeof arg === "string" ? new TextEncoder().encode(`${arg}\0`) : new Uint8Array(arg.buffer.slice(0));
+      const p = next;
+      core.HEAPU8.set(bytes, p);
+      next += (bytes.length + 15) & ~15;
+      return p;
+    });
+    const message = at + size;
+    assert.equal(core[fn](...values, message, size), 1, `${fn} refuses`);
+    const heap = core.HEAPU8;
+    let end = message;
+    while (heap[end] !== 0) end++;
+    return new TextDecoder().decode(heap.subarray(message, end));
+  } finally {
+    core._free(at);
   }
+}
+
+test("refused input: a Matrix3DError whose message is the library's for the same call, the module working on", () => {
+  const identity = Transform.identity().toArray();
+  const m = (elements) => Float32Array.from(elements);
+  const long = "X".repeat(3000);  // longer than the library's message size
+  const reflection = [-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+  const notFinite = [1, 0, 0, 0, 0, NaN, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1];
+  // Rows 1 and 2 parallel but for rounding: a positive determinant, no rotation near.
+  const singular = Transform.fromRotationMatrix([0.3, 0.7, 1.3, 0.6, 1.4, 2.6, 0.5, 0.1, 0.2]).toArray();
+  const pose = Transform.translation(1, 2, 3);
+  // [the call, the checked form and its arguments for the same input]
+  const cases = [
+    [() => Transform.fromAxisAngle([0, 0, 0], 30), "_matrix3DRotationSetChecked", m(identity), 0, 0, 0, 30, 1],
+    [() => Transform.fromAxisAngle([-0, 1e-30, Infinity], 30), "_matrix3DRotationSetChecked", m(identity), -0, 1e-30, Infinity, 30, 1],
+    [() => Transform.fromAxisAngle(Float32Array.of(NaN, 1234565, 0.0001), 30), "_matrix3DRotationSetChecked", m(identity), NaN, 1234565, 0.0001, 30, 1],
+    [() => Transform.rotation(0, 0, 0, 30), "_matrix3DRotationSetChecked", m(identity), 0, 0, 0, 30, 1],
+    [() => Transform.fromAxisAngleRadians([0, 0, 0], 1), "_matrix3DRotationSetRadiansChecked", m(identity), 0, 0, 0, 1, 1],
+    [() => Transform.rotationRadians(0, 0, -Infinity, 1), "_matrix3DRotationSetRadiansChecked", m(identity), 0, 0, -Infinity, 1, 1],
+    [() => pose.withAxisAngle([0, NaN, 0], 1), "_matrix3DRotationSetChecked", m(pose.toArray()), 0, NaN, 0, 1, 0],
+    [() => pose.withRotation(0, 0, 0, 1), "_matrix3DRotationSetChecked", m(pose.toArray()), 0, 0, 0, 1, 0],
+    [() => pose.withAxisAngleRadians([0, 0, 0], 1), "_matrix3DRotationSetRadiansChecked", m(pose.toArray()), 0, 0, 0, 1, 0],
+    [() => Transform.fromQuaternion(0, -0, 0, 0), "_matrix3DQuaternionSetChecked", m(identity), 0, -0, 0, 0, 1],
+    [() => Transform.fromQuaternion(1, 2, -Infinity, 123456.5), "_matrix3DQuaternionSetChecked", m(identity), 1, 2, -Infinity, 123456.5, 1],
+    [() => pose.withQuaternion(NaN, 0, 0, 1), "_matrix3DQuaternionSetChecked", m(pose.toArray()), NaN, 0, 0, 1, 0],
+    [() => Transform.fromEuler("XXY", 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), "XXY", 1, 2, 3, 1],
+    [() => Transform.fromEuler("xYz", [1, 2, 3]), "_matrix3DEulerSetChecked", m(identity), "xYz", 1, 2, 3, 1],
+    [() => Transform.fromEuler("XY", 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), "XY", 1, 2, 3, 1],
+    [() => Transform.fromEuler("XYZX", 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), "XYZX", 1, 2, 3, 1],
+    [() => Transform.fromEuler("xyw", 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), "xyw", 1, 2, 3, 1],
+    [() => Transform.fromEuler("", 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), "", 1, 2, 3, 1],
+    [() => Transform.fromEuler("ZYé", 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), "ZYé", 1, 2, 3, 1],
+    [() => Transform.fromEuler(long, 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), long, 1, 2, 3, 1],
+    [() => pose.withEuler("ZYZY", [1, 2, 3]), "_matrix3DEulerSetChecked", m(pose.toArray()), "ZYZY", 1, 2, 3, 0],
+    [() => pose.asEuler("ZZX"), "_matrix3DEulerGetChecked", m(pose.toArray()), "ZZX", new Float32Array(3)],
+    [() => pose.euler("zyw"), "_matrix3DEulerGetChecked", m(pose.toArray()), "zyw", new Float32Array(3)],
+    [() => pose.describe(["ZYX", "YY"]), "_matrix3DDescribeChecked", m(pose.toArray()), "ZYX YY", new Float32Array(64), 64, new Float32Array(1)],
+    [() => pose.describe("Z Y X"), "_matrix3DEulerGetChecked", m(pose.toArray()), "Z Y X", new Float32Array(3)],
+    [() => pose.interpolate(pose, NaN), "_matrix3DInterpolateChecked", m(identity), m(pose.toArray()), m(pose.toArray()), NaN],
+    [() => pose.interpolate(pose, -Infinity), "_matrix3DInterpolateChecked", m(identity), m(pose.toArray()), m(pose.toArray()), -Infinity],
+    [() => pose.interpolate(pose, 1e39), "_matrix3DInterpolateChecked", m(identity), m(pose.toArray()), m(pose.toArray()), 1e39],
+    [() => new Transform(reflection).orthonormalize(), "_matrix3DOrthonormalizeChecked", m(reflection)],
+    [() => new Transform(Array(16).fill(0)).orthonormalize(), "_matrix3DOrthonormalizeChecked", new Float32Array(16)],
+    [() => new Transform(notFinite).orthonormalize(), "_matrix3DOrthonormalizeChecked", m(notFinite)],
+    [() => new Transform(singular).orthonormalize(), "_matrix3DOrthonormalizeChecked", singular],
+  ];
+  const quarter = bitsOf(Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]).toArray());
+  for (const [call, fn, ...args] of cases) {
+    const message = libraryMessage(fn, ...args);
+    assert.throws(call, (error) => error instanceof Matrix3DError && error.message === message, message);
+    assert.deepEqual(bitsOf(Transform.fromAxisAngle([0, 0, 1], 90).toArray()), quarter);
+  }
+  // The long sequence is quoted whole, though longer than MATRIX3D_MESSAGE_SIZE.
+  assert.ok(libraryMessage("_matrix3DEulerGetChecked", m(identity), long, new Float32Array(3)).includes(long));
+  // What JavaScript's values cannot say to C: a string with a NUL in it, not a string.
+  assert.throws(() => Transform.fromEuler("XYZ\0", 1, 2, 3), /^RangeError: matrix3d: fromEuler: the sequence holds a NUL character$/);
   assert.throws(() => Transform.fromEuler(["X", "Y", "Z"], 1, 2, 3), TypeError);
   // A tiny axis squares to a positive double: it is a direction like any other.
-  assert.deepEqual(bitsOf(Transform.rotation(0, 0, 1e-30, 90).toArray()), bitsOf(Transform.rotation(0, 0, 1, 90).toArray()));
+  assert.deepEqual(bitsOf(Transform.fromAxisAngle([0, 0, 1e-30], 90).toArray()), quarter);
 });
 
 // Floats rich in the hard cases: signed zeros, subnormals, infinities,

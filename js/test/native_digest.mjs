@@ -1,5 +1,5 @@
 // The native x86-64 corpus digest (build/tests/corpus_digest's output), and
-// the comparison the README's Platforms table states for WebAssembly.
+// the comparison docs/platforms.md states for WebAssembly.
 import { existsSync, readFileSync } from "node:fs";
 import { fileURLToPath } from "node:url";
 

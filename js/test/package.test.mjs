@@ -86,7 +86,7 @@ function tsc(t, files) {
 }
 
 test("the declarations type a program, ES module and CommonJS, and catch misuse", (t) => {
-  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, ModuleArray, applyPoints, composeMany, sinCos, version } from "matrix3d";
+  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, ModuleArray, applyPoints, composeMany, sinCos, fileFormat, version } from "matrix3d";
 await ready;
 const pose: Transform = Transform.fromEuler("ZYX", 30, 0, 0).multiply(Transform.translation(1, 2, 3));
 const out: Float32Array = applyPoints(pose, new Float32Array(3), new Float32Array(3));
@@ -101,6 +101,11 @@ const rows: string = Transform.parseHomogeneous(pose.toHomogeneousString()).toHo
 const e: Error = new Matrix3DError("x");
 const v: string = version;
 console.log(out, many, q, back.toArray(), rows, e, v, sinCos(30)[0]);
+const turn: Transform = Transform.fromAxisAngle([0, 0, 1], 90).withEuler("xyz", [1, 2, 3]).withAxisAngleRadians(new Float32Array(3), 1);
+const angles: Float32Array = Transform.fromEuler("ZYX", new Float32Array(3)).asEuler("ZYX");
+const same: Transform = Transform.fromText(turn.toText({ exact: false })).multiply(Transform.fromHomogeneousText(turn.toHomogeneousText()));
+const report: string = same.describe(["ZYX", "xyz"]) + same.describe("ZYX") + fileFormat();
+console.log(angles, turn.asQuaternion(), report, Transform.fromRotationMatrix([[1, 0, 0], [0, 1, 0], [0, 0, 1]]));
 `);
   writeFileSync(join(app, "use.cts"), `import m = require("matrix3d");
 m.ready.then(() => { const t: m.Transform = m.Transform.rotation(0, 0, 1, 90); console.log(t.euler("xyz")); });
@@ -108,6 +113,7 @@ m.ready.then(() => { const t: m.Transform = m.Transform.rotation(0, 0, 1, 90); c
   writeFileSync(join(app, "misuse.mts"), `import { Transform, applyPoints } from "matrix3d";
 Transform.translation("1", 2, 3);
 applyPoints(Transform.identity(), [1, 2, 3]);
+Transform.fromEuler("ZYX", 1, 2);
 `);
   const good = tsc(t, ["use.mts", "use.cts"]);
   if (good === null) return;
@@ -116,4 +122,5 @@ applyPoints(Transform.identity(), [1, 2, 3]);
   assert.notEqual(bad.status, 0);
   assert.match(bad.stdout, /misuse\.mts\(2,23\): error TS2345/);
   assert.match(bad.stdout, /misuse\.mts\(3,35\): error TS2345/);
+  assert.match(bad.stdout, /misuse\.mts\(4,11\): error TS2575/);  // neither shape of the angles
 });

@@ -1,6 +1,6 @@
 // The array functions: one transform over (N, 3) points and directions and
 // (N, 4) vectors, and (N, 4, 4) stacks of products, through the library's
-// array calls with the GIL released.
+// array calls' checked forms with the GIL released.
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
@@ -11,7 +11,7 @@
 
 namespace {
 
-using RowsCall = void (*)(Matrix3D, const float*, float*, size_t);
+using RowsCall = int (*)(Matrix3D, const float*, float*, size_t, char*, size_t);
 
 // in -> out through call, rows of `width` floats. Without out, a converted
 // input (our own copy) is mapped in place, anything else into a new array.
@@ -28,24 +28,27 @@ py::array mapRows(const char* function, const char* name, RowsCall call, py::ssi
   copyMatrix(m, t);
   const float* source = in.array.data();
   float* target = result.mutable_data();
+  Refusal refusal;
+  int status;
   {
     py::gil_scoped_release release;
-    call(m, source, target, in.items);
+    status = call(m, source, target, in.items, refusal.text(), refusal.size());
   }
+  refusal.check(status);
   return result;
 }
 
 py::array applyPoints(const Transform& t, py::handle points, py::handle out) {
-  return mapRows("apply_points", "points", matrix3DMultiplyPoints, 3, t, points, out);
+  return mapRows("apply_points", "points", matrix3DMultiplyPointsChecked, 3, t, points, out);
 }
 
 py::array applyDirections(const Transform& t, py::handle directions, py::handle out) {
-  return mapRows("apply_directions", "directions", matrix3DMultiplyDirections, 3, t, directions,
-                 out);
+  return mapRows("apply_directions", "directions", matrix3DMultiplyDirectionsChecked, 3, t,
+                 directions, out);
 }
 
 py::array applyVectors(const Transform& t, py::handle vectors, py::handle out) {
-  return mapRows("apply_vectors", "vectors", matrix3DMultiplyVectors, 4, t, vectors, out);
+  return mapRows("apply_vectors", "vectors", matrix3DMultiplyVectorsChecked, 4, t, vectors, out);
 }
 
 // Stacks hold H row-major, as Transform.as_matrix() gives it; the library
@@ -68,8 +71,9 @@ void transposeOut(float* h, const Matrix3D* src, size_t count) {
 
 // out[n] = a[n] @ b[n], or a @ b[n] when a is one transform (a == nullptr,
 // parent holds it), or a[n] @ b when b is one (b == nullptr, child holds it).
-void composeBlocks(const float* a, const float* b, float* out, size_t count, Matrix3D parent,
-                   Matrix3D child) {
+// Returns the status of the library's checked calls.
+int composeBlocks(const float* a, const float* b, float* out, size_t count, Matrix3D parent,
+                  Matrix3D child, Refusal& refusal) {
   alignas(64) Matrix3D blockA[kBlock], blockB[kBlock];
   if (b == nullptr)
     for (size_t k = 0; k < kBlock; k++) std::memcpy(blockB[k], child, sizeof(Matrix3D));
@@ -78,13 +82,16 @@ void composeBlocks(const float* a, const float* b, float* out, size_t count, Mat
     if (b != nullptr) transposeInto(blockB, b + 16 * start, n);
     if (a != nullptr) transposeInto(blockA, a + 16 * start, n);
     if (a == nullptr) {
-      matrix3DMultiplyEach(blockB, parent, blockB, n);
+      if (matrix3DMultiplyEachChecked(blockB, parent, blockB, n, refusal.text(), refusal.size()))
+        return 1;
       transposeOut(out + 16 * start, blockB, n);
     } else {
-      matrix3DMultiplyMany(blockA, blockA, blockB, n);
+      if (matrix3DMultiplyManyChecked(blockA, blockA, blockB, n, refusal.text(), refusal.size()))
+        return 1;
       transposeOut(out + 16 * start, blockA, n);
     }
   }
+  return 0;
 }
 
 py::array composeMany(py::handle a, py::handle b, py::handle out) {
@@ -116,10 +123,13 @@ py::array composeMany(py::handle a, py::handle b, py::handle out) {
   const float* pa = oneA ? nullptr : stackA.array.data();
   const float* pb = oneB ? nullptr : stackB.array.data();
   float* target = result.mutable_data();
+  Refusal refusal;
+  int status;
   {
     py::gil_scoped_release release;
-    composeBlocks(pa, pb, target, count, parent, child);
+    status = composeBlocks(pa, pb, target, count, parent, child, refusal);
   }
+  refusal.check(status);
   return result;
 }
 

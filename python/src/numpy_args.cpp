@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "text/real_from_double.h"
+#include "Matrix3D.h"
 
 std::string ItemShape::text() const {
   std::string s = batch ? "(N" : "(";
@@ -112,7 +112,7 @@ bool overlapsPartly(const py::array& a, const py::array& b) {
 
 float realArgument(py::handle value, const char* name) {
   PyObject* object = value.ptr();
-  if (PyFloat_CheckExact(object)) return m3dRealFromDouble(PyFloat_AS_DOUBLE(object));
+  if (PyFloat_CheckExact(object)) return matrix3DRealFromDouble(PyFloat_AS_DOUBLE(object));
   // numpy.float32, looked up once and kept for the life of the process.
   static PyObject* const float32 =
       py::object(py::module_::import("numpy").attr("float32")).release().ptr();
@@ -132,5 +132,5 @@ float realArgument(py::handle value, const char* name) {
                          std::string(py::str(value.get_type().attr("__name__"))));
   const double d = PyFloat_AsDouble(object);
   if (d == -1.0 && PyErr_Occurred()) throw py::error_already_set();
-  return m3dRealFromDouble(d);
+  return matrix3DRealFromDouble(d);
 }

@@ -47,7 +47,7 @@ bool overlapsPartly(const py::array& a, const py::array& b);
 // A number argument as the library's element: a numpy.float32 bit for bit
 // (a signalling NaN too, which a Python float cannot hold); any other real
 // number through its double, rounded to nearest, +-inf beyond the float
-// range, a NaN narrowed as on x86 and ARM (m3dRealFromDouble).
+// range, a NaN narrowed as on x86 and ARM (matrix3DRealFromDouble).
 float realArgument(py::handle value, const char* name);
 
 // The shape of an array, as numpy prints it: "(5, 4)".

@@ -1,36 +1,22 @@
 // Rotations from angles, quaternions (w first) and Euler sequences,
-// interpolation and orthonormalisation, over the library's functions.
-//
-// Those functions end the process on a caller's mistake (a zero axis or
-// quaternion, an unknown Euler sequence). Each case is checked here first,
-// by the same test on the same numbers, and raised as ValueError with the
-// line the library would print (without its newline), so that the
-// interpreter goes on. A block with no nearest rotation is refused by the
-// library's checked call, with its message.
-#include <cctype>
-#include <cmath>
-#include <cstdio>
+// interpolation and orthonormalisation, over the library's checked forms:
+// what the library refuses (a zero or non-finite axis or quaternion, an
+// unknown Euler sequence, a fraction that is not finite, a block with no
+// nearest rotation) is a ValueError with the library's line, and the
+// interpreter goes on.
 #include <string>
 
-#include "fp/exact.h"  // the checks compute as the library does: no fast-math
 #include "numpy_args.h"
 #include "transform.h"
 
 namespace {
-
-template <typename... Args>
-[[noreturn]] void fail(const char* format, Args... args) {
-  char line[512];
-  std::snprintf(line, sizeof line, format, args...);
-  throw py::value_error(line);
-}
 
 struct Axis {
   float x, y, z;
 };
 
 Axis axisOf(py::handle axis) {
-  if (!py::isinstance<py::sequence>(axis))
+  if (!py::isinstance<py::sequence>(axis) || py::isinstance<py::str>(axis))
     throw py::type_error("axis must be a sequence of three numbers");
   const py::sequence s = py::reinterpret_borrow<py::sequence>(axis);
   if (s.size() != 3)
@@ -38,43 +24,71 @@ Axis axisOf(py::handle axis) {
   return {realArgument(s[0], "axis"), realArgument(s[1], "axis"), realArgument(s[2], "axis")};
 }
 
-// As matrix3DRotationSet tests its axis.
-void checkAxis(const Axis& a, const char* function) {
-  const double x = a.x, y = a.y, z = a.z;
-  const double squared = (x * x + y * y) + z * z;
-  if (!(squared > 0) || !std::isfinite(squared))
-    fail("Axis (%g, %g, %g) is zero or not finite: in %s", x, y, z, function);
+struct Angles {
+  float a[3];
+};
+
+// The three Euler angles as one sequence (a2 and a3 not given) or as three
+// numbers.
+Angles anglesOf(py::handle angles, py::handle a2, py::handle a3) {
+  if (a2.is_none() != a3.is_none())
+    throw py::type_error("the Euler angles are a sequence of three numbers, or three numbers");
+  if (!a2.is_none())
+    return {{realArgument(angles, "a1"), realArgument(a2, "a2"), realArgument(a3, "a3")}};
+  if (!py::isinstance<py::sequence>(angles) || py::isinstance<py::str>(angles))
+    throw py::type_error("angles must be a sequence of three numbers");
+  const py::sequence s = py::reinterpret_borrow<py::sequence>(angles);
+  if (s.size() != 3)
+    throw py::value_error("angles must be three numbers, not " + std::to_string(s.size()));
+  return {
+      {realArgument(s[0], "angles"), realArgument(s[1], "angles"), realArgument(s[2], "angles")}};
 }
 
-Transform fromAxisAngle(py::handle axis, py::handle degrees) {
-  const Axis a = axisOf(axis);
-  checkAxis(a, "matrix3DRotationSet");
+// The rotations into a fresh identity (base null: mode 1), or into base's
+// matrix with its translation and fourth row kept (mode 0).
+Transform target(const Transform* base, long* mode) {
   Transform t;
-  matrix3DRotationSet(t.m, a.x, a.y, a.z, realArgument(degrees, "degrees"), 1);
+  *mode = base == nullptr ? 1 : 0;
+  if (base == nullptr)
+    matrix3DInit(t.m);
+  else
+    copyMatrix(t.m, *base);
   return t;
 }
 
-Transform fromAxisAngleRadians(py::handle axis, py::handle radians) {
+using AxisCall = int (*)(Matrix3D, float, float, float, float, long, char*, size_t);
+
+Transform byAxisAngle(const Transform* base, AxisCall call, py::handle axis, py::handle angle,
+                      const char* name) {
   const Axis a = axisOf(axis);
-  checkAxis(a, "matrix3DRotationSetRadians");
-  Transform t;
-  matrix3DRotationSetRadians(t.m, a.x, a.y, a.z, realArgument(radians, "radians"), 1);
+  const float angleValue = realArgument(angle, name);
+  long mode;
+  Transform t = target(base, &mode);
+  Refusal refusal;
+  refusal.check(call(t.m, a.x, a.y, a.z, angleValue, mode, refusal.text(), refusal.size()));
   return t;
 }
 
-// As matrix3DQuaternionSet tests its quaternion.
-Transform fromQuaternion(py::handle wq, py::handle xq, py::handle yq, py::handle zq) {
+Transform byQuaternion(const Transform* base, py::handle wq, py::handle xq, py::handle yq,
+                       py::handle zq) {
   const float w = realArgument(wq, "w"), x = realArgument(xq, "x"), y = realArgument(yq, "y"),
               z = realArgument(zq, "z");
-  const double n =
-      ((static_cast<double>(w) * w + static_cast<double>(x) * x) + static_cast<double>(y) * y) +
-      static_cast<double>(z) * z;
-  if (!(n > 0) || !std::isfinite(n))
-    fail("Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in matrix3DQuaternionSet",
-         static_cast<double>(w), static_cast<double>(x), static_cast<double>(y),
-         static_cast<double>(z));
-  Transform t;
-  matrix3DQuaternionSet(t.m, w, x, y, z, 1);
+  long mode;
+  Transform t = target(base, &mode);
+  Refusal refusal;
+  refusal.check(
+      matrix3DQuaternionSetChecked(t.m, w, x, y, z, mode, refusal.text(), refusal.size()));
+  return t;
+}
+
+Transform byEuler(const Transform* base, const std::string& sequence, py::handle angles,
+                  py::handle a2, py::handle a3) {
+  const Angles a = anglesOf(angles, a2, a3);
+  long mode;
+  Transform t = target(base, &mode);
+  Refusal refusal(sequence.size());
+  refusal.check(matrix3DEulerSetChecked(t.m, sequenceArgument(sequence), a.a[0], a.a[1], a.a[2],
+                                        mode, refusal.text(), refusal.size()));
   return t;
 }
 
@@ -86,46 +100,13 @@ py::tuple asQuaternion(const Transform& t) {
   return py::make_tuple(q[0], q[1], q[2], q[3]);
 }
 
-// As matrix3DEulerSet and matrix3DEulerGet test their sequence: three
-// letters of x, y, z, all of one case, no axis twice in a row.
-void checkSequence(const std::string& sequence, const char* function) {
-  bool ok = sequence.size() == 3;
-  bool lower = false;
-  for (size_t n = 0; ok && n < 3; n++) {
-    const char letter = sequence[n];
-    const bool isLower = letter >= 'x' && letter <= 'z', isUpper = letter >= 'X' && letter <= 'Z';
-    if (n == 0) lower = isLower;
-    ok = lower ? isLower : isUpper;
-    if (ok && n > 0)
-      ok = std::tolower(static_cast<unsigned char>(letter)) !=
-           std::tolower(static_cast<unsigned char>(sequence[n - 1]));
-  }
-  if (!ok)
-    fail(
-        "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: intrinsic, "
-        "all lower case: extrinsic; no axis twice in a row): in %s",
-        sequence.c_str(), function);
-}
-
-Transform fromEuler(const std::string& sequence, py::handle angles) {
-  checkSequence(sequence, "matrix3DEulerSet");
-  if (!py::isinstance<py::sequence>(angles))
-    throw py::type_error("angles must be a sequence of three numbers");
-  const py::sequence a = py::reinterpret_borrow<py::sequence>(angles);
-  if (a.size() != 3)
-    throw py::value_error("angles must be three numbers, not " + std::to_string(a.size()));
-  Transform t;
-  matrix3DEulerSet(t.m, sequence.c_str(), realArgument(a[0], "angles"),
-                   realArgument(a[1], "angles"), realArgument(a[2], "angles"), 1);
-  return t;
-}
-
 py::tuple asEuler(const Transform& t, const std::string& sequence) {
-  checkSequence(sequence, "matrix3DEulerGet");
   Matrix3D m;
   copyMatrix(m, t);
   float angles[3];
-  matrix3DEulerGet(m, sequence.c_str(), angles);
+  Refusal refusal(sequence.size());
+  refusal.check(matrix3DEulerGetChecked(m, sequenceArgument(sequence), angles, refusal.text(),
+                                        refusal.size()));
   return py::make_tuple(angles[0], angles[1], angles[2]);
 }
 
@@ -133,17 +114,18 @@ Transform interpolate(const Transform& a, const Transform& b, py::handle fractio
   Matrix3D ma, mb;
   copyMatrix(ma, a);
   copyMatrix(mb, b);
-  Transform t;
-  matrix3DInterpolate(t.m, ma, mb, realArgument(fraction, "t"));
-  return t;
+  const float t = realArgument(fraction, "t");
+  Transform r;
+  Refusal refusal;
+  refusal.check(matrix3DInterpolateChecked(r.m, ma, mb, t, refusal.text(), refusal.size()));
+  return r;
 }
 
 Transform orthonormalize(const Transform& t) {
   Transform r;
   copyMatrix(r.m, t);
-  char message[512];
-  if (matrix3DOrthonormalizeChecked(r.m, message, sizeof message) != 0)
-    throw py::value_error(message);
+  Refusal refusal;
+  refusal.check(matrix3DOrthonormalizeChecked(r.m, refusal.text(), refusal.size()));
   return r;
 }
 
@@ -163,50 +145,116 @@ py::tuple sinCosRadians(py::handle radians) {
 
 void bindRotations(py::module_& module, py::class_<Transform>& transform) {
   transform
-      .def_static("from_axis_angle", &fromAxisAngle, py::arg("axis"), py::arg("degrees"),
-                  R"(from_axis_angle(axis, degrees) -> Transform
+      .def_static(
+          "from_axis_angle",
+          [](py::handle axis, py::handle degrees) {
+            return byAxisAngle(nullptr, matrix3DRotationSetChecked, axis, degrees, "degrees");
+          },
+          py::arg("axis"), py::arg("degrees"),
+          R"(from_axis_angle(axis, degrees) -> Transform
 
 The rotation by `degrees` about axis (x, y, z), counter-clockwise seen
-from the axis' tip (matrix3DRotationSet). The axis need not be unit;
-a zero or non-finite axis raises ValueError. Quarter turns about a
-coordinate axis are exact.)")
-      .def_static("from_axis_angle_radians", &fromAxisAngleRadians, py::arg("axis"),
-                  py::arg("radians"),
-                  R"(from_axis_angle_radians(axis, radians) -> Transform
+from the axis' tip (matrix3DRotationSetChecked). The axis need not be
+unit; one the library refuses (zero, not finite) raises ValueError with
+its message. Quarter turns about a coordinate axis are exact.)")
+      .def_static(
+          "from_axis_angle_radians",
+          [](py::handle axis, py::handle radians) {
+            return byAxisAngle(nullptr, matrix3DRotationSetRadiansChecked, axis, radians,
+                               "radians");
+          },
+          py::arg("axis"), py::arg("radians"),
+          R"(from_axis_angle_radians(axis, radians) -> Transform
 
-As from_axis_angle, with the angle in radians (matrix3DRotationSetRadians).)")
-      .def_static("from_quaternion", &fromQuaternion, py::arg("w"), py::arg("x"), py::arg("y"),
-                  py::arg("z"),
-                  R"(from_quaternion(w, x, y, z) -> Transform
+As from_axis_angle, with the angle in radians
+(matrix3DRotationSetRadiansChecked).)")
+      .def_static(
+          "from_quaternion",
+          [](py::handle w, py::handle x, py::handle y, py::handle z) {
+            return byQuaternion(nullptr, w, x, y, z);
+          },
+          py::arg("w"), py::arg("x"), py::arg("y"), py::arg("z"),
+          R"(from_quaternion(w, x, y, z) -> Transform
 
 The rotation of the quaternion w + xi + yj + zk, w FIRST (scipy's
 from_quat takes x, y, z, w by default: from_quat([x, y, z, w])). Need
-not be unit; zero or non-finite raises ValueError (matrix3DQuaternionSet).)")
+not be unit; one the library refuses (zero, not finite) raises
+ValueError with its message (matrix3DQuaternionSetChecked).)")
+      .def_static(
+          "from_euler",
+          [](const std::string& sequence, py::handle angles, py::handle a2, py::handle a3) {
+            return byEuler(nullptr, sequence, angles, a2, a3);
+          },
+          py::arg("sequence"), py::arg("angles"), py::arg("a2") = py::none(),
+          py::arg("a3") = py::none(),
+          R"(from_euler(sequence, angles) -> Transform
+from_euler(sequence, a1, a2, a3) -> Transform
+
+The rotation of three Euler angles in DEGREES, given as one sequence of
+three or as three numbers, scipy's convention
+(Rotation.from_euler(sequence, angles, degrees=True)): upper case
+intrinsic ("ZYX" is Rz(a1) Ry(a2) Rx(a3)), lower case extrinsic ("xyz" is
+Rz(a3) Ry(a2) Rx(a1)); six Tait-Bryan and six proper Euler sequences
+(matrix3DEulerSetChecked). A sequence the library refuses raises
+ValueError with its message.)")
+      .def(
+          "with_axis_angle",
+          [](const Transform& t, py::handle axis, py::handle degrees) {
+            return byAxisAngle(&t, matrix3DRotationSetChecked, axis, degrees, "degrees");
+          },
+          py::arg("axis"), py::arg("degrees"),
+          R"(with_axis_angle(axis, degrees) -> Transform
+
+This transform with its 3x3 block replaced by the rotation of
+from_axis_angle, its translation kept (matrix3DRotationSetChecked, mode 0).)")
+      .def(
+          "with_axis_angle_radians",
+          [](const Transform& t, py::handle axis, py::handle radians) {
+            return byAxisAngle(&t, matrix3DRotationSetRadiansChecked, axis, radians, "radians");
+          },
+          py::arg("axis"), py::arg("radians"),
+          R"(with_axis_angle_radians(axis, radians) -> Transform
+
+As with_axis_angle, with the angle in radians.)")
+      .def(
+          "with_quaternion",
+          [](const Transform& t, py::handle w, py::handle x, py::handle y, py::handle z) {
+            return byQuaternion(&t, w, x, y, z);
+          },
+          py::arg("w"), py::arg("x"), py::arg("y"), py::arg("z"),
+          R"(with_quaternion(w, x, y, z) -> Transform
+
+This transform with its 3x3 block replaced by the rotation of
+from_quaternion, its translation kept (mode 0).)")
+      .def(
+          "with_euler",
+          [](const Transform& t, const std::string& sequence, py::handle angles, py::handle a2,
+             py::handle a3) { return byEuler(&t, sequence, angles, a2, a3); },
+          py::arg("sequence"), py::arg("angles"), py::arg("a2") = py::none(),
+          py::arg("a3") = py::none(),
+          R"(with_euler(sequence, angles) -> Transform
+with_euler(sequence, a1, a2, a3) -> Transform
+
+This transform with its 3x3 block replaced by the rotation of
+from_euler, its translation kept (mode 0).)")
       .def("as_quaternion", &asQuaternion,
            R"(as_quaternion() -> tuple[float, float, float, float]
 
 The unit quaternion (w, x, y, z) of the rotation block, w FIRST, w >= 0
 (matrix3DQuaternionGet).)")
-      .def_static("from_euler", &fromEuler, py::arg("sequence"), py::arg("angles"),
-                  R"(from_euler(sequence, angles) -> Transform
-
-The rotation of three Euler angles in DEGREES, scipy's convention
-(Rotation.from_euler(sequence, angles, degrees=True)): upper case
-intrinsic ("ZYX" is Rz(a1) Ry(a2) Rx(a3)), lower case extrinsic ("xyz" is
-Rz(a3) Ry(a2) Rx(a1)); six Tait-Bryan and six proper Euler sequences
-(matrix3DEulerSet). An unknown sequence raises ValueError.)")
       .def("as_euler", &asEuler, py::arg("sequence"),
            R"(as_euler(sequence) -> tuple[float, float, float]
 
 The Euler angles in degrees for sequence, in scipy's ranges and gimbal
-lock choice (the third angle 0) (matrix3DEulerGet).)")
+lock choice (the third angle 0) (matrix3DEulerGetChecked).)")
       .def("interpolate", &interpolate, py::arg("other"), py::arg("t"),
            R"(interpolate(other, t) -> Transform
 
 The transform a fraction t of the way from self to other: the rotation
 by spherical interpolation of the quaternions (shorter arc), the
 translation linearly; t = 0 and 1 give the ends (the rotation through
-the quaternion round trip) (matrix3DInterpolate).)")
+the quaternion round trip) (matrix3DInterpolateChecked). A t that is not
+finite raises ValueError with the library's message.)")
       .def("orthonormalize", &orthonormalize,
            R"(orthonormalize() -> Transform
 

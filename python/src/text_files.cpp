@@ -1,13 +1,12 @@
-// Matrix files from Python: Transform.read and Transform.write, describe()
-// and file_format(), through the library's own reader, writer and the
-// tool's description, on in-memory streams.
+// Matrix files from Python: Transform.read and Transform.write, their text
+// forms, describe() and file_format(), through the library's own readers,
+// writers and description, on in-memory streams.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
 
-#include "describe/record.h"
 #include "transform.h"
 
 namespace {
@@ -198,6 +197,26 @@ Transform readHomogeneous(py::handle source) {
                   nullptr);
 }
 
+// The text (bytes, or a str as UTF-8) as a file object, for readWith.
+py::object textStream(py::handle text, const char* function) {
+  if (py::isinstance<py::str>(text)) return py::module_::import("io").attr("StringIO")(text);
+  if (!py::isinstance<py::bytes>(text) && !py::isinstance<py::bytearray>(text))
+    throw py::type_error(std::string(function) + ": the text must be bytes or str");
+  return py::module_::import("io").attr("BytesIO")(text);
+}
+
+Transform transformFromText(py::handle text) {
+  const char* function = "Transform.from_text";
+  return readWith(textStream(text, function), function, matrix3DFileReadStrictChecked, true,
+                  "read it with Transform.from_homogeneous_text");
+}
+
+Transform homogeneousFromText(py::handle text) {
+  const char* function = "Transform.from_homogeneous_text";
+  return readWith(textStream(text, function), function, matrix3DHomogeneousReadChecked, true,
+                  nullptr);
+}
+
 // Without loss (matrix3DFileWriteExact) unless six decimals are asked for
 // (matrix3DFileWrite, the bytes of earlier versions and of other tools).
 std::string fileBytes(const Transform& t, bool exact) {
@@ -241,10 +260,43 @@ void writeBytes(const std::string& text, py::handle target) {
   file.attr("close")();
 }
 
-std::string description(const Transform& t) {
-  CapturedStream stream;
-  writeDescription(stream.file(), describeTransform(t.m));
-  return stream.bytes();
+// The Euler sequences describe() is asked for: None, one sequence (a
+// str), or an iterable of them; each is refused as matrix3DEulerGetChecked
+// refuses it, so that blanks in one are not taken as the separators of the
+// library's list.
+std::string eulerSequences(py::handle euler, Matrix3D m) {
+  std::string joined;
+  if (euler.is_none()) return joined;
+  const py::list names = py::isinstance<py::str>(euler)
+                             ? py::list(py::make_tuple(euler))
+                             : py::list(py::module_::import("builtins").attr("list")(euler));
+  for (py::handle name : names) {
+    if (!py::isinstance<py::str>(name))
+      throw py::type_error("describe: euler must be a sequence name or names (str)");
+    const std::string sequence = name.cast<std::string>();
+    float angles[3];
+    Refusal refusal(sequence.size());
+    refusal.check(matrix3DEulerGetChecked(m, sequenceArgument(sequence), angles, refusal.text(),
+                                          refusal.size()));
+    joined += (joined.empty() ? "" : " ") + sequence;
+  }
+  return joined;
+}
+
+std::string description(const Transform& t, py::handle euler) {
+  Matrix3D m;
+  copyMatrix(m, t);
+  const std::string sequences = eulerSequences(euler, m);
+  std::string text(1024, '\0');
+  for (;;) {
+    size_t length = 0;
+    Refusal refusal(sequences.size());
+    refusal.check(matrix3DDescribeChecked(m, sequences.empty() ? nullptr : sequences.c_str(),
+                                          &text[0], text.size(), &length, refusal.text(),
+                                          refusal.size()));
+    if (length < text.size()) return text.substr(0, length);
+    text.assign(length + 1, '\0');
+  }
 }
 
 std::string fileFormat() {
@@ -298,6 +350,16 @@ source is a path or a file object (binary or text), read from where it
 stands to its end. Another count of numbers, a field that is not a
 number or another last row raises MatrixFileError with the library's
 message; a file object that can seek is then left where it stood.)");
+  transform.def_static("from_text", &transformFromText, py::arg("text"),
+                       R"(from_text(text) -> Transform
+
+The transform of a matrix file's text (bytes, or str), as to_text()
+writes it: read() on the text rather than on a file, with its errors.)");
+  transform.def_static("from_homogeneous_text", &homogeneousFromText, py::arg("text"),
+                       R"(from_homogeneous_text(text) -> Transform
+
+The transform of a 4x4 text (bytes, or str), as to_homogeneous_text()
+writes it: read_homogeneous() on the text, with its errors.)");
   transform.def(
       "write",
       [](const Transform& t, py::handle target, bool exact) {
@@ -333,13 +395,17 @@ matrix. target as in write().)");
   transform.def(
       "to_homogeneous_text", [](const Transform& t) { return py::bytes(homogeneousBytes(t)); },
       "to_homogeneous_text() -> bytes\n\nThe bytes write_homogeneous() writes: H row by row.");
-  transform.def("describe", &description,
-                R"(describe() -> str
+  transform.def("describe", &description, py::arg("euler") = py::none(),
+                R"(describe(euler=None) -> str
 
 What this transform is, as `matrix3d describe` prints it: translation,
 rotation (axis and angle, quaternion w first), determinant, distance from
-orthonormal, and whether it is rigid. Computed in double precision from
-the stored floats: a report for people, not exact arithmetic.)");
+orthonormal, and whether it is rigid (matrix3DDescribeChecked). euler: an
+Euler sequence ("ZYX") or a list of them, each adding the line
+"euler SEQ:" with the angles in degrees, as `describe --euler SEQ` does;
+one the library refuses raises ValueError with its message. Computed in
+double precision from the stored floats: a report for people, not exact
+arithmetic.)");
   module.def("file_format", &fileFormat,
              "file_format() -> str\n\nThe five-line description of the matrix file format "
              "(matrix3DFileFormat).");

@@ -57,7 +57,9 @@ Transform fromRotationMatrix(py::handle rotation) {
   // the rows of the (3, 3) array are the rows of A.
   Array a{2, {3, 3, 0, 0, 0}, in.array.mutable_data()};
   Transform t;
-  matrix3DFromRotationMatrix(t.m, a);
+  matrix3DInit(t.m);
+  Refusal refusal;
+  refusal.check(matrix3DFromRotationMatrixChecked(t.m, a, refusal.text(), refusal.size()));
   return t;
 }
 
@@ -158,7 +160,7 @@ payloads and signs of zeros included), and pickling sends its 64 bytes.)");
       .def_static("from_rotation_matrix", &fromRotationMatrix, py::arg("rotation"),
                   "from_rotation_matrix(rotation) -> Transform\n\n"
                   "The identity with A set to a (3, 3) array given row by row "
-                  "(matrix3DFromRotationMatrix): no check that it is a rotation.")
+                  "(matrix3DFromRotationMatrixChecked): no check that it is a rotation.")
       .def_static("from_bytes", &fromBytes, py::arg("data"),
                   "from_bytes(data) -> Transform\n\nFrom the 64 bytes of to_bytes().")
       .def("with_translation", &withTranslation, py::arg("x"), py::arg("y"), py::arg("z"),

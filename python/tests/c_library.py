@@ -27,9 +27,28 @@ SIGNATURES = {
 }
 
 
+# The checked forms: 0, or 1 with the library's line in the message buffer
+# (the last two arguments).
+Message = [ctypes.c_char_p, ctypes.c_size_t]
+CHECKED = {
+    "matrix3DRotationSetChecked": [Matrix] + [ctypes.c_float] * 4 + [ctypes.c_long] + Message,
+    "matrix3DRotationSetRadiansChecked": [Matrix] + [ctypes.c_float] * 4 + [ctypes.c_long] + Message,
+    "matrix3DQuaternionSetChecked": [Matrix] + [ctypes.c_float] * 4 + [ctypes.c_long] + Message,
+    "matrix3DEulerSetChecked": [Matrix, ctypes.c_char_p] + [ctypes.c_float] * 3 + [ctypes.c_long] + Message,
+    "matrix3DEulerGetChecked": [Matrix, ctypes.c_char_p, ctypes.c_float * 3] + Message,
+    "matrix3DInterpolateChecked": [Matrix, Matrix, Matrix, ctypes.c_float] + Message,
+    "matrix3DOrthonormalizeChecked": [Matrix] + Message,
+    "matrix3DDescribeChecked": [Matrix, ctypes.c_char_p, ctypes.c_char_p, ctypes.c_size_t,
+                                ctypes.POINTER(ctypes.c_size_t)] + Message,
+}
+
+
 def load(path):
     library = ctypes.CDLL(path)
     for name, arguments in SIGNATURES.items():
         getattr(library, name).argtypes = arguments
         getattr(library, name).restype = None
+    for name, arguments in CHECKED.items():
+        getattr(library, name).argtypes = arguments
+        getattr(library, name).restype = ctypes.c_int
     return library

@@ -17,7 +17,7 @@ import pytest
 import matrix3d
 from matrix3d import _matrix3d
 from matrix3d import Transform
-from reference import hard_floats, transform_of_storage
+from reference import c, c_matrix, hard_floats, storage_of_c, transform_of_storage
 
 CASES = 200000
 ARRAY_MAX = 40
@@ -161,7 +161,15 @@ def rotations_digest(d, a_storage, b_storage, A, B):
         euler = Transform.from_euler(sequence, (a[2, 2], second, a[3, 0]))
         d["eulerSet"].add(_storage(with_block(euler, b_storage[n], mode)))
         d["eulerGet"].add(np.array(euler.as_euler(sequence) + B[n].as_euler(sequence), np.float32))
-        d["interpolate"].add(_storage(A[n].interpolate(B[n], b[3, 3])))
+        try:
+            d["interpolate"].add(_storage(A[n].interpolate(B[n], b[3, 3])))
+        except ValueError:
+            # The package refuses a fraction that is not finite; the C
+            # program's plain call gives NaNs for it, taken from C here.
+            assert not np.isfinite(b[3, 3])
+            out = c_matrix(np.zeros(16, np.float32))
+            c.matrix3DInterpolate(out, c_matrix(a_storage[n]), c_matrix(b_storage[n]), b[3, 3])
+            d["interpolate"].add(storage_of_c(out))
         m = _storage(Transform.from_euler(sequence, [within(x, 1e6) for x in a[3, 1:]])).reshape(4, 4).copy()
         nudge = np.array([[within(x, 1.0) for x in row] for row in b[:3, :3]], np.float32)
         m[:3, :3] += nudge * np.float32(2.0**-10)

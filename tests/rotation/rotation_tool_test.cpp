@@ -1,6 +1,7 @@
 // The tool's rotation steps and commands, run as a user runs them.
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -163,18 +164,34 @@ TEST_P(ToolRotationFails, WithOneLineAndItsStatus) {
 }
 
 const char kReflection[] = "-1 0 0\n0 1 0\n0 0 1\n0 0 0\n";
-const char kSequenceMessage[] =
-    "': three of x, y, z, upper case for intrinsic (ZYX), lower case for extrinsic (xyz), no "
-    "axis twice in a row\n";
+const std::string kIdentityFile =
+    temporaryFileWith("rotation_identity", "1 0 0\n0 1 0\n0 0 1\n0 0 0\n");
+
+// What the tool prints where the library refuses: the library's own line
+// (from refuse, a checked form's call), after what it is about.
+std::string refusedAs(const std::string& what, const std::function<int(char*, size_t)>& refuse) {
+  char message[MATRIX3D_MESSAGE_SIZE];
+  if (refuse(message, sizeof message) != 1) return "(the library took it)";
+  return "matrix3d: " + (what.empty() ? "" : what + ": ") + message + "\n";
+}
+
+Matrix3D gIdentity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+Matrix3D gReflection = {{-1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+Matrix3D gOut;
+float gAngles[3];
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolRotationFails,
     ::testing::Values(
+        // The library's refusals of the command line's numbers, status 1.
         ToolFailure{"zero_axis",
                     {"identity", "--rotate", "0", "0", "-0", "30"},
                     "",
                     1,
-                    "matrix3d: the axis of --rotate is zero or not finite\n"},
+                    refusedAs("--rotate",
+                              [](char* m, size_t n) {
+                                return matrix3DRotationSetChecked(gOut, 0, 0, -0.0f, 30, 1, m, n);
+                              })},
         ToolFailure{"infinite_angle",
                     {"identity", "--euler", "ZYX", "1", "inf", "2"},
                     "",
@@ -184,17 +201,54 @@ INSTANTIATE_TEST_SUITE_P(
                     {"identity", "--quaternion", "0", "0", "0", "0"},
                     "",
                     1,
-                    "matrix3d: the quaternion of --quaternion is zero or not finite\n"},
+                    refusedAs("--quaternion",
+                              [](char* m, size_t n) {
+                                return matrix3DQuaternionSetChecked(gOut, 0, 0, 0, 0, 1, m, n);
+                              })},
         ToolFailure{"unknown_sequence",
                     {"identity", "--euler", "XXY", "1", "2", "3"},
                     "",
-                    2,
-                    std::string("matrix3d: unknown Euler sequence 'XXY") + kSequenceMessage},
+                    1,
+                    refusedAs("--euler",
+                              [](char* m, size_t n) {
+                                return matrix3DEulerSetChecked(gOut, "XXY", 1, 2, 3, 1, m, n);
+                              })},
+        // A sequence is quoted as every argument is, control bytes as '?'.
+        ToolFailure{"sequence_with_control_bytes",
+                    {"identity", "--euler", "X\x1b[2JY", "1", "2", "3"},
+                    "",
+                    1,
+                    refusedAs("--euler",
+                              [](char* m, size_t n) {
+                                return matrix3DEulerSetChecked(gOut, "X?[2JY", 1, 2, 3, 1, m, n);
+                              })},
         ToolFailure{"mixed_case_sequence",
                     {"describe", "-", "--euler", "Zyx"},
                     kReflection,
-                    2,
-                    std::string("matrix3d: unknown Euler sequence 'Zyx") + kSequenceMessage},
+                    1,
+                    refusedAs("--euler",
+                              [](char* m, size_t n) {
+                                return matrix3DDescribeChecked(gReflection, "Zyx", nullptr, 0,
+                                                               nullptr, m, n);
+                              })},
+        // Each --euler is one sequence: not a list of them, not none.
+        ToolFailure{"describe_two_sequences_in_one",
+                    {"describe", "-", "--euler", "ZYX,xyz"},
+                    kReflection,
+                    1,
+                    refusedAs("--euler",
+                              [](char* m, size_t n) {
+                                return matrix3DEulerGetChecked(gReflection, "ZYX,xyz", gAngles, m,
+                                                               n);
+                              })},
+        ToolFailure{"describe_empty_sequence",
+                    {"describe", "-", "--euler", "XYZ", "--euler", ""},
+                    kReflection,
+                    1,
+                    refusedAs("--euler",
+                              [](char* m, size_t n) {
+                                return matrix3DEulerGetChecked(gReflection, "", gAngles, m, n);
+                              })},
         ToolFailure{"describe_euler_without_sequence",
                     {"describe", "-", "--euler"},
                     kReflection,
@@ -211,10 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     "matrix3d: 'x' is not a number (see 'matrix3d identity --help')\n"},
         ToolFailure{"interpolate_fraction",
-                    {"interpolate", "-", "-", "nan"},
+                    {"interpolate", kIdentityFile, kIdentityFile, "nan"},
                     "",
                     1,
-                    "matrix3d: 'nan' is not a finite number\n"},
+                    refusedAs("",
+                              [](char* m, size_t n) {
+                                const float t = matrix3DRealFromDouble(std::strtod("nan", nullptr));
+                                return matrix3DInterpolateChecked(gOut, gIdentity, gIdentity, t, m,
+                                                                  n);
+                              })},
         ToolFailure{"interpolate_fraction_not_a_number",
                     {"interpolate", "-", "-", "a"},
                     "",

@@ -5,14 +5,13 @@
 #include "StringModule.h"
 #include "line_input.h"
 #include "number_range.h"
-#include "text/real_from_double.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
   // The whole argument is one field (no separators), read as a file's are.
   double parsed;
   if (stringParseNthRealData(text, 1, "", &parsed) != STRING_FIELD_OK) return false;
-  *value = m3dRealFromDouble(parsed);
+  *value = matrix3DRealFromDouble(parsed);
   warnIfOutOfRange("", text, *value);
   return true;
 }
@@ -120,7 +119,9 @@ int runRotation(int argc, char** argv) {
   // Element (x, y) of the array is R(row y, column x): rows in storage order.
   Array a = {2, {3, 3, 0, 0, 0}, &rows[0][0]};
   Matrix3D m;
-  matrix3DFromRotationMatrix(m, a);
+  char message[MATRIX3D_MESSAGE_SIZE];
+  if (matrix3DFromRotationMatrixChecked(m, a, message, sizeof message) != 0)
+    return libraryRefused(inputName(files[0]), message);
   warnIfNotRotation(files[0], m);
   return writeMatrix(m) ? 0 : kExitFailure;
 }

@@ -36,8 +36,7 @@ const char kDescribeHelp[] =
 
 int runDescribe(int argc, char** argv) {
   // "--euler SEQ", any number of times, before or after FILE.
-  std::vector<char*> rest;
-  std::string sequences;
+  std::vector<char*> rest, sequences;
   for (int i = 0; i < argc; i++) {
     if (std::strcmp(argv[i], "--") == 0) {
       rest.insert(rest.end(), argv + i, argv + argc);
@@ -48,16 +47,28 @@ int runDescribe(int argc, char** argv) {
       continue;
     }
     if (i + 1 == argc) return wrongArguments("describe");
-    const char* sequence = argv[++i];
-    if (!isEulerSequence(sequence)) return unknownEulerSequence(sequence);
-    sequences += sequence;
-    sequences += ' ';
+    sequences.push_back(argv[++i]);
   }
   Matrix3D m;
   const char* path = nullptr;
   if (const int status =
           loadOperandMatrix("describe", static_cast<int>(rest.size()), rest.data(), m, &path))
     return status;
-  matrix3DDescribe(stdout, m, sequences.c_str());
-  return flushOut() ? 0 : kExitFailure;
+  // Each --euler names one sequence, which the library takes or refuses;
+  // the list of them is the library's, to describe.
+  std::string list;
+  char message[MATRIX3D_MESSAGE_SIZE];
+  float angles[3];
+  for (const char* sequence : sequences) {
+    if (matrix3DEulerGetChecked(m, sequence, angles, message, sizeof message) != 0)
+      return libraryRefused("--euler", message);
+    list += sequence;
+    list += ' ';
+  }
+  size_t length = 0;
+  if (matrix3DDescribeChecked(m, list.c_str(), nullptr, 0, &length, message, sizeof message) != 0)
+    return libraryRefused("--euler", message);
+  std::string text(length + 1, '\0');
+  matrix3DDescribeChecked(m, list.c_str(), &text[0], text.size(), nullptr, nullptr, 0);
+  return writeOut(text.data(), length) && flushOut() ? 0 : kExitFailure;
 }

@@ -11,7 +11,6 @@
 #include "line_input.h"
 #include "memory_stream.h"
 #include "number_range.h"
-#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {
@@ -42,7 +41,8 @@ void warnAboutRange(const std::string& name, std::string text) {
     for (long field = 1;
          stringParseNthRealData(line.c_str(), field, STRING_SEPARATORS, &value) == STRING_FIELD_OK;
          field++)
-      ranges.check(lineNumber, field, fieldText(line.c_str(), field), m3dRealFromDouble(value));
+      ranges.check(lineNumber, field, fieldText(line.c_str(), field),
+                   matrix3DRealFromDouble(value));
     start = end + 1;
   }
   ranges.finish();

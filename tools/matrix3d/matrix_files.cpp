@@ -1,8 +1,10 @@
 // Reading matrix and rotation files with clear messages, and writing results.
 //
 // Each input is read once: its first lines are taken into memory, checked
-// there field by field, and the library reads the matrix from that copy. So
-// a pipe, a FIFO or standard input reads as a file does.
+// there line by line by the library (which names the line at fault), and
+// the library reads the matrix from that copy. So a pipe, a FIFO or
+// standard input reads as a file does.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -14,8 +16,6 @@
 #include "line_input.h"
 #include "memory_stream.h"
 #include "number_range.h"
-#include "text/file_lines.h"
-#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {
@@ -75,34 +75,23 @@ std::string foreignText(const std::string& text, const std::string& line) {
   return "";
 }
 
-// Reads the lines of `memory` as the library's reader reads them, through
-// the same routine and string module, and checks them: three numbers each.
-// On success `values` holds them, line by line.
+// Reads the lines of `memory` as the library's reader reads them, three
+// numbers each, into values; false after reporting the library's message,
+// with what the line at fault seems to be if it comes from another system.
 bool checkLines(FILE* memory, const std::string& name, const std::string& text, int lines,
-                double values[][3]) {
-  M3dFileFault fault;
-  const int status = m3dReadFileLines(
-      memory, lines, values, false,
-      [](const char* s, long n, double* value) {
-        return stringParseNthRealData(s, n, STRING_SEPARATORS, value);
-      },
-      &fault);
-  switch (status) {
-    case kM3dFileRead:
-      return true;
-    case kM3dFileShort:
-      fail(kExitFailure, "%s: has %d line%s, needs %d%s", name.c_str(), fault.line - 1,
-           fault.line - 1 == 1 ? "" : "s", lines, foreignText(text, lineOf(text, 1)).c_str());
-      return false;
-    case kM3dFileReadError:
-      fail(kExitFailure, "cannot read %s: %s", name.c_str(), std::strerror(fault.error));
-      return false;
-    default:
-      fail(kExitFailure, "%s: line %d, field %ld %s%s", name.c_str(), fault.line, fault.field,
-           fault.found == STRING_FIELD_MISSING ? "is missing" : "is not a number",
-           foreignText(text, lineOf(text, fault.line)).c_str());
-      return false;
-  }
+                float values[][3]) {
+  int line = 0;
+  char message[MATRIX3D_MESSAGE_SIZE];
+  const int status =
+      matrix3DFileReadLinesChecked(memory, lines, values, &line, message, sizeof message);
+  if (status == 0) return true;
+  // A line beyond the copy's (each of its lines ends in LF): the input is
+  // short, and its first line may say why.
+  const long copied = static_cast<long>(std::count(text.begin(), text.end(), '\n'));
+  const int at = line >= 1 && line <= copied ? line : 1;
+  fail(kExitFailure, "%s: %s%s", name.c_str(), message,
+       status == 1 ? foreignText(text, lineOf(text, at)).c_str() : "");
+  return false;
 }
 
 // The first `lines` lines of path, as a stream in memory; *name is what
@@ -130,12 +119,10 @@ std::vector<std::string> linesOf(const std::string& text, int lines) {
 // What the reader takes but the tool should not pass in silence: extra
 // fields, numbers a float cannot hold.
 void warnAboutLines(const std::string& name, const std::string& text, int lines,
-                    const double values[][3]) {
+                    const float values[][3]) {
   const std::vector<std::string> taken = linesOf(text, lines);
   warnAboutExtraFields(name, taken);
-  float read[12];
-  for (int i = 0; i < 3 * lines; i++) read[i] = m3dRealFromDouble(values[i / 3][i % 3]);
-  warnAboutOutOfRange(name, taken, read);
+  warnAboutOutOfRange(name, taken, &values[0][0]);
 }
 
 bool gAsWritten = false;
@@ -143,7 +130,7 @@ bool gAsWritten = false;
 // The library's reader on the checked copy (from its start), which refuses
 // a 4x4 matrix row by row unless it is to be read as written.
 bool readCopy(FILE* memory, const std::string& name, Matrix3D m) {
-  char message[512];
+  char message[MATRIX3D_MESSAGE_SIZE];
   const int status = gAsWritten ? matrix3DFileReadChecked(memory, m, message, sizeof message)
                                 : matrix3DFileReadStrictChecked(memory, m, message, sizeof message);
   if (status == 3)
@@ -162,7 +149,7 @@ void readMatricesAsWritten() { gAsWritten = true; }
 
 bool loadMatrix(const char* path, Matrix3D m) {
   std::string text, name;
-  double values[4][3];
+  float values[4][3];
   FILE* memory = copyOf(path, 4, &text, &name);
   if (memory == nullptr) return false;
   const bool ok = checkLines(memory, name, text, 4, values) && readCopy(memory, name, m);
@@ -172,18 +159,14 @@ bool loadMatrix(const char* path, Matrix3D m) {
 }
 
 bool loadRotation(const char* path, float rows[3][3]) {
-  // The numbers are the check's: the library reads no rotation file.
+  // The rows are the lines the library read: it reads no rotation file.
   std::string text, name;
-  double values[3][3];
   FILE* memory = copyOf(path, 3, &text, &name);
   if (memory == nullptr) return false;
-  const bool ok = checkLines(memory, name, text, 3, values);
+  const bool ok = checkLines(memory, name, text, 3, rows);
   std::fclose(memory);
-  if (!ok) return false;
-  warnAboutLines(name, text, 3, values);
-  for (int i = 0; i < 3; i++)
-    for (int j = 0; j < 3; j++) rows[i][j] = m3dRealFromDouble(values[i][j]);
-  return true;
+  if (ok) warnAboutLines(name, text, 3, rows);
+  return ok;
 }
 
 bool writeWith(void (*write)(FILE*, Matrix3D), Matrix3D m) {

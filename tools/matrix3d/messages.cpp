@@ -35,6 +35,13 @@ int wrongArguments(const char* command) {
   return fail(kExitUsage, "wrong arguments (see 'matrix3d %s --help')", command);
 }
 
+int libraryRefused(const std::string& what, const char* message) {
+  // The line may quote an argument (an Euler sequence): made safe as one.
+  const std::string line = printable(message);
+  if (what.empty()) return fail(kExitFailure, "%s", line.c_str());
+  return fail(kExitFailure, "%s: %s", what.c_str(), line.c_str());
+}
+
 const char kStandardInput[] = "-";
 
 bool isStandardInput(const char* path) { return std::strcmp(path, kStandardInput) == 0; }

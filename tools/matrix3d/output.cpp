@@ -4,23 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "StringModule.h"
-#include "text/real_exact.h"
-#include "text/real_fixed.h"
-#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {
 
 bool gOutputFailed = false;
 bool gFixedOutput = false;
-
-// What the tool's (and the library's) reader makes of a field it wrote.
-float readBack(const char* field) {
-  double value = 0;
-  stringParseNthRealData(field, 1, STRING_SEPARATORS, &value);
-  return m3dRealFromDouble(value);
-}
 
 bool outputFailed() {
   if (!gOutputFailed) {
@@ -47,8 +36,7 @@ bool flushOut() {
 void useFixedOutput() { gFixedOutput = true; }
 
 char* appendNumber(char* out, float x) {
-  static_assert(kNumberTextMax >= M3D_REAL_TEXT_EXACT_MAX, "a number's text is longer");
-  return gFixedOutput ? m3dAppendReal(out, x) : m3dAppendRealExact(out, x, readBack);
+  return out + matrix3DRealText(out, x, gFixedOutput ? 0 : 1);
 }
 
 void formatMatrix(FILE* stream, Matrix3D m) {

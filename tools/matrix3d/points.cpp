@@ -12,7 +12,6 @@
 #include "line_input.h"
 #include "number_range.h"
 #include "point_fields.h"
-#include "text/real_from_double.h"
 #include "tool.h"
 
 namespace {
@@ -40,6 +39,13 @@ void checkRange(RangeWarnings& ranges, long lineNumber, const char* line, const 
 
 }  // namespace
 
+bool mapInPlace(const LineInput& in, Matrix3D m, float* xyz, size_t count) {
+  char message[MATRIX3D_MESSAGE_SIZE];
+  if (matrix3DMultiplyPointsChecked(m, xyz, xyz, count, message, sizeof message) == 0) return true;
+  libraryRefused(in.name(), message);
+  return false;
+}
+
 bool writeTextPoints(const float* xyz, size_t count) {
   for (size_t n = 0; n < count; n++) {
     char* text = gOut + gUsed;
@@ -66,7 +72,7 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
   size_t count = 0;
   // The points parsed so far, mapped (in place) and written.
   auto mapPoints = [&]() {
-    matrix3DMultiplyPoints(m, points, points, count);
+    if (!mapInPlace(in, m, points, count)) return false;
     const bool written = f32Output ? writeF32Points(points, count) : writeTextPoints(points, count);
     count = 0;
     return written;
@@ -115,7 +121,7 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output) {
       break;
     }
     float point[3];
-    for (int k = 0; k < 3; k++) point[k] = m3dRealFromDouble(xyz[k]);
+    for (int k = 0; k < 3; k++) point[k] = matrix3DRealFromDouble(xyz[k]);
     if (mayBeLost(point)) {
       // The images before the first warning go out first.
       if (!ranges.any() && (!mapPoints() || !flushTextPoints())) {

@@ -1,6 +1,5 @@
 // The commands made of the library's rotation functions: interpolate,
 // orthonormalize, and the help of identity's steps.
-#include <cmath>
 #include <vector>
 
 #include "tool.h"
@@ -49,14 +48,14 @@ int runInterpolate(int argc, char** argv) {
   if (!parseNumber(operands[2], &t))  // a wrong command line
     return fail(kExitUsage, "'%s' is not a number (see 'matrix3d interpolate --help')",
                 printable(operands[2]).c_str());
-  if (!std::isfinite(t))
-    return fail(kExitFailure, "'%s' is not a finite number", printable(operands[2]).c_str());
   Matrix3D a, b, out;
   if (!loadMatrix(operands[0], a) || !loadMatrix(operands[1], b)) return kExitFailure;
+  char message[MATRIX3D_MESSAGE_SIZE];
+  if (matrix3DInterpolateChecked(out, a, b, t, message, sizeof message) != 0)
+    return libraryRefused("", message);
   const char* what = "its linear part is read as a rotation anyway";
   warnIfNotRigid(operands[0], a, what);
   warnIfNotRigid(operands[1], b, what);
-  matrix3DInterpolate(out, a, b, t);
   return writeMatrix(out) ? 0 : kExitFailure;
 }
 
@@ -64,8 +63,8 @@ int runOrthonormalize(int argc, char** argv) {
   Matrix3D m;
   const char* path = nullptr;
   if (const int status = loadOperandMatrix("orthonormalize", argc, argv, m, &path)) return status;
-  char message[256];
+  char message[MATRIX3D_MESSAGE_SIZE];
   if (matrix3DOrthonormalizeChecked(m, message, sizeof message) != 0)
-    return fail(kExitFailure, "%s: %s", inputName(path).c_str(), message);
+    return libraryRefused(inputName(path), message);
   return writeMatrix(m) ? 0 : kExitFailure;
 }

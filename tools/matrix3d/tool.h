@@ -19,7 +19,10 @@ class LineInput;
 #define M3D_TOOL_PRINTF(formatIndex, firstArgument)
 #endif
 
-// Exit statuses: 1 for bad files and numbers, 2 for a wrong command line.
+// Exit statuses: 2 for a command line the tool cannot take (an unknown
+// command or option, operands missing or too many, an argument that is not
+// a number); 1 for every other failure: a bad file, a number the tool or
+// the library refuses, a write that fails.
 const int kExitFailure = 1;
 const int kExitUsage = 2;
 
@@ -46,6 +49,10 @@ void exitIfOutOfMemory();
 int fail(int status, const char* format, ...) M3D_TOOL_PRINTF(2, 3);
 // The message for operands a command does not take, and kExitUsage.
 int wrongArguments(const char* command);
+// A refusal of the library's checked forms: "matrix3d: WHAT: MESSAGE" (the
+// input or option it is about, if any, then the library's line, printable),
+// and kExitFailure.
+int libraryRefused(const std::string& what, const char* message);
 // A file name or other argument made safe to print, whole: control bytes,
 // C1 controls and bidirectional overrides and isolates become '?'.
 std::string printable(const char* text);
@@ -94,6 +101,9 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output);
 // The same for points read as packed little-endian float32 x y z; false
 // also after reporting a partial point at the end.
 bool applyToF32Points(LineInput& in, Matrix3D m, bool f32Output);
+// Maps count points x y z of `in` through m, in place
+// (matrix3DMultiplyPoints); false after reporting a refusal.
+bool mapInPlace(const LineInput& in, Matrix3D m, float* xyz, size_t count);
 // Images written as "%15.6f " text lines (buffered: flushTextPoints writes
 // what is held) or as packed little-endian float32; false after reporting
 // a write error.
@@ -115,16 +125,13 @@ bool outputIsTerminal();
 // --quaternion W X Y Z (w first) and --euler SEQ A1 A2 A3, applied in the
 // order given, from the identity: 0, or the status to return after reporting.
 int buildTransform(const char* command, int argc, char** argv, Matrix3D m);
-// Whether text names an Euler sequence: "ZYX" (intrinsic), "xyz" (extrinsic).
-bool isEulerSequence(const char* text);
-// The message for one that is not, and kExitUsage.
-int unknownEulerSequence(const char* text);
 
-// Numbers as the tool writes them: right-aligned in 15 columns, then a
-// space; at most kNumberTextMax bytes. Returns the end. Without loss: six
+// Numbers as the tool writes them (matrix3DRealText): right-aligned in 15
+// columns, then a space, and a NUL after them; out has room for
+// kNumberTextMax bytes. Returns the end (the NUL). Without loss: six
 // decimals ("%15.6f ") where they read back as the same float, else the
 // fewest more that do; after useFixedOutput (--fixed), six always.
-const int kNumberTextMax = 160;
+const int kNumberTextMax = MATRIX3D_REAL_TEXT_SIZE;
 char* appendNumber(char* out, float x);
 // A matrix file of m, from the start of stream, its numbers as appendNumber
 // writes them (matrix3DFileWriteExact, or matrix3DFileWrite when fixed).

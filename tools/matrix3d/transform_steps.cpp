@@ -25,7 +25,8 @@ const StepOption* stepOption(const char* arg) {
   return nullptr;
 }
 
-// The transform of one step: 0, or the status to return after reporting.
+// The transform of one step: 0, or the status to return after reporting
+// (what the library refuses, in its words, after the option's name).
 int stepTransform(const char* command, const StepOption& step, const char* sequence,
                   char* const* numbers, Matrix3D s) {
   float v[4];
@@ -38,28 +39,20 @@ int stepTransform(const char* command, const StepOption& step, const char* seque
     matrix3DTranslationSet(s, v[0], v[1], v[2], 1);
     return 0;
   }
-  if (std::strcmp(name, "--quaternion") == 0) {
-    const double n =
-        ((double(v[0]) * v[0] + double(v[1]) * v[1]) + double(v[2]) * v[2]) + double(v[3]) * v[3];
-    if (!(n > 0) || !std::isfinite(n))
-      return fail(kExitFailure, "the quaternion of --quaternion is zero or not finite");
-    matrix3DQuaternionSet(s, v[0], v[1], v[2], v[3], 1);
-    return 0;
-  }
-  const int angles = std::strcmp(name, "--rotate") == 0 ? 1 : 3;
+  // An angle that is not finite the library takes, to a NaN block: the
+  // tool refuses it, as a number the command line should not give.
+  const bool rotate = std::strcmp(name, "--rotate") == 0;
+  const bool euler = std::strcmp(name, "--euler") == 0;
+  const int angles = rotate ? 1 : euler ? 3 : 0;
   for (int k = step.numbers - angles; k < step.numbers; k++)
     if (!std::isfinite(v[k]))
       return fail(kExitFailure, "'%s' is not a finite angle", printable(numbers[k]).c_str());
-  if (angles == 1) {
-    const double n = (double(v[0]) * v[0] + double(v[1]) * v[1]) + double(v[2]) * v[2];
-    if (!(n > 0) || !std::isfinite(n))
-      return fail(kExitFailure, "the axis of --rotate is zero or not finite");
-    matrix3DRotationSet(s, v[0], v[1], v[2], v[3], 1);
-    return 0;
-  }
-  if (!isEulerSequence(sequence)) return unknownEulerSequence(sequence);
-  matrix3DEulerSet(s, sequence, v[0], v[1], v[2], 1);
-  return 0;
+  char message[MATRIX3D_MESSAGE_SIZE];
+  const int refused =
+      rotate  ? matrix3DRotationSetChecked(s, v[0], v[1], v[2], v[3], 1, message, sizeof message)
+      : euler ? matrix3DEulerSetChecked(s, sequence, v[0], v[1], v[2], 1, message, sizeof message)
+              : matrix3DQuaternionSetChecked(s, v[0], v[1], v[2], v[3], 1, message, sizeof message);
+  return refused ? libraryRefused(name, message) : 0;
 }
 
 // A shift after the steps so far (t, a pure translation): A is left as it
@@ -75,24 +68,6 @@ void shiftBy(Matrix3D m, Matrix3D t, bool first) {
 }
 
 }  // namespace
-
-int unknownEulerSequence(const char* text) {
-  return fail(kExitUsage,
-              "unknown Euler sequence '%s': three of x, y, z, upper case for intrinsic (ZYX), "
-              "lower case for extrinsic (xyz), no axis twice in a row",
-              printable(text).c_str());
-}
-
-bool isEulerSequence(const char* text) {
-  if (std::strlen(text) != 3) return false;
-  const bool lower = text[0] >= 'x' && text[0] <= 'z';
-  const char first = lower ? 'x' : 'X';
-  for (int n = 0; n < 3; n++) {
-    if (text[n] < first || text[n] > first + 2) return false;
-    if (n > 0 && text[n] == text[n - 1]) return false;
-  }
-  return true;
-}
 
 int buildTransform(const char* command, int argc, char** argv, Matrix3D m) {
   matrix3DInit(m);

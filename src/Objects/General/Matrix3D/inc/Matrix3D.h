@@ -180,6 +180,23 @@ extern MATRIX3D_API int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char
 extern MATRIX3D_API int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message,
                                                       size_t size);
 
+/*
+ * Reads `lines` lines (1 to 4) from where fpt stands as matrix3DFileRead
+ * reads the lines of a matrix file, for a caller that must say where a
+ * file is wrong, or that reads lines of three numbers of its own (the three
+ * rows of a rotation): the first three fields of each line, rounded as
+ * matrix3DRealFromDouble rounds them, into values (three a line), a UTF-8
+ * byte order mark in front of the first line skipped. Returns 0 when every
+ * line reads; 1 when the input has fewer lines ("has 3 lines, needs 4"),
+ * a field is missing or not a number ("line 2, field 3 is not a number")
+ * or lines is not 1 to 4; 2 on a read error. On a fault values is left as
+ * it was, *line (when line is not NULL) is the line that could not be read
+ * or parsed, from 1 (0 for a wrong count), and message holds one line, as
+ * the checked forms report it.
+ */
+extern MATRIX3D_API int matrix3DFileReadLinesChecked(FILE* fpt, int lines, float values[][3],
+                                                     int* line, char* message, size_t size);
+
 /* Numbers as the matrix file reader and writers make them. */
 
 /* Bytes that hold any number matrix3DRealText writes, with its NUL. */

@@ -1,7 +1,7 @@
 /*
  * text/file_lines.h - how a matrix file is read, in one place: the
- * library's reader, the tool's check of a file before the reader takes it,
- * and the reader's fuzz target all read through m3dReadFileLines.
+ * library's readers and matrix3DFileReadLinesChecked (which says where a
+ * file is wrong, for the tool) all read through m3dReadFileLines.
  *
  * Each line comes from stringGetFromFile (a line longer than its buffer is
  * cut as the string module cuts it) and its first three fields from

@@ -1,11 +1,13 @@
-// The matrix file reader that returns its fault instead of ending the
-// process, for callers that must go on (a language binding, a server).
+// The matrix file readers that return their fault instead of ending the
+// process, for callers that must go on (a language binding, a server, the
+// tool, which names the line at fault).
 //
 // A translation unit of its own: it parses fields with the string module's
 // stringParseNthRealData, which a program that brings a string module of
 // its own (stringGetFromFile and stringGetNthRealData alone) need not have
 // unless it calls this reader.
 #include <cstdio>
+#include <cstring>
 
 #include "Matrix3D.h"
 #include "StringModule.h"
@@ -68,4 +70,44 @@ extern "C" int matrix3DFileReadChecked(FILE* fpt, Matrix3D Matrix, char* message
 extern "C" int matrix3DFileReadStrictChecked(FILE* fpt, Matrix3D Matrix, char* message,
                                              size_t size) {
   return readChecked(fpt, Matrix, message, size, true);
+}
+
+extern "C" int matrix3DFileReadLinesChecked(FILE* fpt, int lines, float values[][3], int* line,
+                                            char* message, size_t size) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  if (size > 0) message[0] = '\0';
+  if (line != nullptr) *line = 0;
+  if (lines < 1 || lines > 4) {
+    if (size > 0)
+      std::snprintf(message, size, "Lines (%d) is not 1 to 4: in matrix3DFileReadLinesChecked",
+                    lines);
+    return 1;
+  }
+  // As m3dReadMatrixFile reads, but from where the stream stands.
+  const bool errorBefore = std::ferror(fpt) != 0;
+  double read[4][3];
+  M3dFileFault fault;
+  const int status = m3dReadFileLines(
+      fpt, lines, read, errorBefore,
+      [](const char* s, long n, double* value) {
+        return stringParseNthRealData(s, n, STRING_SEPARATORS, value);
+      },
+      &fault);
+  if (status == kM3dFileRead) {
+    for (int i = 0; i < lines; i++)
+      for (int k = 0; k < 3; k++) values[i][k] = m3dRealFromDouble(read[i][k]);
+    return 0;
+  }
+  if (line != nullptr) *line = fault.line;
+  if (size > 0) {
+    if (status == kM3dFileReadError)
+      std::snprintf(message, size, "Matrix File cannot be read: %s", std::strerror(fault.error));
+    else if (status == kM3dFileShort)
+      std::snprintf(message, size, "has %d line%s, needs %d", fault.line - 1,
+                    fault.line == 2 ? "" : "s", lines);
+    else
+      std::snprintf(message, size, "line %d, field %ld %s", fault.line, fault.field,
+                    fault.found == STRING_FIELD_MISSING ? "is missing" : "is not a number");
+  }
+  return status == kM3dFileReadError ? 2 : 1;
 }

@@ -2,8 +2,8 @@
  * text/real_exact.h - a float in the "%15.6f " form that reads back
  * as the same float: the bytes of m3dAppendReal where its six decimals read
  * back so, else the fewest more decimals that do (right-aligned in 15
- * columns, then a space, as before). Shared by matrix3DFileWriteExact and
- * the matrix3d tool. Reading back is the caller's: the reader's own parse,
+ * columns, then a space, as before). Shared by matrix3DRealText and the
+ * other writers. Reading back is the caller's: the reader's own parse,
  * so that "reads back" means what the reader makes of the text.
  */
 #ifndef MATRIX3D_REAL_TEXT_EXACT_H

@@ -1,8 +1,8 @@
 /*
  * text/real_fixed.h - a float as printf's "%15.6f " writes it in the C
  * locale, formatted here: the bytes depend neither on the locale nor on the
- * C library. Shared by the matrix file writer and the matrix3d tool, so that
- * both write the same bytes. (NaN keeps its sign, "-nan", as glibc prints
+ * C library. Shared by the matrix file writer and matrix3DRealText, so that
+ * its callers write the same bytes. (NaN keeps its sign, "-nan", as glibc prints
  * it.)
  */
 #ifndef MATRIX3D_REAL_TEXT_H

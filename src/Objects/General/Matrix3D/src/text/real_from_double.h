@@ -1,7 +1,7 @@
 /*
  * text/real_from_double.h - a number read as a double, narrowed to the
  * element type the same way on every platform. Shared by the matrix file
- * reader and the matrix3d tool.
+ * readers and matrix3DRealFromDouble, which callers use.
  */
 #ifndef MATRIX3D_REAL_FROM_DOUBLE_H
 #define MATRIX3D_REAL_FROM_DOUBLE_H

@@ -15,9 +15,11 @@ extern "C" size_t matrix3DRealText(char* text, matrix3DParaTypeReal x, int exact
     end = m3dAppendReal(text, x);
   } else {
     // Read back as matrix3DFileRead reads (with the only parse it relies
-    // on, so that a program's own string module does too), to nearest.
-    const m3dNearestRounding nearest;
+    // on, so that a program's own string module does too), to nearest:
+    // checked where a field is read back, not for the many numbers whose
+    // six decimals are known to do without it.
     end = m3dAppendRealExact(text, x, [](const char* field) {
+      const m3dNearestRounding nearest;
       return m3dRealFromDouble(stringGetNthRealData(field, 1, STRING_SEPARATORS));
     });
   }
