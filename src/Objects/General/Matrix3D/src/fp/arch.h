@@ -1,7 +1,7 @@
 /*
  * fp/arch.h - the target's instruction set and compiler, detected once,
  * and the facts the library and its tests rely on. A new platform starts
- * here (the README's porting checklist lists the other places). No other
+ * here (docs/platforms.md#porting lists the other places). No other
  * source of the library tests a compiler's or a target's predefined macro.
  *
  * Compiler (each 0 or 1; clang-cl is M3D_COMPILER_CLANG):

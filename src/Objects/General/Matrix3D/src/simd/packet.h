@@ -15,7 +15,7 @@
  *              forced with MATRIX3D_PORTABLE_ARITHMETIC
  *
  * A m3dLanes is four floats: one group Matrix[k] of a matrix (column k of
- * H, see the README's storage convention) or one vector. Every path
+ * H, see the storage convention in Matrix3D.h) or one vector. Every path
  * provides, lane by lane:
  *   m3dLoad(p), m3dStore(p, r)  four floats from / to any address a float
  *                               may have; bits unchanged, signalling NaNs

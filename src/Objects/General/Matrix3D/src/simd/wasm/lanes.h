@@ -6,8 +6,8 @@
  * f32x4.mul and f32x4.add round each lane once to nearest even, with
  * subnormals kept, as IEEE 754 says; WebAssembly has no fused form outside
  * the relaxed-SIMD proposal, which this path does not enable. A NaN result
- * is a NaN whose bits WebAssembly leaves to the engine (the README's
- * Platforms table). Loads, stores, shuffles, splats and f32x4.neg move or
+ * is a NaN whose bits WebAssembly leaves to the engine
+ * (docs/exactness.md#nan-payloads). Loads, stores, shuffles, splats and f32x4.neg move or
  * flip bits only: NaN payloads and signalling NaNs pass unchanged.
  */
 #ifndef MATRIX3D_SIMD_WASM_H
