@@ -15,7 +15,7 @@
 #include "fp/default_env.h"
 #include "fp/exact.h"
 #include "text/file_reader.h"
-#include "text/real_exact.h"
+#include "text/real_as_read.h"
 #include "text/real_fixed.h"
 
 namespace {
@@ -54,11 +54,11 @@ extern "C" void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix) {
   // back gets the fewest more that do, as this library's reader reads them
   // (in the environment it reads in).
   const m3dDefaultFpEnv defaultEnvironment;
-  char text[12 * M3D_REAL_TEXT_EXACT_MAX + 4];  // and matrix3DRealText's NUL
+  char text[12 * M3D_REAL_TEXT_EXACT_MAX + 3];
   char* out = text;
   for (int p = 0; p < 12; p++) {
     const M3dFileElement& e = kM3dFileElements[p];
-    out += matrix3DRealText(out, Matrix[e.column][e.row], 1);
+    out = m3dAppendRealAsRead(out, Matrix[e.column][e.row]);
     if (p % 3 == 2 && p < 11) *out++ = '\n';
   }
   std::fseek(fpt, 0L, SEEK_SET);

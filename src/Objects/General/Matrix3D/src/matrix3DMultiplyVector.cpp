@@ -6,7 +6,7 @@
 
 namespace {
 
-int multiplyVector(floatVector* v, Matrix3D Matrix, const m3dRefusal& refusal) {
+int multiplyVector(floatVector* v, Matrix3D Matrix, m3dRefusal refusal) {
   if (v->size != 4) {
     return m3dRefuse(refusal, "Vector size is wrong in matrix3DMutliplyVector: %ld",
                      static_cast<long>(v->size));

@@ -17,7 +17,7 @@ extern "C" void matrix3DInverse(Matrix3D mat) { m3dInverse(mat); }
 namespace {
 
 // The rotation block of a, or the refusal of an array that has none, dst untouched.
-int fromRotationMatrix(Matrix3D dst, const Array& a, const m3dRefusal& refusal) {
+int fromRotationMatrix(Matrix3D dst, const Array& a, m3dRefusal refusal) {
   if (a.dim != 2) {
     return m3dRefuse(refusal, "Dim of array(%ld) is not two: in matrix3DFromRotationMatrix",
                      static_cast<long>(a.dim));

@@ -24,7 +24,7 @@ const char* decimal(size_t n, char (&text)[24]) {
 // A count whose elements of `size` bytes do not fit in memory, or a null
 // array with a count above 0: a caller's mistake.
 inline int check(const char* function, size_t count, size_t size, const void* a, const void* b,
-                 const void* c, const m3dRefusal& refusal) {
+                 const void* c, m3dRefusal refusal) {
   if (count > SIZE_MAX / size) {
     char text[24];
     return m3dRefuse(refusal, "Count %s is too large in %s: its bytes overflow size_t",
@@ -50,34 +50,33 @@ void dispatchEach(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count) {
   m3dEach(out, A, B, count);
 }
 
-int points(Matrix3D Matrix, const float* in, float* out, size_t count, const m3dRefusal& refusal) {
+int points(Matrix3D Matrix, const float* in, float* out, size_t count, m3dRefusal refusal) {
   if (check("matrix3DMultiplyPoints", count, 3 * sizeof(float), Matrix, in, out, refusal)) return 1;
   if (count > 0) dispatchPoints(Matrix, in, out, count, 1.0f);
   return 0;
 }
 
-int directions(Matrix3D Matrix, const float* in, float* out, size_t count,
-               const m3dRefusal& refusal) {
+int directions(Matrix3D Matrix, const float* in, float* out, size_t count, m3dRefusal refusal) {
   if (check("matrix3DMultiplyDirections", count, 3 * sizeof(float), Matrix, in, out, refusal))
     return 1;
   if (count > 0) dispatchPoints(Matrix, in, out, count, 0.0f);
   return 0;
 }
 
-int vectors(Matrix3D Matrix, const float* in, float* out, size_t count, const m3dRefusal& refusal) {
+int vectors(Matrix3D Matrix, const float* in, float* out, size_t count, m3dRefusal refusal) {
   if (check("matrix3DMultiplyVectors", count, 4 * sizeof(float), Matrix, in, out, refusal))
     return 1;
   if (count > 0) dispatchVectors(Matrix, in, out, count);
   return 0;
 }
 
-int many(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count, const m3dRefusal& refusal) {
+int many(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count, m3dRefusal refusal) {
   if (check("matrix3DMultiplyMany", count, sizeof(Matrix3D), out, A, B, refusal)) return 1;
   if (count > 0) dispatchMany(out, A, B, count);
   return 0;
 }
 
-int each(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count, const m3dRefusal& refusal) {
+int each(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count, m3dRefusal refusal) {
   if (check("matrix3DMultiplyEach", count, sizeof(Matrix3D), out, A, B, refusal)) return 1;
   if (count > 0) dispatchEach(out, A, B, count);
   return 0;

@@ -156,7 +156,7 @@ namespace {
 // checked by matrix3DEulerGetChecked: the first unknown one is refused
 // with its message.
 int addSequences(Matrix3D Matrix, const char* sequences, TransformDescription* d,
-                 const m3dRefusal& refusal) {
+                 m3dRefusal refusal) {
   if (sequences == nullptr) return 0;
   const char* p = sequences;
   for (;;) {
@@ -175,7 +175,7 @@ int addSequences(Matrix3D Matrix, const char* sequences, TransformDescription* d
   }
 }
 
-int describe(Matrix3D Matrix, const char* sequences, m3dTextOut& out, const m3dRefusal& refusal) {
+int describe(Matrix3D Matrix, const char* sequences, m3dTextOut& out, m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   TransformDescription d = describeTransform(Matrix);
   if (addSequences(Matrix, sequences, &d, refusal)) return 1;

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-int m3dRefuse(const m3dRefusal& to, const char* format, ...) {
+int m3dRefuse(m3dRefusal to, const char* format, ...) {
   va_list args;
   va_start(args, format);
-  if (to.exits) {
+  if (to.size == SIZE_MAX) {
     std::vfprintf(stderr, format, args);
     va_end(args);
     std::fputc('\n', stderr);

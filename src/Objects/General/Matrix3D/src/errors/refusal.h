@@ -9,26 +9,28 @@
 #define MATRIX3D_REFUSAL_H
 
 #include <cstddef>
+#include <cstdint>
 
 #include "fp/arch.h"
 
+// Two words, passed by value in registers: the exiting form's constants are
+// then made on the cold path only, not stored on every call.
 struct m3dRefusal {
   char* message;  // the caller's buffer, or null
-  size_t size;
-  bool exits;
+  size_t size;    // SIZE_MAX: exit
 };
 
 // The refusal of a checked form: its message starts empty.
 inline m3dRefusal m3dInto(char* message, size_t size) {
   if (size > 0) message[0] = '\0';
-  return {message, size, false};
+  return {message, size < SIZE_MAX ? size : SIZE_MAX - 1};
 }
 
-inline m3dRefusal m3dExiting() { return {nullptr, 0, true}; }
+inline m3dRefusal m3dExiting() { return {nullptr, SIZE_MAX}; }
 
 // Formats the line (no newline) as printf does and reports it: returns 1,
 // or does not return when `to` exits. Out of line and cold, so that a
 // check costs the common path one compare and branch.
-M3D_OUT_OF_LINE M3D_PRINTF(2, 3) int m3dRefuse(const m3dRefusal& to, const char* format, ...);
+M3D_OUT_OF_LINE M3D_PRINTF(2, 3) int m3dRefuse(m3dRefusal to, const char* format, ...);
 
 #endif /* MATRIX3D_REFUSAL_H */

@@ -13,7 +13,7 @@ namespace {
 // each entry summed in double in the order written, stored in Matrix; or
 // the refusal of an axis that is zero or not finite, Matrix untouched.
 int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float s, float c, long mode,
-                const char* function, const m3dRefusal& refusal) {
+                const char* function, m3dRefusal refusal) {
   const double x = ax, y = ay, z = az;
   const double squared = (x * x + y * y) + z * z;  // exact products, no overflow in double
   if (!(squared > 0) || !std::isfinite(squared)) {
@@ -38,7 +38,7 @@ int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float s, float c,
 }
 
 int rotationSetDegrees(Matrix3D Matrix, float ax, float ay, float az, float degrees, long mode,
-                       const m3dRefusal& refusal) {
+                       m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   float s, c;
   matrix3DSinCos(degrees, &s, &c);
@@ -46,7 +46,7 @@ int rotationSetDegrees(Matrix3D Matrix, float ax, float ay, float az, float degr
 }
 
 int rotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radians, long mode,
-                       const m3dRefusal& refusal) {
+                       m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   float s, c;
   matrix3DSinCosRadians(radians, &s, &c);
@@ -54,7 +54,7 @@ int rotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radi
 }
 
 int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
-                  const m3dRefusal& refusal) {
+                  m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   const double n =
       ((static_cast<double>(w) * w + static_cast<double>(x) * x) + static_cast<double>(y) * y) +

@@ -25,21 +25,26 @@ inline int axisOf(char letter, char x) {
   return offset < 3 ? static_cast<int>(offset) : -1;
 }
 
-// The sequence in *seq, or the refusal of an unknown one.
-inline int parseSequence(const char* sequence, const char* function, const m3dRefusal& refusal,
-                         Sequence* seq) {
-  *seq = {{-1, -1, -1}, false};
+// The axes of a sequence; *known says whether it is one.
+inline Sequence parseSequence(const char* sequence, bool* known) {
+  Sequence seq = {{-1, -1, -1}, false};
   // Each letter is read only after the one before it was an axis, so that a
   // short string is not read past its end.
   if (sequence != nullptr) {
-    seq->extrinsic = sequence[0] >= 'x';
-    const char x = seq->extrinsic ? 'x' : 'X';
-    if ((seq->axis[0] = axisOf(sequence[0], x)) >= 0 &&
-        (seq->axis[1] = axisOf(sequence[1], x)) >= 0 &&
-        (seq->axis[2] = axisOf(sequence[2], x)) >= 0 && sequence[3] == '\0' &&
-        seq->axis[1] != seq->axis[0] && seq->axis[2] != seq->axis[1])
-      return 0;
+    seq.extrinsic = sequence[0] >= 'x';
+    const char x = seq.extrinsic ? 'x' : 'X';
+    *known = (seq.axis[0] = axisOf(sequence[0], x)) >= 0 &&
+             (seq.axis[1] = axisOf(sequence[1], x)) >= 0 &&
+             (seq.axis[2] = axisOf(sequence[2], x)) >= 0 && sequence[3] == '\0' &&
+             seq.axis[1] != seq.axis[0] && seq.axis[2] != seq.axis[1];
+  } else {
+    *known = false;
   }
+  return seq;
+}
+
+M3D_OUT_OF_LINE int unknownSequence(const char* sequence, const char* function,
+                                    m3dRefusal refusal) {
   return m3dRefuse(refusal,
                    "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: "
                    "intrinsic, all lower case: extrinsic; no axis twice in a row): in %s",
@@ -126,10 +131,11 @@ void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
 }
 
 int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3, long mode,
-             const m3dRefusal& refusal) {
+             m3dRefusal refusal) {
   const m3dNearestRounding nearest;
-  Sequence seq;
-  if (parseSequence(sequence, "matrix3DEulerSet", refusal, &seq)) return 1;
+  bool known;
+  const Sequence seq = parseSequence(sequence, &known);
+  if (!known) return unknownSequence(sequence, "matrix3DEulerSet", refusal);
   const float angles[3] = {a1, a2, a3};
   float s[3], c[3];
   for (int n = 0; n < 3; n++) matrix3DSinCos(angles[n], &s[n], &c[n]);
@@ -143,10 +149,11 @@ int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3
   return 0;
 }
 
-int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], const m3dRefusal& refusal) {
+int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], m3dRefusal refusal) {
   const m3dNearestRounding nearest;
-  Sequence seq;
-  if (parseSequence(sequence, "matrix3DEulerGet", refusal, &seq)) return 1;
+  bool known;
+  const Sequence seq = parseSequence(sequence, &known);
+  if (!known) return unknownSequence(sequence, "matrix3DEulerGet", refusal);
   double R[3][3];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) R[i][j] = Matrix[j][i];

@@ -10,7 +10,7 @@
 #include "StringModule.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
-#include "text/real_exact.h"
+#include "text/real_as_read.h"
 #include "text/real_from_double.h"
 
 namespace {
@@ -111,10 +111,10 @@ extern "C" void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix) {
   // Each number as the lossless matrix file writer writes it, read back as
   // the reader reads it (in the environment it reads in).
   const m3dDefaultFpEnv defaultEnvironment;
-  char text[kCount * M3D_REAL_TEXT_EXACT_MAX + 5];  // and matrix3DRealText's NUL
+  char text[kCount * M3D_REAL_TEXT_EXACT_MAX + 4];
   char* out = text;
   for (int p = 0; p < kCount; p++) {
-    out += matrix3DRealText(out, element(Matrix, p), 1);
+    out = m3dAppendRealAsRead(out, element(Matrix, p));
     if (p % 4 == 3) *out++ = '\n';
   }
   std::fseek(fpt, 0L, SEEK_SET);

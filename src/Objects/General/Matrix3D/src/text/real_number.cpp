@@ -1,9 +1,7 @@
 // The file reader's and writers' numbers, one at a time, for callers that
 // read and write as they do (the tool, the bindings).
 #include "Matrix3D.h"
-#include "StringModule.h"
-#include "fp/default_env.h"
-#include "text/real_exact.h"
+#include "text/real_as_read.h"
 #include "text/real_fixed.h"
 #include "text/real_from_double.h"
 
@@ -14,14 +12,9 @@ extern "C" size_t matrix3DRealText(char* text, matrix3DParaTypeReal x, int exact
   if (exact == 0) {
     end = m3dAppendReal(text, x);
   } else {
-    // Read back as matrix3DFileRead reads (with the only parse it relies
-    // on, so that a program's own string module does too), to nearest:
-    // checked where a field is read back, not for the many numbers whose
-    // six decimals are known to do without it.
-    end = m3dAppendRealExact(text, x, [](const char* field) {
-      const m3dNearestRounding nearest;
-      return m3dRealFromDouble(stringGetNthRealData(field, 1, STRING_SEPARATORS));
-    });
+    // Rounding to nearest is checked where a field is read back, not for
+    // the many numbers whose six decimals are known to do without it.
+    end = m3dAppendRealAsRead<true>(text, x);
   }
   *end = '\0';
   return static_cast<size_t>(end - text);
