@@ -4,7 +4,7 @@ The extension is the CMake target matrix3d_python (python/CMakeLists.txt),
 configured with MATRIX3D_BUILD_PYTHON=ON for the Python that runs pip, so
 that there is one build description. Debian's build tools are used as they
 are: `pip install --no-build-isolation .` in a venv made with
-`python3 -m venv --system-site-packages` (see the README's Python section).
+`python3 -m venv --system-site-packages` (see python/README.md).
 CMAKE_BUILD_PARALLEL_LEVEL sets the number of build jobs; CMAKE_ARGS adds
 configure options.
 """

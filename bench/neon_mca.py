@@ -36,7 +36,7 @@ KERNELS = [("product", "matrix3DMultiply.cpp", "matrix3DMultiply", "cglmProduct"
             "cglmVector", True),
            ("inverse", "matrix3DUtil.cpp", "matrix3DInverse", "cglmInverse", False)]
 # (name, our source, our function, points a turn, cglm's function, points a turn)
-LOOPS = [("points", "matrix3DArrays.cpp", "matrix3DMultiplyPoints", 4, "cglmPoints", 1)]
+LOOPS = [("points", "arrays/multiply.cpp", "matrix3DMultiplyPoints", 4, "cglmPoints", 1)]
 VECTOR_REGISTER = re.compile(r"\b[vqds]\d+\b")
 ARITHMETIC = re.compile(r"^(fmul|fadd|fsub|fmla|fmls|fmadd|fmsub|fnmadd|fnmsub|fneg|fnmul)\b")
 

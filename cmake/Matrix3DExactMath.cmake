@@ -37,7 +37,7 @@ set(MATRIX3D_EXACT_MATH_OPTIONS "")
 if(MSVC AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   # MSVC: /fp:precise after the user's flags undoes /fp:fast; since Visual
   # Studio 2022 it also makes no contractions (/fp:contract is separate).
-  # matrix3DExact.h stops /fp:fast and /fp:contract that come after it.
+  # fp/exact.h stops /fp:fast and /fp:contract that come after it.
   set(MATRIX3D_EXACT_MATH_OPTIONS /fp:precise)
   if(MSVC_VERSION LESS 1930)
     message(WARNING "Matrix3D: before Visual Studio 2022, /fp:precise allows FMA contraction "
@@ -66,7 +66,7 @@ endif()
 # excess precision (FLT_EVAL_METHOD 2), so the library's own targets compute
 # with SSE2 (Pentium 4 and later). Programs that use the library keep their
 # own flags: the public header does no arithmetic. (32-bit MSVC is stopped
-# by matrix3DExact.h unless /arch:SSE2 is given.)
+# by fp/exact.h unless /arch:SSE2 is given.)
 include(CheckCXXSourceCompiles)
 set(_matrix3d_float_in_float "
 #include <cfloat>

@@ -2,7 +2,7 @@
 // known axis and angle come back as that axis and angle, and the verdict
 // tells rigid transforms from reflections, scale, shear and bad numbers.
 #include "cases.h"
-#include "matrix3DDescribe.h"
+#include "describe/record.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// The primitives of one lane width (m3dPacket<W>, matrix3DSimd.h) over
+// The primitives of one lane width (m3dPacket<W>, simd/packet.h) over
 // plain float arrays, so that the one typed test of simd_primitives_test,
 // built for the baseline, runs those built for AVX and AVX-512 too
 // (simd_lanes_avx.cpp, simd_lanes_avx512.cpp, compiled with -mavx and

@@ -1,7 +1,7 @@
 // The eight-lane primitives and the four-lane ones in VEX encodings,
 // compiled with -mavx (simd_lanes.h); run only where the processor has AVX.
-#include "matrix3DSimd.h"
-#include "simd/avx/matrix3DSimdAvx.h"
+#include "simd/avx/lanes.h"
+#include "simd/packet.h"
 #include "simd_lanes.h"
 
 const LaneOps kAvxLanes = LanesOf<8>::ops;

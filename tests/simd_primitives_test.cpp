@@ -26,8 +26,8 @@
 
 #include "arch_facts.h"
 #include "bits.h"
-#include "matrix3DSimd.h"
 #include "reference.h"
+#include "simd/packet.h"
 #include "simd_lanes.h"
 
 #if M3D_PATH_SSE

@@ -14,7 +14,7 @@
 
 #include "Matrix3D.h"
 #include "bits.h"
-#include "matrix3DTrig.h"
+#include "trig/inverse.h"
 
 namespace {
 

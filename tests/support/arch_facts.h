@@ -1,5 +1,5 @@
 // The target's facts as the tests need them, from the library's own
-// detection (matrix3DArch.h): the bits of one lane of a*b or a+b, how
+// detection (fp/arch.h): the bits of one lane of a*b or a+b, how
 // closely NaN results can be compared, and the floating-point control
 // register. Tests take these instead of testing the architecture themselves.
 #ifndef MATRIX3D_TEST_ARCH_FACTS_H
@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "bits.h"
-#include "matrix3DArch.h"
+#include "fp/arch.h"
 
 // The NaN survives by the instruction set's rule (x86: the first NaN
 // operand; aarch64: the first signalling one, else the first quiet one;

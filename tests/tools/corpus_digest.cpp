@@ -13,8 +13,8 @@
 
 #include "Matrix3D.h"
 #include "bits.h"
-#include "matrix3DTrig.h"
 #include "reference.h"
+#include "trig/inverse.h"
 
 namespace {
 

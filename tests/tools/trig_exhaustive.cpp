@@ -33,7 +33,7 @@
 
 #include "Matrix3D.h"
 #include "float_bits.h"
-#include "matrix3DTrig.h"
+#include "trig/inverse.h"
 
 namespace {
 

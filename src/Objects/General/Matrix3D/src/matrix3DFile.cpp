@@ -1,7 +1,7 @@
 // The four-line matrix text file: writer, reader and format description.
 //
 // Numbers are written by the library's own "%15.6f " formatter
-// (matrix3DRealText.h): the bytes do not depend on the locale or on the C
+// (text/real_fixed.h): the bytes do not depend on the locale or on the C
 // library (glibc and macOS differ on the sign of NaN).
 #include <cerrno>
 #include <cstdio>
@@ -11,12 +11,12 @@
 
 #include "Matrix3D.h"
 #include "StringModule.h"
-#include "matrix3DExact.h"
-#include "matrix3DFailure.h"
-#include "matrix3DFileReader.h"
-#include "matrix3DFpEnv.h"
-#include "matrix3DRealText.h"
-#include "matrix3DRealTextExact.h"
+#include "errors/fail.h"
+#include "fp/default_env.h"
+#include "fp/exact.h"
+#include "text/file_reader.h"
+#include "text/real_as_read.h"
+#include "text/real_fixed.h"
 
 namespace {
 
@@ -54,11 +54,11 @@ extern "C" void matrix3DFileWriteExact(FILE* fpt, Matrix3D Matrix) {
   // back gets the fewest more that do, as this library's reader reads them
   // (in the environment it reads in).
   const m3dDefaultFpEnv defaultEnvironment;
-  char text[12 * M3D_REAL_TEXT_EXACT_MAX + 4];  // and matrix3DRealText's NUL
+  char text[12 * M3D_REAL_TEXT_EXACT_MAX + 3];
   char* out = text;
   for (int p = 0; p < 12; p++) {
     const M3dFileElement& e = kM3dFileElements[p];
-    out += matrix3DRealText(out, Matrix[e.column][e.row], 1);
+    out = m3dAppendRealAsRead(out, Matrix[e.column][e.row]);
     if (p % 3 == 2 && p < 11) *out++ = '\n';
   }
   std::fseek(fpt, 0L, SEEK_SET);

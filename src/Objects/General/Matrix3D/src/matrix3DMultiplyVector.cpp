@@ -1,12 +1,12 @@
-// Applying a transform to a homogeneous 4-vector (the kernel: vectorsBlock
-// in matrix3DKernels.h, on four lanes).
+// Applying a transform to a homogeneous 4-vector (the kernel: vectorImage
+// in kernels/bodies.h, on four lanes).
 #include "Matrix3D.h"
-#include "matrix3DKernels.h"
-#include "matrix3DRefusal.h"
+#include "errors/refusal.h"
+#include "kernels/bodies.h"
 
 namespace {
 
-int multiplyVector(floatVector* v, Matrix3D Matrix, const m3dRefusal& refusal) {
+int multiplyVector(floatVector* v, Matrix3D Matrix, m3dRefusal refusal) {
   if (v->size != 4) {
     return m3dRefuse(refusal, "Vector size is wrong in matrix3DMutliplyVector: %ld",
                      static_cast<long>(v->size));
@@ -16,9 +16,7 @@ int multiplyVector(floatVector* v, Matrix3D Matrix, const m3dRefusal& refusal) {
   floatVectorInit(&tmp, static_cast<long>(v->size));
   // v'[i] = sum over j of Matrix[j][i] * v[j], from +0 in the order j = 0..3,
   // formed in registers: every input is read before v is written.
-  kernels::V a[4];
-  kernels::groupsOf(Matrix, a);
-  const m3dLanes image = kernels::vectorsBlock(a, v->data);
+  const m3dLanes image = kernels::vectorImage(Matrix, v->data);
   m3dStore(tmp.data, image);
   m3dStore(v->data, image);
   floatVectorFree(&tmp);

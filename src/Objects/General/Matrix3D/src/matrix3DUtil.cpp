@@ -1,7 +1,7 @@
 // Copy, rigid inverse and rotation import.
 #include "Matrix3D.h"
-#include "matrix3DDispatch.h"
-#include "matrix3DRefusal.h"
+#include "errors/refusal.h"
+#include "kernels/dispatch.h"
 
 extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
   for (int j = 0; j < 4; j++) {
@@ -11,13 +11,13 @@ extern "C" void matrix3DCopy(Matrix3D dst, Matrix3D src) {
   }
 }
 
-// The rigid inverse: the kernel is m3dInverse in matrix3DKernels.h.
-extern "C" void matrix3DInverse(Matrix3D mat) { M3D_DISPATCH(kAvx, Inverse, mat); }
+// The rigid inverse: the kernel is m3dInverse in kernels/dispatch.h.
+extern "C" void matrix3DInverse(Matrix3D mat) { m3dInverse(mat); }
 
 namespace {
 
 // The rotation block of a, or the refusal of an array that has none, dst untouched.
-int fromRotationMatrix(Matrix3D dst, const Array& a, const m3dRefusal& refusal) {
+int fromRotationMatrix(Matrix3D dst, const Array& a, m3dRefusal refusal) {
   if (a.dim != 2) {
     return m3dRefuse(refusal, "Dim of array(%ld) is not two: in matrix3DFromRotationMatrix",
                      static_cast<long>(a.dim));

@@ -1,0 +1,224 @@
+// The analysis behind `matrix3d describe`: determinant, distance from
+// orthonormal, and the rotation as a quaternion and as axis and angle.
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "describe/record.h"
+#include "errors/refusal.h"
+#include "fp/default_env.h"
+#include "trig/inverse.h"
+
+namespace {
+
+// A unit quaternion from a rotation matrix by Shepperd's method: of the four
+// squares 4w^2, 4x^2, 4y^2, 4z^2, which sum to 4, the largest is computed from
+// the diagonal and the other components from the off-diagonal sums and
+// differences divided by it. So no component comes from a square root of a
+// small, cancelled number: exact near 0 degrees, where x, y, z are small, and
+// near 180, where w is.
+void quaternionFromRotation(const double a[3][3], double q[4]) {
+  const double trace = a[0][0] + a[1][1] + a[2][2];
+  double w, x, y, z;
+  if (trace >= a[0][0] && trace >= a[1][1] && trace >= a[2][2]) {
+    w = 0.5 * std::sqrt(1 + trace);
+    const double f = 0.25 / w;
+    x = (a[2][1] - a[1][2]) * f;
+    y = (a[0][2] - a[2][0]) * f;
+    z = (a[1][0] - a[0][1]) * f;
+  } else if (a[0][0] >= a[1][1] && a[0][0] >= a[2][2]) {
+    x = 0.5 * std::sqrt(1 + a[0][0] - a[1][1] - a[2][2]);
+    const double f = 0.25 / x;
+    w = (a[2][1] - a[1][2]) * f;
+    y = (a[0][1] + a[1][0]) * f;
+    z = (a[0][2] + a[2][0]) * f;
+  } else if (a[1][1] >= a[2][2]) {
+    y = 0.5 * std::sqrt(1 - a[0][0] + a[1][1] - a[2][2]);
+    const double f = 0.25 / y;
+    w = (a[0][2] - a[2][0]) * f;
+    x = (a[0][1] + a[1][0]) * f;
+    z = (a[1][2] + a[2][1]) * f;
+  } else {
+    z = 0.5 * std::sqrt(1 - a[0][0] - a[1][1] + a[2][2]);
+    const double f = 0.25 / z;
+    w = (a[1][0] - a[0][1]) * f;
+    x = (a[0][2] + a[2][0]) * f;
+    y = (a[1][2] + a[2][1]) * f;
+  }
+  // A is orthonormal only within the tolerance: make the quaternion unit.
+  const double norm = std::sqrt(w * w + x * x + y * y + z * z);
+  // q and -q are the same rotation; w >= 0 gives the angle in [0, 180].
+  const double sign = w < 0 ? -1.0 : 1.0;
+  q[0] = sign * w / norm;
+  q[1] = sign * x / norm;
+  q[2] = sign * y / norm;
+  q[3] = sign * z / norm;
+  if (q[0] == 0) {
+    // A half turn: axis and its opposite are the same; take the one whose
+    // first non-zero component is positive.
+    const int first = q[1] != 0 ? 1 : q[2] != 0 ? 2 : 3;
+    if (q[first] < 0)
+      for (int k = 1; k < 4; k++) q[k] = -q[k];
+  }
+  for (int k = 0; k < 4; k++) q[k] += 0.0;  // no -0 in the report
+}
+
+bool allFinite(const Matrix3D m) {
+  for (int j = 0; j < 4; j++)
+    for (int i = 0; i < 3; i++)
+      if (!std::isfinite(m[j][i])) return false;
+  return true;
+}
+
+}  // namespace
+
+TransformDescription describeTransform(const Matrix3D m) {
+  TransformDescription d = {};
+  double a[3][3];
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) a[i][j] = m[j][i];
+    d.translation[i] = m[3][i];
+  }
+
+  d.determinant = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                  a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                  a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  d.orthonormalDistance = 0;
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) {
+      const double dot = a[0][i] * a[0][j] + a[1][i] * a[1][j] + a[2][i] * a[2][j];
+      const double off = std::fabs(dot - (i == j ? 1.0 : 0.0));
+      // A NaN, once there, stays: such a matrix is never "rigid".
+      if (!(off <= d.orthonormalDistance) && !std::isnan(d.orthonormalDistance))
+        d.orthonormalDistance = off;
+    }
+  }
+
+  const bool orthonormal = d.orthonormalDistance <= kOrthonormalTolerance;
+  d.isRotation = orthonormal && d.determinant > 0;
+  if (!allFinite(m))
+    d.verdict = Verdict::kNotFinite;
+  else if (!orthonormal)
+    d.verdict = Verdict::kNotRigid;
+  else
+    d.verdict = d.isRotation ? Verdict::kRigid : Verdict::kRigidWithReflection;
+
+  if (d.isRotation) {
+    quaternionFromRotation(a, d.quaternion);
+    const double* v = d.quaternion + 1;
+    const double sine = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);  // sin(angle / 2)
+    // atan2 keeps the precision of both ends, where acos(w) or
+    // acos((trace - 1) / 2) would lose half the digits. The library's, in
+    // float (relative error 2^-24), so that every platform prints the same.
+    d.angleDegrees =
+        2.0 * m3dAtan2Degrees(static_cast<float>(sine), static_cast<float>(d.quaternion[0]));
+    for (int k = 0; k < 3; k++) d.axis[k] = sine > 0 ? v[k] / sine : 0.0;
+  }
+  return d;
+}
+
+void addEulerAngles(const Matrix3D m, const char* sequence, TransformDescription* d) {
+  EulerAngles e = {};
+  std::memcpy(e.sequence, sequence, 3);
+  // matrix3DEulerGet takes a non-const matrix but does not change it.
+  Matrix3D copy;
+  std::memcpy(copy, m, sizeof copy);
+  matrix3DEulerGet(copy, e.sequence, e.degrees);
+  d->euler.push_back(e);
+}
+
+const char* verdictText(Verdict verdict) {
+  switch (verdict) {
+    case Verdict::kRigid:
+      return "rigid";
+    case Verdict::kRigidWithReflection:
+      return "rigid with reflection";
+    case Verdict::kNotRigid:
+      return "not rigid (scale or shear): invert does not give the inverse";
+    case Verdict::kNotFinite:
+      break;
+  }
+  return "not rigid (infinite or NaN numbers): invert does not give the inverse";
+}
+
+void writeDescription(FILE* out, const TransformDescription& d) {
+  m3dTextOut text = {nullptr, 0, 0};
+  appendDescription(text, d);
+  std::string lines(text.length + 1, '\0');
+  text = {&lines[0], lines.size(), 0};
+  appendDescription(text, d);
+  std::fwrite(lines.data(), 1, text.length, out);
+}
+
+namespace {
+
+// The Euler sequences of a list separated by blanks, tabs or commas, each
+// checked by matrix3DEulerGetChecked: the first unknown one is refused
+// with its message.
+int addSequences(Matrix3D Matrix, const char* sequences, TransformDescription* d,
+                 m3dRefusal refusal) {
+  if (sequences == nullptr) return 0;
+  const char* p = sequences;
+  for (;;) {
+    while (*p == ' ' || *p == '\t' || *p == ',') p++;
+    if (*p == '\0') return 0;
+    const char* end = p;
+    while (*end != '\0' && *end != ' ' && *end != '\t' && *end != ',') end++;
+    const std::string sequence(p, end);
+    EulerAngles e = {};
+    char why[MATRIX3D_MESSAGE_SIZE];
+    if (matrix3DEulerGetChecked(Matrix, sequence.c_str(), e.degrees, why, sizeof why) != 0)
+      return m3dRefuse(refusal, "%s", why);
+    std::memcpy(e.sequence, sequence.c_str(), 4);
+    d->euler.push_back(e);
+    p = end;
+  }
+}
+
+int describe(Matrix3D Matrix, const char* sequences, m3dTextOut& out, m3dRefusal refusal) {
+  const m3dNearestRounding nearest;
+  TransformDescription d = describeTransform(Matrix);
+  if (addSequences(Matrix, sequences, &d, refusal)) return 1;
+  appendDescription(out, d);
+  return 0;
+}
+
+}  // namespace
+
+extern "C" void matrix3DDescriptionGet(Matrix3D Matrix, matrix3DDescription* description) {
+  const m3dNearestRounding nearest;
+  const TransformDescription d = describeTransform(Matrix);
+  for (int k = 0; k < 3; k++) description->translation[k] = d.translation[k];
+  description->determinant = d.determinant;
+  description->orthonormalDistance = d.orthonormalDistance;
+  description->verdict = static_cast<int>(d.verdict);
+  description->isRotation = d.isRotation ? 1 : 0;
+  for (int k = 0; k < 4; k++) description->quaternion[k] = d.quaternion[k];
+  description->angleDegrees = d.angleDegrees;
+  for (int k = 0; k < 3; k++) description->axis[k] = d.axis[k];
+}
+
+extern "C" const char* matrix3DVerdictText(int verdict) {
+  return verdictText(static_cast<Verdict>(verdict));
+}
+
+extern "C" int matrix3DDescribeChecked(Matrix3D Matrix, const char* sequences, char* text,
+                                       size_t size, size_t* length, char* message,
+                                       size_t messageSize) {
+  const m3dRefusal refusal = m3dInto(message, messageSize);
+  m3dTextOut out = {text, size, 0};
+  if (size > 0) text[0] = '\0';
+  if (length != nullptr) *length = 0;
+  if (describe(Matrix, sequences, out, refusal)) return 1;
+  if (length != nullptr) *length = out.length;
+  return 0;
+}
+
+extern "C" void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* sequences) {
+  m3dTextOut measure = {nullptr, 0, 0};
+  describe(Matrix, sequences, measure, m3dExiting());
+  std::string lines(measure.length + 1, '\0');
+  m3dTextOut out = {&lines[0], lines.size(), 0};
+  describe(Matrix, sequences, out, m3dExiting());
+  std::fwrite(lines.data(), 1, out.length, fpt);
+}

@@ -1,0 +1,193 @@
+// Euler angles in degrees, scipy's convention: "ZYX" intrinsic, "xyz" extrinsic.
+#include <cmath>
+
+#include "Matrix3D.h"
+#include "errors/refusal.h"
+#include "fp/default_env.h"
+#include "fp/exact.h"
+#include "rotation/block.h"
+#include "trig/inverse.h"
+
+namespace {
+
+// The second angle is taken as locked within this many radians of +-90
+// degrees (Tait-Bryan) or of 0 and 180 (proper Euler): scipy's threshold.
+const double kGimbalLock = 1e-7;
+
+struct Sequence {
+  int axis[3];     // 0, 1, 2 for x, y, z
+  bool extrinsic;  // lower case
+};
+
+// The axis of a letter of the given case, or -1.
+inline int axisOf(char letter, char x) {
+  const unsigned offset = static_cast<unsigned char>(letter) - static_cast<unsigned char>(x);
+  return offset < 3 ? static_cast<int>(offset) : -1;
+}
+
+// The axes of a sequence; *known says whether it is one.
+inline Sequence parseSequence(const char* sequence, bool* known) {
+  Sequence seq = {{-1, -1, -1}, false};
+  // Each letter is read only after the one before it was an axis, so that a
+  // short string is not read past its end.
+  if (sequence != nullptr) {
+    seq.extrinsic = sequence[0] >= 'x';
+    const char x = seq.extrinsic ? 'x' : 'X';
+    *known = (seq.axis[0] = axisOf(sequence[0], x)) >= 0 &&
+             (seq.axis[1] = axisOf(sequence[1], x)) >= 0 &&
+             (seq.axis[2] = axisOf(sequence[2], x)) >= 0 && sequence[3] == '\0' &&
+             seq.axis[1] != seq.axis[0] && seq.axis[2] != seq.axis[1];
+  } else {
+    *known = false;
+  }
+  return seq;
+}
+
+M3D_OUT_OF_LINE int unknownSequence(const char* sequence, const char* function,
+                                    m3dRefusal refusal) {
+  return m3dRefuse(refusal,
+                   "Euler sequence \"%s\" is not three axes of x, y, z (all upper case: "
+                   "intrinsic, all lower case: extrinsic; no axis twice in a row): in %s",
+                   sequence != nullptr ? sequence : "(null)", function);
+}
+
+// The rotation by (s, c) about coordinate axis n.
+void elementary(int n, float s, float c, double e[3][3]) {
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) e[i][j] = i == j ? 1.0 : 0.0;
+  const int p = (n + 1) % 3, q = (n + 2) % 3;
+  e[p][p] = c;
+  e[q][q] = c;
+  e[p][q] = -static_cast<double>(s);
+  e[q][p] = s;
+}
+
+// r := r.E with E the rotation by (s, c) about axis n: the product's
+// entries ((r0 e0 + r1 e1) + r2 e2) but for the zero terms, whose only
+// effect would be the sign of a zero entry (the store makes every zero +0).
+// Columns p and q mix, column n stays.
+void turnColumns(double r[3][3], int n, float s, float c) {
+  const int p = (n + 1) % 3, q = (n + 2) % 3;
+  const double sd = s, cd = c;
+  for (int i = 0; i < 3; i++) {
+    const double rp = r[i][p], rq = r[i][q];
+    r[i][p] = rp * cd + rq * sd;
+    r[i][q] = rp * -sd + rq * cd;
+  }
+}
+
+float atan2Degrees(double y, double x) {
+  return m3dAtan2Degrees(static_cast<float>(y), static_cast<float>(x));
+}
+
+// The intrinsic angles of R = R_i(a) R_j(b) R_m(c), m = i (proper Euler)
+// or the third axis k (Tait-Bryan). At gimbal lock, c = 0 (or with
+// lockFirst, a = 0: an extrinsic sequence's third angle, reversed).
+void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, float out[3]) {
+  const int i = axis[0], j = axis[1], k = 3 - i - j;
+  const double e = j == (i + 1) % 3 ? 1.0 : -1.0;  // parity of (i, j, k)
+  float a, b, c;
+  if (axis[2] != i) {  // Tait-Bryan: R(i, k) = e sin b
+    const double cb = std::sqrt(R[i][i] * R[i][i] + R[i][j] * R[i][j]);
+    b = atan2Degrees(e * R[i][k], cb);
+    if (cb <= kGimbalLock) {
+      if (lockFirst) {
+        a = 0, c = atan2Degrees(e * R[j][i], R[j][j]);
+      } else {
+        a = atan2Degrees(e * R[k][j], R[j][j]), c = 0;
+      }
+    } else {
+      a = atan2Degrees(-e * R[j][k], R[k][k]);
+      // c from R_i(a)^T R = R_j(b) R_k(c), whose row j is (e sin c, cos c) at
+      // (i, j): exact to the rotation even where a and c are ill-conditioned.
+      const double h = std::sqrt(R[j][k] * R[j][k] + R[k][k] * R[k][k]);
+      const double ca = R[k][k] / h, sa = (-e * R[j][k]) / h;
+      const double nji = ca * R[j][i] + (e * sa) * R[k][i];
+      const double njj = ca * R[j][j] + (e * sa) * R[k][j];
+      c = atan2Degrees(e * nji, njj);
+    }
+  } else {  // proper Euler: R(i, i) = cos b
+    const double sb = std::sqrt(R[i][j] * R[i][j] + R[i][k] * R[i][k]);
+    b = atan2Degrees(sb, R[i][i]);
+    if (sb <= kGimbalLock) {
+      if (lockFirst) {
+        a = 0, c = atan2Degrees(-e * R[j][k], R[j][j]);
+      } else {
+        a = atan2Degrees(e * R[k][j], R[j][j]), c = 0;
+      }
+    } else {
+      a = atan2Degrees(R[j][i], -e * R[k][i]);
+      // R_i(a)^T R = R_j(b) R_i(c): row j is (cos c, -e sin c) at (j, k).
+      const double h = std::sqrt(R[j][i] * R[j][i] + R[k][i] * R[k][i]);
+      const double sa = R[j][i] / h, ca = (-e * R[k][i]) / h;
+      const double njk = ca * R[j][k] + (e * sa) * R[k][k];
+      const double njj = ca * R[j][j] + (e * sa) * R[k][j];
+      c = atan2Degrees(-e * njk, njj);
+    }
+  }
+  out[0] = m3dResult(a);
+  out[1] = m3dResult(b);
+  out[2] = m3dResult(c);
+}
+
+int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3, long mode,
+             m3dRefusal refusal) {
+  const m3dNearestRounding nearest;
+  bool known;
+  const Sequence seq = parseSequence(sequence, &known);
+  if (!known) return unknownSequence(sequence, "matrix3DEulerSet", refusal);
+  const float angles[3] = {a1, a2, a3};
+  float s[3], c[3];
+  for (int n = 0; n < 3; n++) matrix3DSinCos(angles[n], &s[n], &c[n]);
+  // Intrinsic: E1 E2 E3; extrinsic: E3 E2 E1 (the first rotation applies first).
+  const int first = seq.extrinsic ? 2 : 0, last = 2 - first;
+  double r[3][3];
+  elementary(seq.axis[first], s[first], c[first], r);
+  turnColumns(r, seq.axis[1], s[1], c[1]);
+  turnColumns(r, seq.axis[last], s[last], c[last]);
+  m3dStoreBlock(Matrix, r, mode);
+  return 0;
+}
+
+int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], m3dRefusal refusal) {
+  const m3dNearestRounding nearest;
+  bool known;
+  const Sequence seq = parseSequence(sequence, &known);
+  if (!known) return unknownSequence(sequence, "matrix3DEulerGet", refusal);
+  double R[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) R[i][j] = Matrix[j][i];
+  if (!seq.extrinsic) {
+    intrinsicAngles(R, seq.axis, false, angles);
+    return 0;
+  }
+  // "xyz" (a1, a2, a3) is "ZYX" (a3, a2, a1); scipy's zero stays the third.
+  const int reversed[3] = {seq.axis[2], seq.axis[1], seq.axis[0]};
+  float back[3];
+  intrinsicAngles(R, reversed, true, back);
+  angles[0] = back[2];
+  angles[1] = back[1];
+  angles[2] = back[0];
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int matrix3DEulerSetChecked(Matrix3D Matrix, const char* sequence, float a1, float a2,
+                                       float a3, long mode, char* message, size_t size) {
+  return eulerSet(Matrix, sequence, a1, a2, a3, mode, m3dInto(message, size));
+}
+
+extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2,
+                                 float a3, long mode) {
+  eulerSet(Matrix, sequence, a1, a2, a3, mode, m3dExiting());
+}
+
+extern "C" int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence, float angles[3],
+                                       char* message, size_t size) {
+  return eulerGet(Matrix, sequence, angles, m3dInto(message, size));
+}
+
+extern "C" void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]) {
+  eulerGet(Matrix, sequence, angles, m3dExiting());
+}
