@@ -15,7 +15,8 @@
 
 namespace {
 
-// What a call may write, filled with a pattern so that any write shows.
+// What a call may write, filled with a pattern so that any write shows
+// (the bytes compared end with data: the padding after it is not set).
 struct Outputs {
   Matrix3D m;
   Matrix3D many[2];
@@ -32,7 +33,7 @@ struct Outputs {
   }
   std::vector<unsigned char> bytes() const {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(this);
-    return std::vector<unsigned char>(p, p + offsetof(Outputs, v));
+    return std::vector<unsigned char>(p, p + offsetof(Outputs, data) + sizeof data);
   }
 };
 
