@@ -106,6 +106,26 @@ const std::vector<Refused>& refusedCalls() {
       {"singular block",
        [](Outputs& o, char* s, size_t n) { return matrix3DOrthonormalizeChecked(o.many[0], s, n); },
        [](Outputs& o) { matrix3DOrthonormalize(o.many[0]); }, "in matrix3DOrthonormalize"},
+      {"singular block, general inverse",
+       [](Outputs& o, char* s, size_t n) { return matrix3DInverseAffineChecked(o.many[0], s, n); },
+       [](Outputs& o) { matrix3DInverseAffine(o.many[0]); }, "in matrix3DInverseAffine"},
+      {"zero block, general inverse",
+       [](Outputs& o, char* s, size_t n) {
+         for (int c = 0; c < 3; c++)
+           for (int r = 0; r < 3; r++) o.many[1][c][r] = 0;
+         const int status = matrix3DInverseAffineChecked(o.many[1], s, n);
+         matrixSequence(o.many[1]);
+         return status;
+       },
+       nullptr, "Linear block is singular: in matrix3DInverseAffine"},
+      {"infinite translation, general inverse",
+       [](Outputs& o, char* s, size_t n) {
+         o.many[1][3][2] = kInf;
+         const int status = matrix3DInverseAffineChecked(o.many[1], s, n);
+         matrixSequence(o.many[1]);
+         return status;
+       },
+       nullptr, "Matrix is not finite: in matrix3DInverseAffine"},
       {"vector of three",
        [](Outputs& o, char* s, size_t n) { return matrix3DMultiplyVectorChecked(&o.v, o.m, s, n); },
        [](Outputs& o) { matrix3DMultiplyVector(&o.v, o.m); },

@@ -109,6 +109,24 @@ extern MATRIX3D_API int matrix3DMultiplyVectorChecked(floatVector* v, Matrix3D M
 extern MATRIX3D_API void matrix3DInverse(Matrix3D mat);
 
 /*
+ * Inverts in place any affine transform whose linear block A is
+ * invertible: A becomes A^-1 = cof(A)^T / det A and the translation
+ * -(A^-1 b), computed in double in that order from the stored floats (A
+ * first scaled by a power of two, exactly) and each entry rounded once to
+ * float (no entry is -0), so the same bits on every platform. Each entry of A^-1 is within
+ * 0.5 ulp + |entry| 2^-51 k of the exact inverse's (k the condition number
+ * below, so at most 0.625 ulp); Matrix[0..3][3] are left as they are.
+ * Ends the process on an infinite or NaN number among the twelve, a block
+ * whose determinant is 0, or one that is singular to single precision:
+ * its condition number k = |A| |A^-1| (Frobenius norms, in double) reaches
+ * 2^24, as matrix3DOrthonormalize decides it.
+ */
+extern MATRIX3D_API void matrix3DInverseAffine(Matrix3D Matrix);
+
+/* The checked form of matrix3DInverseAffine: 1 on what it refuses. */
+extern MATRIX3D_API int matrix3DInverseAffineChecked(Matrix3D Matrix, char* message, size_t size);
+
+/*
  * Sets dst to the identity with the 3x3 block of the two-dimensional array a
  * as its linear part: dst[x][y] = a.A[x + y * a.n[0]].
  * Ends the process if a.dim is not 2 or the array is smaller than 3x3
