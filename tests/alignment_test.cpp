@@ -182,6 +182,40 @@ TEST_P(Unaligned, FourByFourTextAndCheckedForms) {
   EXPECT_MATRIX_BITS(a, expected);
 }
 
+// The general inverse, the description and a checked array call on a
+// record's matrix: the same status, bits and text as on aligned storage.
+TEST_P(Unaligned, GeneralInverseDescribeAndCheckedArrays) {
+  char message[MATRIX3D_MESSAGE_SIZE], expectedMessage[MATRIX3D_MESSAGE_SIZE];
+  alignas(16) Matrix3D expected;
+  for (const bool wellConditioned : {false, true}) {
+    if (wellConditioned) {
+      matrix3DEulerSet(a_, "xyz", 10, 20, 30, 0), a_[1][0] = 3;  // sheared, invertible
+      matrix3DTranslationSet(a_, 1, -2, 0.5f, 0);
+      matrix3DCopy(a, a_);
+    }
+    matrix3DCopy(expected, a_);
+    const int status = matrix3DInverseAffineChecked(expected, expectedMessage, sizeof message);
+    EXPECT_EQ(matrix3DInverseAffineChecked(a, message, sizeof message), status);
+    EXPECT_STREQ(message, expectedMessage);
+    EXPECT_MATRIX_BITS(a, expected);
+    if (wellConditioned) EXPECT_EQ(status, 0) << expectedMessage;
+  }
+  char text[2048], expectedText[2048];
+  ASSERT_EQ(
+      matrix3DDescribeChecked(a, "ZYX zxz", text, sizeof text, nullptr, message, sizeof message),
+      0);
+  ASSERT_EQ(matrix3DDescribeChecked(expected, "ZYX zxz", expectedText, sizeof expectedText, nullptr,
+                                    message, sizeof message),
+            0);
+  EXPECT_STREQ(text, expectedText);
+  float* points = &store_.block[2][GetParam() / 4];
+  alignas(16) float alignedPoints[6];
+  for (int i = 0; i < 6; i++) points[i] = alignedPoints[i] = static_cast<float>(i) * 1.5f - 2;
+  EXPECT_EQ(matrix3DMultiplyDirectionsChecked(a, points, points, 2, message, sizeof message), 0);
+  matrix3DMultiplyDirections(expected, alignedPoints, alignedPoints, 2);
+  for (int i = 0; i < 6; i++) EXPECT_FLOAT_BITS(points[i], alignedPoints[i]);
+}
+
 INSTANTIATE_TEST_SUITE_P(Offsets, Unaligned, ::testing::Values(4, 8, 12),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Offset" + std::to_string(info.param);

@@ -3,7 +3,12 @@
 // the rigid inverse's rounding where that is wrong.
 #include <gtest/gtest.h>
 
+#include <cfenv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "Matrix3D.h"
 #include "support/bits.h"
@@ -53,6 +58,52 @@ TEST(InverseAffine, TwiceGivesTheMatrixBackToRounding) {
   matrix3DInverseAffine(twice);
   for (int c = 0; c < 4; c++)
     for (int r = 0; r < 3; r++) EXPECT_NEAR(twice[c][r], m[c][r], 4 * 0x1p-23 * 3) << c << r;
+}
+
+// The general inverse, the description and the number text in a caller's
+// rounding mode: the bits and bytes of rounding to nearest, and the mode
+// given back.
+TEST(InverseAffine, GivesTheSameBitsInAnyFloatingPointMode) {
+  // The inputs are made before any mode is set: only the calls run in it.
+  struct Input {
+    Matrix3D m;
+  };
+  std::vector<Input> inputs(50);
+  for (int n = 1; n <= 50; n++) {
+    Matrix3D& m = inputs[n - 1].m;
+    matrix3DEulerSet(m, "ZXZ", 7.25f * n, -3.5f * n, 11.0f * n, 1);
+    m[1][0] = 0.1f * n, m[2][2] = 1.0f / n;  // shear and scale
+    matrix3DTranslationSet(m, 1e3f / n, -0.3f * n, 5, 0);
+  }
+  auto results = [&inputs] {
+    std::vector<uint32_t> bits;
+    std::string text;
+    for (const Input& input : inputs) {
+      Matrix3D m;
+      std::memcpy(m, input.m, sizeof m);
+      char described[1024];
+      matrix3DDescribeChecked(m, "ZYX", described, sizeof described, nullptr, nullptr, 0);
+      text += described;
+      char number[MATRIX3D_REAL_TEXT_SIZE];
+      matrix3DRealText(number, m[0][1], 1);
+      text += number;
+      EXPECT_EQ(matrix3DInverseAffineChecked(m, nullptr, 0), 0);
+      for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++) bits.push_back(floatBits(m[c][r]));
+    }
+    return std::make_pair(bits, text);
+  };
+  const auto nearest = results();
+  const int rounding = std::fegetround();
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
+    const auto got = results();
+    EXPECT_EQ(std::fegetround(), mode);
+    std::fesetround(rounding);
+    EXPECT_EQ(got.first, nearest.first) << "rounding mode " << mode;
+    EXPECT_EQ(got.second, nearest.second) << "rounding mode " << mode;
+  }
 }
 
 }  // namespace
