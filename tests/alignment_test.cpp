@@ -201,11 +201,12 @@ TEST_P(Unaligned, GeneralInverseDescribeAndCheckedArrays) {
     if (wellConditioned) EXPECT_EQ(status, 0) << expectedMessage;
   }
   char text[2048], expectedText[2048];
-  ASSERT_EQ(
-      matrix3DDescribeChecked(a, "ZYX zxz", text, sizeof text, nullptr, message, sizeof message),
-      0);
-  ASSERT_EQ(matrix3DDescribeChecked(expected, "ZYX zxz", expectedText, sizeof expectedText, nullptr,
-                                    message, sizeof message),
+  const char* const kSequences[] = {"ZYX", "zxz"};
+  ASSERT_EQ(matrix3DDescribeChecked(a, kSequences, 2, text, sizeof text, nullptr, message,
+                                    sizeof message),
+            0);
+  ASSERT_EQ(matrix3DDescribeChecked(expected, kSequences, 2, expectedText, sizeof expectedText,
+                                    nullptr, message, sizeof message),
             0);
   EXPECT_STREQ(text, expectedText);
   float* points = &store_.block[2][GetParam() / 4];

@@ -369,8 +369,9 @@ TEST_F(DescribeInACommaLocale, PrintsTheTextOfTheCLocale) {
 }
 
 // The public text is the record's, Euler lines in the order named; a short
-// buffer gets the text cut and the whole length; an unknown sequence is
-// refused with matrix3DEulerGet's line and nothing written.
+// buffer gets the text cut and the whole length; a sequence the library
+// does not take is refused whole, with matrix3DEulerGet's line, nothing
+// written, even where it holds what would separate a list.
 TEST(DescribeChecked, WritesTheLinesOfTheRecord) {
   Matrix3D m;
   rotationMatrix(m, {1, 2, -3}, 71.25, {4, 0.5, -6});
@@ -382,32 +383,35 @@ TEST(DescribeChecked, WritesTheLinesOfTheRecord) {
   const std::string want = streamContent(stream);
   std::fclose(stream);
 
+  const char* const both[] = {"ZYX", "xzx"};
   char text[1024], message[MATRIX3D_MESSAGE_SIZE];
   size_t length = 0;
   ASSERT_EQ(
-      matrix3DDescribeChecked(m, " ZYX,xzx\t", text, sizeof text, &length, message, sizeof message),
-      0);
+      matrix3DDescribeChecked(m, both, 2, text, sizeof text, &length, message, sizeof message), 0);
   EXPECT_EQ(std::string(text), want);
   EXPECT_EQ(length, want.size());
   EXPECT_STREQ(message, "");
 
   char cut[20];
-  EXPECT_EQ(matrix3DDescribeChecked(m, "ZYX xzx", cut, sizeof cut, &length, nullptr, 0), 0);
+  EXPECT_EQ(matrix3DDescribeChecked(m, both, 2, cut, sizeof cut, &length, nullptr, 0), 0);
   EXPECT_EQ(std::string(cut), want.substr(0, sizeof cut - 1));
   EXPECT_EQ(length, want.size());
 
-  std::strcpy(text, "kept");
-  EXPECT_EQ(
-      matrix3DDescribeChecked(m, "ZYX zyz XX", text, sizeof text, &length, message, sizeof message),
-      1);
-  EXPECT_EQ(std::string(text), "");
-  char why[MATRIX3D_MESSAGE_SIZE];
-  float angles[3];
-  EXPECT_EQ(matrix3DEulerGetChecked(m, "XX", angles, why, sizeof why), 1);
-  EXPECT_STREQ(message, why);
+  for (const char* refused : {"XX", "Z Y X", "ZYX,xzx", "", static_cast<const char*>(nullptr)}) {
+    const char* const sequences[] = {"ZYX", refused};
+    std::strcpy(text, "kept");
+    EXPECT_EQ(matrix3DDescribeChecked(m, sequences, 2, text, sizeof text, &length, message,
+                                      sizeof message),
+              1);
+    EXPECT_EQ(std::string(text), "");
+    char why[MATRIX3D_MESSAGE_SIZE];
+    float angles[3];
+    EXPECT_EQ(matrix3DEulerGetChecked(m, refused, angles, why, sizeof why), 1);
+    EXPECT_STREQ(message, why);
+  }
 
   stream = streamWith("");
-  matrix3DDescribe(stream, m, "ZYX xzx");
+  matrix3DDescribe(stream, m, both, 2);
   EXPECT_EQ(streamContent(stream), want);
   std::fclose(stream);
 }

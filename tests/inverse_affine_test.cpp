@@ -81,8 +81,9 @@ TEST(InverseAffine, GivesTheSameBitsInAnyFloatingPointMode) {
     for (const Input& input : inputs) {
       Matrix3D m;
       std::memcpy(m, input.m, sizeof m);
+      const char* const kZyx[] = {"ZYX"};
       char described[1024];
-      matrix3DDescribeChecked(m, "ZYX", described, sizeof described, nullptr, nullptr, 0);
+      matrix3DDescribeChecked(m, kZyx, 1, described, sizeof described, nullptr, nullptr, 0);
       text += described;
       char number[MATRIX3D_REAL_TEXT_SIZE];
       matrix3DRealText(number, m[0][1], 1);

@@ -11,7 +11,7 @@ export let scratch = 0;  // three matrices, a text buffer and a string buffer in
 export const kMatrixBytes = 64;
 export const kTextBytes = 4096;  // a matrix file is at most 12 * 48 bytes
 export const kText = 3 * kMatrixBytes;  // where the text buffer starts in scratch
-const kMessageBytes = 256;  // MATRIX3D_MESSAGE_SIZE: every message but one quoting a long string
+export const kMessageBytes = 256;  // MATRIX3D_MESSAGE_SIZE: every message but one quoting a long string
 // Where a string argument and the message quoting it go, when they fit:
 // a call allocates nothing (which could grow the memory) but for a longer one.
 const kString = kText + kTextBytes;

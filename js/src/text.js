@@ -3,7 +3,7 @@
 // streams over module memory), the description of a transform and of the
 // file format.
 import {
-  callCheckedWithString, core, kMatrixBytes, kText, kTextBytes, load, messageAt, scratch, started, unload,
+  core, kMatrixBytes, kMessageBytes, kText, kTextBytes, load, messageAt, scratch, started, unload,
 } from "./core.js";
 import { Matrix3DError } from "./errors.js";
 
@@ -41,46 +41,66 @@ export function readText(call, fn, text, instead) {
 }
 
 // The Euler sequences of describe: none, one (a string) or an array of
-// them. Each is refused as matrix3DEulerGetChecked refuses it (the
-// elements at `m` are used as they are), so that blanks in one are not
-// taken for the separators of the library's list.
-function sequencesOf(euler, m) {
-  if (euler === undefined || euler === null) return "";
-  const names = typeof euler === "string" ? [euler] : euler;
-  if (typeof names?.[Symbol.iterator] !== "function") {
+// them, as strings the library takes or refuses.
+function sequencesOf(euler) {
+  if (euler === undefined || euler === null) return [];
+  const names = typeof euler === "string" ? [euler] : [...checkedIterable(euler)];
+  for (const name of names) {
+    if (typeof name !== "string") throw new TypeError("matrix3d: describe: the sequence must be a string");
+    // A C string holds no NUL: the call would see a shorter sequence.
+    if (name.includes("\0")) throw new RangeError("matrix3d: describe: the sequence holds a NUL character");
+  }
+  return names;
+}
+
+function checkedIterable(euler) {
+  if (typeof euler?.[Symbol.iterator] !== "function") {
     throw new TypeError("matrix3d: describe: euler must be a sequence name or an array of them");
   }
-  const angles = scratch + kMatrixBytes;
-  const list = [];
-  for (const name of names) {
-    callCheckedWithString(name, "describe", (text, message, size) =>
-      core._matrix3DEulerGetChecked(m, text, angles, message, size));
-    list.push(name);
-  }
-  return list.join(" ");
+  return euler;
 }
 
 // What the elements are, as `matrix3d describe` prints it
-// (matrix3DDescribeChecked), with a line for each Euler sequence asked for.
-// Into the scratch text buffer; a longer text into memory of its own.
+// (matrix3DDescribeChecked), with a line for each Euler sequence asked
+// for. The sequences (a pointer to each, then the strings) and the message
+// in memory of their own, the text in the scratch buffer or, longer, in
+// memory of its own too.
 export function description(elements, euler) {
   const module = started();
   const m = load(0, elements);
-  const sequences = sequencesOf(euler, m);
-  const length = scratch + 2 * kMatrixBytes;  // the size_t the call sets
-  for (let size = kTextBytes; ;) {
-    const own = size > kTextBytes;
-    const text = own ? module._malloc(size) : scratch + kText;
-    if (text === 0) throw new RangeError(`matrix3d: describe: out of memory for ${size} bytes`);
-    try {
-      callCheckedWithString(sequences, "describe", (list, message, messageSize) =>
-        module._matrix3DDescribeChecked(m, sequences === "" ? 0 : list, text, size, length, message, messageSize));
-      const bytes = module.HEAPU32[length >> 2];
-      if (bytes < size) return new TextDecoder().decode(module.HEAPU8.subarray(text, text + bytes));
-      size = bytes + 1;  // cut: again, with room for all of it
-    } finally {
-      if (own) module._free(text);
+  const encoded = sequencesOf(euler).map((name) => new TextEncoder().encode(name));
+  const stringBytes = encoded.reduce((sum, bytes) => sum + bytes.length + 1, 0);
+  const longest = encoded.reduce((most, bytes) => Math.max(most, bytes.length), 0);
+  const messageSize = kMessageBytes + longest;
+  const block = module._malloc(4 * encoded.length + stringBytes + messageSize);
+  if (block === 0) throw new RangeError("matrix3d: describe: out of memory for the sequences");
+  try {
+    let at = block + 4 * encoded.length;
+    encoded.forEach((bytes, n) => {
+      module.HEAPU32[(block >> 2) + n] = at;
+      module.HEAPU8.set(bytes, at);
+      module.HEAPU8[at + bytes.length] = 0;
+      at += bytes.length + 1;
+    });
+    const message = at;
+    const length = scratch + 2 * kMatrixBytes;  // the size_t the call sets
+    for (let size = kTextBytes; ;) {
+      const own = size > kTextBytes;
+      const text = own ? module._malloc(size) : scratch + kText;
+      if (text === 0) throw new RangeError(`matrix3d: describe: out of memory for ${size} bytes`);
+      try {
+        const status = module._matrix3DDescribeChecked(m, block, encoded.length, text, size, length, message,
+          messageSize);
+        if (status !== 0) throw new Matrix3DError(messageAt(message, messageSize));
+        const bytes = module.HEAPU32[length >> 2];
+        if (bytes < size) return new TextDecoder().decode(module.HEAPU8.subarray(text, text + bytes));
+        size = bytes + 1;  // cut: again, with room for all of it
+      } finally {
+        if (own) module._free(text);
+      }
     }
+  } finally {
+    module._free(block);
   }
 }
 

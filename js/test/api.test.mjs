@@ -217,15 +217,26 @@ test("a pose interpolated with itself is itself, whatever the fraction", () => {
 
 // The library's own message for a call of its checked form fn, made here
 // on module memory directly (_core(), the module itself): each argument a
-// number, a string (a C string) or a Float32Array (a pointer to a copy).
+// number, a string (a C string), an array of strings (a pointer to their
+// pointers) or a Float32Array (a pointer to a copy).
 const core = matrix3d._core();
 function libraryMessage(fn, ...args) {
   const size = 1 << 16;
   const at = core._malloc(2 * size);
   try {
     let next = at;
+    const place = (bytes) => {
+      const p = next;
+      core.HEAPU8.set(bytes, p);
+      next += (bytes.length + 15) & ~15;
+      return p;
+    };
     const values = args.map((arg) => {
       if (typeof arg === "number") return arg;
+      if (Array.isArray(arg)) {
+        const pointers = Uint32Array.from(arg, (s) => place(new TextEncoder().encode(`${s}\0`)));
+        return place(new Uint8Array(pointers.buffer));
+      }
       const bytes = typeof arg === "string" ? new TextEncoder().encode(`${arg}\0`) : new Uint8Array(arg.buffer.slice(0));
       const p = next;
       core.HEAPU8.set(bytes, p);
@@ -277,7 +288,7 @@ test("refused input: a Matrix3DError whose message is the library's for the same
     [() => pose.withEuler("ZYZY", [1, 2, 3]), "_matrix3DEulerSetChecked", m(pose.toArray()), "ZYZY", 1, 2, 3, 0],
     [() => pose.asEuler("ZZX"), "_matrix3DEulerGetChecked", m(pose.toArray()), "ZZX", new Float32Array(3)],
     [() => pose.euler("zyw"), "_matrix3DEulerGetChecked", m(pose.toArray()), "zyw", new Float32Array(3)],
-    [() => pose.describe(["ZYX", "YY"]), "_matrix3DDescribeChecked", m(pose.toArray()), "ZYX YY", new Float32Array(64), 64, new Float32Array(1)],
+    [() => pose.describe(["ZYX", "YY"]), "_matrix3DDescribeChecked", m(pose.toArray()), ["ZYX", "YY"], 2, new Float32Array(64), 64, new Float32Array(1)],
     [() => pose.describe("Z Y X"), "_matrix3DEulerGetChecked", m(pose.toArray()), "Z Y X", new Float32Array(3)],
     [() => pose.interpolate(pose, NaN), "_matrix3DInterpolateChecked", m(identity), m(pose.toArray()), m(pose.toArray()), NaN],
     [() => pose.interpolate(pose, -Infinity), "_matrix3DInterpolateChecked", m(identity), m(pose.toArray()), m(pose.toArray()), -Infinity],

@@ -80,8 +80,14 @@ function libraryDescription(t, sequences) {
   try {
     const m = at, list = at + 64, text = list + 4096, length = text + size - 8;
     core.HEAPF32.set(t.toArray(), m >> 2);
-    core.HEAPU8.set(new TextEncoder().encode(`${sequences}\0`), list);
-    assert.equal(core._matrix3DDescribeChecked(m, sequences === "" ? 0 : list, text, size - 8, length, 0, 0), 0);
+    let next = list + 4 * sequences.length;
+    sequences.forEach((name, n) => {
+      core.HEAPU32[(list >> 2) + n] = next;
+      const bytes = new TextEncoder().encode(`${name}\0`);
+      core.HEAPU8.set(bytes, next);
+      next += bytes.length;
+    });
+    assert.equal(core._matrix3DDescribeChecked(m, list, sequences.length, text, size - 8, length, 0, 0), 0);
     return new TextDecoder().decode(core.HEAPU8.subarray(text, text + core.HEAPU32[length >> 2]));
   } finally {
     core._free(at);
@@ -91,18 +97,18 @@ function libraryDescription(t, sequences) {
 test("describe is the library's description, with a line per Euler sequence asked for", () => {
   const turn = Transform.fromText("0 -1 0\n1 0 0\n0 0 1\n2 0 1\n");
   const text = turn.describe(["ZYX", "xyz"]);
-  assert.equal(text, libraryDescription(turn, "ZYX xyz"));
+  assert.equal(text, libraryDescription(turn, ["ZYX", "xyz"]));
   assert.deepEqual(text.split("\n").map((line) => line.slice(0, line.indexOf(":"))),
     ["translation", "rotation", "quaternion", "euler ZYX", "euler xyz", "determinant", "orthonormality", "verdict", ""]);
   assert.equal(turn.describe("ZYX"), turn.describe(["ZYX"]));
-  assert.equal(new Transform().describe(), libraryDescription(new Transform(), ""));
+  assert.equal(new Transform().describe(), libraryDescription(new Transform(), []));
   assert.equal(new Transform([2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]).describe(),
-    libraryDescription(new Transform([2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]), ""));
+    libraryDescription(new Transform([2, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1]), []));
   // More text than the first buffer holds: asked again with room for it.
   const many = Array.from({ length: 300 }, (_, i) => ["ZYX", "xzx", "YXY"][i % 3]);
   const long = pose.describe(many);
   assert.ok(long.length > 8192);
-  assert.equal(long, libraryDescription(pose, many.join(" ")));
+  assert.equal(long, libraryDescription(pose, many));
   assert.throws(() => pose.describe(5), /^TypeError: matrix3d: describe: euler must be a sequence name or an array of them/);
 });
 

@@ -1,11 +1,13 @@
 // Matrix files from Python: Transform.read and Transform.write, their text
 // forms, describe() and file_format(), through the library's own readers,
 // writers and description, on in-memory streams.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "transform.h"
 
@@ -261,39 +263,38 @@ void writeBytes(const std::string& text, py::handle target) {
 }
 
 // The Euler sequences describe() is asked for: None, one sequence (a
-// str), or an iterable of them; each is refused as matrix3DEulerGetChecked
-// refuses it, so that blanks in one are not taken as the separators of the
-// library's list.
-std::string eulerSequences(py::handle euler, Matrix3D m) {
-  std::string joined;
-  if (euler.is_none()) return joined;
+// str), or an iterable of them; the library takes or refuses each.
+std::vector<std::string> eulerSequences(py::handle euler) {
+  std::vector<std::string> sequences;
+  if (euler.is_none()) return sequences;
   const py::list names = py::isinstance<py::str>(euler)
                              ? py::list(py::make_tuple(euler))
                              : py::list(py::module_::import("builtins").attr("list")(euler));
   for (py::handle name : names) {
     if (!py::isinstance<py::str>(name))
       throw py::type_error("describe: euler must be a sequence name or names (str)");
-    const std::string sequence = name.cast<std::string>();
-    float angles[3];
-    Refusal refusal(sequence.size());
-    refusal.check(matrix3DEulerGetChecked(m, sequenceArgument(sequence), angles, refusal.text(),
-                                          refusal.size()));
-    joined += (joined.empty() ? "" : " ") + sequence;
+    sequences.push_back(name.cast<std::string>());
+    sequenceArgument(sequences.back());  // no NUL inside
   }
-  return joined;
+  return sequences;
 }
 
 std::string description(const Transform& t, py::handle euler) {
   Matrix3D m;
   copyMatrix(m, t);
-  const std::string sequences = eulerSequences(euler, m);
+  const std::vector<std::string> sequences = eulerSequences(euler);
+  std::vector<const char*> names;
+  size_t longest = 0;
+  for (const std::string& sequence : sequences) {
+    names.push_back(sequence.c_str());
+    longest = std::max(longest, sequence.size());
+  }
   std::string text(1024, '\0');
   for (;;) {
     size_t length = 0;
-    Refusal refusal(sequences.size());
-    refusal.check(matrix3DDescribeChecked(m, sequences.empty() ? nullptr : sequences.c_str(),
-                                          &text[0], text.size(), &length, refusal.text(),
-                                          refusal.size()));
+    Refusal refusal(longest);
+    refusal.check(matrix3DDescribeChecked(m, names.data(), names.size(), &text[0], text.size(),
+                                          &length, refusal.text(), refusal.size()));
     if (length < text.size()) return text.substr(0, length);
     text.assign(length + 1, '\0');
   }

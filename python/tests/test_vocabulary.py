@@ -17,6 +17,11 @@ NAN, INF = float("nan"), float("inf")
 LONG = "X" * 3000  # longer than the library's message size
 
 
+def names(*sequences):
+    """Sequences as the C array of strings and its count."""
+    return (ctypes.c_char_p * len(sequences))(*sequences), len(sequences)
+
+
 def checked_message(function, *arguments):
     """The line of the C library's checked form for these arguments, with a
     buffer that holds it whole; the call must refuse."""
@@ -65,7 +70,8 @@ REFUSED = [
      "matrix3DEulerGetChecked", lambda: (m(POSE), b"zyw", ANGLES())),
     ("describe, one sequence unknown", lambda: POSE.describe(["ZYX", "YY"]),
      "matrix3DDescribeChecked",
-     lambda: (m(POSE), b"ZYX YY", ctypes.create_string_buffer(64), 64, ctypes.pointer(ctypes.c_size_t()))),
+     lambda: (m(POSE), *names(b"ZYX", b"YY"), ctypes.create_string_buffer(64), 64,
+              ctypes.pointer(ctypes.c_size_t()))),
     ("describe, blanks in a sequence", lambda: POSE.describe("Z Y X"),
      "matrix3DEulerGetChecked", lambda: (m(POSE), b"Z Y X", ANGLES())),
     ("NaN fraction", lambda: POSE.interpolate(Transform(), NAN),
@@ -155,26 +161,27 @@ def test_from_text_reads_what_read_reads_and_names_its_homogeneous_twin():
         Transform.from_text(5)
 
 
-def c_description(t, sequences):
+def c_description(t, *sequences):
     """The text of the library's matrix3DDescribeChecked, with room for all of it."""
     text, length = ctypes.create_string_buffer(1 << 20), ctypes.c_size_t()
-    assert c.matrix3DDescribeChecked(m(t), sequences, text, len(text), ctypes.pointer(length), None, 0) == 0
+    assert c.matrix3DDescribeChecked(m(t), *names(*sequences), text, len(text), ctypes.pointer(length), None,
+                                     0) == 0
     return text.raw[: length.value].decode()
 
 
 def test_describe_is_the_library_text_with_a_line_per_euler_sequence():
     turn = Transform.from_text(b"0 -1 0\n1 0 0\n0 0 1\n2 0 1\n")
     text = turn.describe(["ZYX", "xyz"])
-    assert text == c_description(turn, b"ZYX xyz")
+    assert text == c_description(turn, b"ZYX", b"xyz")
     assert [line.split(":")[0] for line in text.splitlines()] == [
         "translation", "rotation", "quaternion", "euler ZYX", "euler xyz", "determinant", "orthonormality",
         "verdict"]
     assert turn.describe("ZYX") == turn.describe(euler=("ZYX",)) == c_description(turn, b"ZYX")
     for t in (turn, Transform(np.diag([2, 1, 1, 1]))):
-        assert t.describe() == t.describe(None) == t.describe([]) == c_description(t, None)
+        assert t.describe() == t.describe(None) == t.describe([]) == c_description(t)
     # More text than the first buffer holds: asked again with room for it.
     many = ["ZYX", "xzx", "YXY"] * 100
-    assert POSE.describe(many) == c_description(POSE, " ".join(many).encode())
+    assert POSE.describe(many) == c_description(POSE, *(s.encode() for s in many))
     assert len(POSE.describe(many)) > 8192
     with pytest.raises(TypeError, match="euler must be a sequence name or names"):
         POSE.describe([5])

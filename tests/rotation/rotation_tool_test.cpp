@@ -228,8 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
                     1,
                     refusedAs("--euler",
                               [](char* m, size_t n) {
-                                return matrix3DDescribeChecked(gReflection, "Zyx", nullptr, 0,
-                                                               nullptr, m, n);
+                                const char* sequences[] = {"Zyx"};
+                                return matrix3DDescribeChecked(gReflection, sequences, 1, nullptr,
+                                                               0, nullptr, m, n);
                               })},
         // Each --euler is one sequence: not a list of them, not none.
         ToolFailure{"describe_two_sequences_in_one",

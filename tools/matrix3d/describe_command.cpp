@@ -54,21 +54,14 @@ int runDescribe(int argc, char** argv) {
   if (const int status =
           loadOperandMatrix("describe", static_cast<int>(rest.size()), rest.data(), m, &path))
     return status;
-  // Each --euler names one sequence, which the library takes or refuses;
-  // the list of them is the library's, to describe.
-  std::string list;
+  // Each --euler names one sequence, which the library takes or refuses.
   char message[MATRIX3D_MESSAGE_SIZE];
-  float angles[3];
-  for (const char* sequence : sequences) {
-    if (matrix3DEulerGetChecked(m, sequence, angles, message, sizeof message) != 0)
-      return libraryRefused("--euler", message);
-    list += sequence;
-    list += ' ';
-  }
   size_t length = 0;
-  if (matrix3DDescribeChecked(m, list.c_str(), nullptr, 0, &length, message, sizeof message) != 0)
+  if (matrix3DDescribeChecked(m, sequences.data(), sequences.size(), nullptr, 0, &length, message,
+                              sizeof message) != 0)
     return libraryRefused("--euler", message);
   std::string text(length + 1, '\0');
-  matrix3DDescribeChecked(m, list.c_str(), &text[0], text.size(), nullptr, nullptr, 0);
+  matrix3DDescribeChecked(m, sequences.data(), sequences.size(), &text[0], text.size(), nullptr,
+                          nullptr, 0);
   return writeOut(text.data(), length) && flushOut() ? 0 : kExitFailure;
 }

@@ -50,24 +50,25 @@ extern MATRIX3D_API const char* matrix3DVerdictText(int verdict);
 /*
  * Writes into text the labelled lines that `matrix3d describe` prints,
  * each ended by a newline: translation, rotation, quaternion, one
- * "euler SEQ:" line for each Euler sequence of `sequences` (NULL, or
- * sequences as matrix3DEulerGet takes them, separated by blanks, tabs or
- * commas), determinant, orthonormality, verdict. The bytes do not depend on
- * the locale. Returns 0 with text NUL-terminated, cut to size - 1 bytes
- * (text may be NULL when size is 0), and *length (when length is not NULL)
- * the bytes of the whole text, so that a caller can ask again with
- * *length + 1; or 1 on an unknown sequence, text empty and matrix3DEulerGet's line in
- * message (as the checked forms report, Matrix3D.h).
+ * "euler SEQ:" line for each of the count Euler sequences (sequences may
+ * be NULL when count is 0), determinant, orthonormality, verdict. The
+ * bytes do not depend on the locale. Returns 0 with text NUL-terminated,
+ * cut to size - 1 bytes (text may be NULL when size is 0), and *length
+ * (when length is not NULL) the bytes of the whole text, so that a caller
+ * can ask again with *length + 1; or 1, text empty, on the first sequence
+ * that matrix3DEulerGet refuses, with its line in message (as the checked
+ * forms report, Matrix3D.h).
  */
-extern MATRIX3D_API int matrix3DDescribeChecked(Matrix3D Matrix, const char* sequences, char* text,
-                                                size_t size, size_t* length, char* message,
-                                                size_t messageSize);
+extern MATRIX3D_API int matrix3DDescribeChecked(Matrix3D Matrix, const char* const* sequences,
+                                                size_t count, char* text, size_t size,
+                                                size_t* length, char* message, size_t messageSize);
 
 /*
  * The same lines written at the stream's current position; ends the process
- * on an unknown sequence, as matrix3DEulerGet does.
+ * on a sequence that matrix3DEulerGet refuses, as it does.
  */
-extern MATRIX3D_API void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* sequences);
+extern MATRIX3D_API void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* const* sequences,
+                                          size_t count);
 
 #ifdef __cplusplus
 }

@@ -141,49 +141,42 @@ const char* verdictText(Verdict verdict) {
   return "not rigid (infinite or NaN numbers): invert does not give the inverse";
 }
 
-void writeDescription(FILE* out, const TransformDescription& d) {
-  m3dTextOut text = {nullptr, 0, 0};
-  appendDescription(text, d);
-  std::string lines(text.length + 1, '\0');
-  text = {&lines[0], lines.size(), 0};
-  appendDescription(text, d);
-  std::fwrite(lines.data(), 1, text.length, out);
-}
-
 namespace {
 
-// The Euler sequences of a list separated by blanks, tabs or commas, each
-// checked by matrix3DEulerGetChecked: the first unknown one is refused
-// with its message.
-int addSequences(Matrix3D Matrix, const char* sequences, TransformDescription* d,
-                 m3dRefusal refusal) {
-  if (sequences == nullptr) return 0;
-  const char* p = sequences;
-  for (;;) {
-    while (*p == ' ' || *p == '\t' || *p == ',') p++;
-    if (*p == '\0') return 0;
-    const char* end = p;
-    while (*end != '\0' && *end != ' ' && *end != '\t' && *end != ',') end++;
-    const std::string sequence(p, end);
-    EulerAngles e = {};
-    char why[MATRIX3D_MESSAGE_SIZE];
-    if (matrix3DEulerGetChecked(Matrix, sequence.c_str(), e.degrees, why, sizeof why) != 0)
-      return m3dRefuse(refusal, "%s", why);
-    std::memcpy(e.sequence, sequence.c_str(), 4);
-    d->euler.push_back(e);
-    p = end;
-  }
+// The lines of d, measured and then written.
+std::string linesOf(const TransformDescription& d) {
+  m3dTextOut measure = {nullptr, 0, 0};
+  appendDescription(measure, d);
+  std::string lines(measure.length + 1, '\0');
+  m3dTextOut out = {&lines[0], lines.size(), 0};
+  appendDescription(out, d);
+  lines.resize(out.length);
+  return lines;
 }
 
-int describe(Matrix3D Matrix, const char* sequences, m3dTextOut& out, m3dRefusal refusal) {
-  const m3dNearestRounding nearest;
-  TransformDescription d = describeTransform(Matrix);
-  if (addSequences(Matrix, sequences, &d, refusal)) return 1;
-  appendDescription(out, d);
+// The description of Matrix with the Euler angles of each sequence, or
+// the refusal of the first that matrix3DEulerGetChecked refuses. The
+// caller rounds to nearest for it and for the printing.
+int described(Matrix3D Matrix, const char* const* sequences, size_t count, TransformDescription* d,
+              m3dRefusal refusal) {
+  *d = describeTransform(Matrix);
+  for (size_t n = 0; n < count; n++) {
+    EulerAngles e = {};
+    char why[MATRIX3D_MESSAGE_SIZE];
+    if (matrix3DEulerGetChecked(Matrix, sequences[n], e.degrees, why, sizeof why) != 0)
+      return m3dRefuse(refusal, "%s", why);
+    std::memcpy(e.sequence, sequences[n], 4);
+    d->euler.push_back(e);
+  }
   return 0;
 }
 
 }  // namespace
+
+void writeDescription(FILE* out, const TransformDescription& d) {
+  const std::string lines = linesOf(d);
+  std::fwrite(lines.data(), 1, lines.size(), out);
+}
 
 extern "C" void matrix3DDescriptionGet(Matrix3D Matrix, matrix3DDescription* description) {
   const m3dNearestRounding nearest;
@@ -202,23 +195,26 @@ extern "C" const char* matrix3DVerdictText(int verdict) {
   return verdictText(static_cast<Verdict>(verdict));
 }
 
-extern "C" int matrix3DDescribeChecked(Matrix3D Matrix, const char* sequences, char* text,
-                                       size_t size, size_t* length, char* message,
+extern "C" int matrix3DDescribeChecked(Matrix3D Matrix, const char* const* sequences, size_t count,
+                                       char* text, size_t size, size_t* length, char* message,
                                        size_t messageSize) {
+  // The analysis and the printing of its numbers alike round to nearest.
+  const m3dNearestRounding nearest;
   const m3dRefusal refusal = m3dInto(message, messageSize);
-  m3dTextOut out = {text, size, 0};
   if (size > 0) text[0] = '\0';
   if (length != nullptr) *length = 0;
-  if (describe(Matrix, sequences, out, refusal)) return 1;
+  TransformDescription d;
+  if (described(Matrix, sequences, count, &d, refusal)) return 1;
+  m3dTextOut out = {text, size, 0};
+  appendDescription(out, d);
   if (length != nullptr) *length = out.length;
   return 0;
 }
 
-extern "C" void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* sequences) {
-  m3dTextOut measure = {nullptr, 0, 0};
-  describe(Matrix, sequences, measure, m3dExiting());
-  std::string lines(measure.length + 1, '\0');
-  m3dTextOut out = {&lines[0], lines.size(), 0};
-  describe(Matrix, sequences, out, m3dExiting());
-  std::fwrite(lines.data(), 1, out.length, fpt);
+extern "C" void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* const* sequences,
+                                 size_t count) {
+  const m3dNearestRounding nearest;
+  TransformDescription d;
+  described(Matrix, sequences, count, &d, m3dExiting());
+  writeDescription(fpt, d);
 }
