@@ -11,7 +11,7 @@
 
 #include "Matrix3D.h"
 #include "StringModule.h"
-#include "errors/fail.h"
+#include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
 #include "text/file_reader.h"
@@ -84,6 +84,6 @@ extern "C" void matrix3DFileRead(FILE* fpt, Matrix3D Matrix) {
   if (status != kM3dFileRead) {
     char message[512];
     m3dFileFaultMessage(message, sizeof message, status, fault);
-    m3dFail("%s\n", message);
+    m3dRefuse(m3dExiting(), "%s", message);
   }
 }

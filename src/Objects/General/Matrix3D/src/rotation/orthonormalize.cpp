@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Matrix3D.h"
-#include "errors/fail.h"
+#include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
 #include "linear/block_condition.h"
@@ -45,23 +45,18 @@ const char* nearestRotation(const Matrix3D Matrix, double x[3][3]) {
   return nullptr;
 }
 
-}  // namespace
-
-extern "C" int matrix3DOrthonormalizeChecked(Matrix3D Matrix, char* message, size_t size) {
+int orthonormalize(Matrix3D Matrix, m3dRefusal refusal) {
   const m3dDefaultFpEnv defaultEnvironment;
-  if (size > 0) message[0] = '\0';
   double x[3][3];
-  if (const char* fault = nearestRotation(Matrix, x)) {
-    if (size > 0) std::snprintf(message, size, "%s", fault);
-    return 1;
-  }
+  if (const char* fault = nearestRotation(Matrix, x)) return m3dRefuse(refusal, "%s", fault);
   m3dStoreBlock(Matrix, x, 0);
   return 0;
 }
 
-extern "C" void matrix3DOrthonormalize(Matrix3D Matrix) {
-  const m3dDefaultFpEnv defaultEnvironment;
-  double x[3][3];
-  if (const char* fault = nearestRotation(Matrix, x)) m3dFail("%s\n", fault);
-  m3dStoreBlock(Matrix, x, 0);
+}  // namespace
+
+extern "C" int matrix3DOrthonormalizeChecked(Matrix3D Matrix, char* message, size_t size) {
+  return orthonormalize(Matrix, m3dInto(message, size));
 }
+
+extern "C" void matrix3DOrthonormalize(Matrix3D Matrix) { orthonormalize(Matrix, m3dExiting()); }
