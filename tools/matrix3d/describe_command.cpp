@@ -56,12 +56,15 @@ int runDescribe(int argc, char** argv) {
     return status;
   // Each --euler names one sequence, which the library takes or refuses.
   char message[MATRIX3D_MESSAGE_SIZE];
+  std::string text(4096, '\0');  // room for the lines and a few Euler lines
   size_t length = 0;
-  if (matrix3DDescribeChecked(m, sequences.data(), sequences.size(), nullptr, 0, &length, message,
-                              sizeof message) != 0)
+  if (matrix3DDescribeChecked(m, sequences.data(), sequences.size(), &text[0], text.size(), &length,
+                              message, sizeof message) != 0)
     return libraryRefused("--euler", message);
-  std::string text(length + 1, '\0');
-  matrix3DDescribeChecked(m, sequences.data(), sequences.size(), &text[0], text.size(), nullptr,
-                          nullptr, 0);
+  if (length >= text.size()) {  // many --euler: again, with room for all
+    text.assign(length + 1, '\0');
+    matrix3DDescribeChecked(m, sequences.data(), sequences.size(), &text[0], text.size(), nullptr,
+                            nullptr, 0);
+  }
   return writeOut(text.data(), length) && flushOut() ? 0 : kExitFailure;
 }
