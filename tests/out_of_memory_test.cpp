@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
             "compose", {"compose", file("oom_pose", kPose), file("oom_pose", kPose)}, "", false},
         OutOfMemoryCase{"apply", {"apply", file("oom_pose", kPose)}, "1 2 3\n4 5 6\n7 8 9\n", true},
         OutOfMemoryCase{"describe", {"describe", file("oom_pose", kPose)}, "", false},
+        OutOfMemoryCase{"describe_euler",
+                        {"describe", file("oom_pose", kPose), "--euler", "ZYX", "--euler", "xzx"},
+                        "",
+                        false},
         OutOfMemoryCase{"identity", {"identity"}, "", false},
         OutOfMemoryCase{
             "identity_translate", {"identity", "--translate", "1", "2", "3"}, "", false},

@@ -2,7 +2,6 @@
 // orthonormal, and the rotation as a quaternion and as axis and angle.
 #include <cmath>
 #include <cstring>
-#include <string>
 
 #include "describe/record.h"
 #include "errors/refusal.h"
@@ -143,39 +142,39 @@ const char* verdictText(Verdict verdict) {
 
 namespace {
 
-// The lines of d, measured and then written.
-std::string linesOf(const TransformDescription& d) {
-  m3dTextOut measure = {nullptr, 0, 0};
-  appendDescription(measure, d);
-  std::string lines(measure.length + 1, '\0');
-  m3dTextOut out = {&lines[0], lines.size(), 0};
-  appendDescription(out, d);
-  lines.resize(out.length);
-  return lines;
-}
-
-// The description of Matrix with the Euler angles of each sequence, or
-// the refusal of the first that matrix3DEulerGetChecked refuses. The
-// caller rounds to nearest for it and for the printing.
-int described(Matrix3D Matrix, const char* const* sequences, size_t count, TransformDescription* d,
-              m3dRefusal refusal) {
-  *d = describeTransform(Matrix);
+// The refusal of the first Euler sequence that matrix3DEulerGetChecked
+// refuses, or 0.
+int sequencesRefused(Matrix3D Matrix, const char* const* sequences, size_t count,
+                     m3dRefusal refusal) {
   for (size_t n = 0; n < count; n++) {
-    EulerAngles e = {};
+    float angles[3];
     char why[MATRIX3D_MESSAGE_SIZE];
-    if (matrix3DEulerGetChecked(Matrix, sequences[n], e.degrees, why, sizeof why) != 0)
+    if (matrix3DEulerGetChecked(Matrix, sequences[n], angles, why, sizeof why) != 0)
       return m3dRefuse(refusal, "%s", why);
-    std::memcpy(e.sequence, sequences[n], 4);
-    d->euler.push_back(e);
   }
   return 0;
+}
+
+// The lines of Matrix with the Euler angles of sequences (all known):
+// nothing is allocated, so that no caller meets a failed allocation. The
+// caller rounds to nearest.
+void appendLines(m3dTextOut& out, Matrix3D Matrix, const char* const* sequences, size_t count) {
+  const TransformDescription d = describeTransform(Matrix);
+  appendHead(out, d);
+  for (size_t n = 0; n < count; n++) {
+    EulerAngles e = {};
+    std::memcpy(e.sequence, sequences[n], 4);
+    matrix3DEulerGet(Matrix, e.sequence, e.degrees);
+    appendEulerLine(out, d, e);
+  }
+  appendTail(out, d);
 }
 
 }  // namespace
 
 void writeDescription(FILE* out, const TransformDescription& d) {
-  const std::string lines = linesOf(d);
-  std::fwrite(lines.data(), 1, lines.size(), out);
+  m3dTextOut stream = {nullptr, 0, 0, out};
+  appendDescription(stream, d);
 }
 
 extern "C" void matrix3DDescriptionGet(Matrix3D Matrix, matrix3DDescription* description) {
@@ -203,10 +202,9 @@ extern "C" int matrix3DDescribeChecked(Matrix3D Matrix, const char* const* seque
   const m3dRefusal refusal = m3dInto(message, messageSize);
   if (size > 0) text[0] = '\0';
   if (length != nullptr) *length = 0;
-  TransformDescription d;
-  if (described(Matrix, sequences, count, &d, refusal)) return 1;
-  m3dTextOut out = {text, size, 0};
-  appendDescription(out, d);
+  if (sequencesRefused(Matrix, sequences, count, refusal)) return 1;
+  m3dTextOut out = {text, size, 0, nullptr};
+  appendLines(out, Matrix, sequences, count);
   if (length != nullptr) *length = out.length;
   return 0;
 }
@@ -214,7 +212,7 @@ extern "C" int matrix3DDescribeChecked(Matrix3D Matrix, const char* const* seque
 extern "C" void matrix3DDescribe(FILE* fpt, Matrix3D Matrix, const char* const* sequences,
                                  size_t count) {
   const m3dNearestRounding nearest;
-  TransformDescription d;
-  described(Matrix, sequences, count, &d, m3dExiting());
-  writeDescription(fpt, d);
+  sequencesRefused(Matrix, sequences, count, m3dExiting());
+  m3dTextOut out = {nullptr, 0, 0, fpt};
+  appendLines(out, Matrix, sequences, count);
 }

@@ -16,7 +16,9 @@ void m3dTextOut::printf(const char* format, ...) {
   va_list args;
   va_start(args, format);
   const size_t room = length < size ? size - length : 0;
-  const int n = std::vsnprintf(room > 0 ? text + length : nullptr, room, format, args);
+  const int n = file != nullptr
+                    ? std::vfprintf(file, format, args)
+                    : std::vsnprintf(room > 0 ? text + length : nullptr, room, format, args);
   va_end(args);
   if (n > 0) length += static_cast<size_t>(n);
 }
@@ -139,7 +141,7 @@ Text significant(double value, int digits) {
 
 }  // namespace
 
-void appendDescription(m3dTextOut& out, const TransformDescription& d) {
+void appendHead(m3dTextOut& out, const TransformDescription& d) {
   out.printf("translation:    (%s, %s, %s)\n", shortest(d.translation[0]).s,
              shortest(d.translation[1]).s, shortest(d.translation[2]).s);
   if (!d.isRotation) {
@@ -156,16 +158,26 @@ void appendDescription(m3dTextOut& out, const TransformDescription& d) {
                decimals(d.quaternion[1]).s, decimals(d.quaternion[2]).s,
                decimals(d.quaternion[3]).s);
   }
-  for (const EulerAngles& e : d.euler) {
-    char label[24];
-    std::snprintf(label, sizeof label, "euler %s:", e.sequence);
-    if (d.isRotation)
-      out.printf("%-16s%s %s %s\n", label, angle(e.degrees[0]).s, angle(e.degrees[1]).s,
-                 angle(e.degrees[2]).s);
-    else
-      out.printf("%-16snone\n", label);
-  }
+}
+
+void appendEulerLine(m3dTextOut& out, const TransformDescription& d, const EulerAngles& e) {
+  char label[24];
+  std::snprintf(label, sizeof label, "euler %s:", e.sequence);
+  if (d.isRotation)
+    out.printf("%-16s%s %s %s\n", label, angle(e.degrees[0]).s, angle(e.degrees[1]).s,
+               angle(e.degrees[2]).s);
+  else
+    out.printf("%-16snone\n", label);
+}
+
+void appendTail(m3dTextOut& out, const TransformDescription& d) {
   out.printf("determinant:    %s\n", significant(d.determinant, 7).s);
   out.printf("orthonormality: max |A^T A - I| = %s\n", significant(d.orthonormalDistance, 3).s);
   out.printf("verdict:        %s\n", verdictText(d.verdict));
+}
+
+void appendDescription(m3dTextOut& out, const TransformDescription& d) {
+  appendHead(out, d);
+  for (const EulerAngles& e : d.euler) appendEulerLine(out, d, e);
+  appendTail(out, d);
 }

@@ -49,16 +49,23 @@ void addEulerAngles(const Matrix3D m, const char* sequence, TransformDescription
 // The verdict as the describe command prints it.
 const char* verdictText(Verdict verdict);
 
-// Text written into a caller's buffer, cut to size - 1 bytes; length
-// counts the whole text.
+// Text written into a caller's buffer, cut to size - 1 bytes, or with
+// file onto a stream; length counts the whole text. Nothing is allocated.
 struct m3dTextOut {
   char* text;
   size_t size;
   size_t length;
+  FILE* file;
   M3D_PRINTF(2, 3) void printf(const char* format, ...);
 };
 
-// The labelled lines of the describe command.
+// The labelled lines of the describe command: the lines before the Euler
+// angles, one line of them, the lines after.
+void appendHead(m3dTextOut& out, const TransformDescription& d);
+void appendEulerLine(m3dTextOut& out, const TransformDescription& d, const EulerAngles& e);
+void appendTail(m3dTextOut& out, const TransformDescription& d);
+
+// All of them, with the Euler angles of d.euler.
 void appendDescription(m3dTextOut& out, const TransformDescription& d);
 
 // The same lines on a stream.
