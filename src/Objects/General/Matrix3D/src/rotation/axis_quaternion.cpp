@@ -24,8 +24,9 @@ M3D_OUT_OF_LINE int nanBlock(Matrix3D Matrix, long mode) {
 // u = a/|a|, each entry the float nearest its exact value
 // (rotation/axis_angle.h), stored in Matrix; or the refusal of an axis that
 // is zero or not finite, Matrix untouched. An inf or NaN angle gives NaNs.
-int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, bool degrees, long mode,
-                const char* function, m3dRefusal refusal) {
+template <bool degrees>
+inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, long mode,
+                       const char* function, m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   const double x = ax, y = ay, z = az;
   const double squared = (x * x + y * y) + z * z;  // exact products, no overflow in double
@@ -46,13 +47,13 @@ int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, bool
 
 int rotationSetDegrees(Matrix3D Matrix, float ax, float ay, float az, float degrees, long mode,
                        m3dRefusal refusal) {
-  return rotationSet(Matrix, ax, ay, az, degrees, true, mode, "matrix3DRotationSet", refusal);
+  return rotationSet<true>(Matrix, ax, ay, az, degrees, mode, "matrix3DRotationSet", refusal);
 }
 
 int rotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radians, long mode,
                        m3dRefusal refusal) {
-  return rotationSet(Matrix, ax, ay, az, radians, false, mode, "matrix3DRotationSetRadians",
-                     refusal);
+  return rotationSet<false>(Matrix, ax, ay, az, radians, mode, "matrix3DRotationSetRadians",
+                            refusal);
 }
 
 int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
