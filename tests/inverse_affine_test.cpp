@@ -61,18 +61,21 @@ TEST(InverseAffine, TwiceGivesTheMatrixBackToRounding) {
     for (int r = 0; r < 3; r++) EXPECT_NEAR(twice[c][r], m[c][r], 4 * 0x1p-23 * 3) << c << r;
 }
 
-// The general inverse, the description and the number text in a caller's
-// rounding mode: the bits and bytes of rounding to nearest, and the mode
+// The general inverse, the inverse of a rotation, the description and the
+// number text in a caller's rounding mode: the bits and bytes of rounding to nearest, and the mode
 // given back.
 TEST(InverseAffine, GivesTheSameBitsInAnyFloatingPointMode) {
   // The inputs are made before any mode is set: only the calls run in it.
   struct Input {
     Matrix3D m;
+    Matrix3D rotation;  // for matrix3DInverseTransform, whose verdict is computed
   };
   std::vector<Input> inputs(50);
   for (int n = 1; n <= 50; n++) {
     Matrix3D& m = inputs[n - 1].m;
     matrix3DEulerSet(m, "ZXZ", 7.25f * n, -3.5f * n, 11.0f * n, 1);
+    matrix3DCopy(inputs[n - 1].rotation, m);
+    matrix3DTranslationSet(inputs[n - 1].rotation, -7, 0.5f * n, 1e4f, 0);
     m[1][0] = 0.1f * n, m[2][2] = 1.0f / n;  // shear and scale
     matrix3DTranslationSet(m, 1e3f / n, -0.3f * n, 5, 0);
   }
@@ -90,8 +93,13 @@ TEST(InverseAffine, GivesTheSameBitsInAnyFloatingPointMode) {
       matrix3DRealText(number, m[0][1], 1);
       text += number;
       EXPECT_EQ(matrix3DInverseAffineChecked(m, nullptr, 0), 0);
+      Matrix3D rotation;
+      std::memcpy(rotation, input.rotation, sizeof rotation);
+      EXPECT_EQ(matrix3DInverseTransformChecked(rotation, nullptr, 0), 0);
       for (int c = 0; c < 4; c++)
         for (int r = 0; r < 4; r++) bits.push_back(floatBits(m[c][r]));
+      for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++) bits.push_back(floatBits(rotation[c][r]));
     }
     return std::make_pair(bits, text);
   };
