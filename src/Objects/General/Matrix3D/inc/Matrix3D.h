@@ -132,12 +132,11 @@ extern MATRIX3D_API int matrix3DInverseAffineChecked(Matrix3D Matrix, char* mess
  * bits of matrix3DInverse when A is a rotation by describe's verdict
  * (MATRIX3D_RIGID in Matrix3DDescribe.h: finite, orthonormal within
  * MATRIX3D_ORTHONORMAL_TOLERANCE, det A > 0), else those of
- * matrix3DInverseAffine, which refuses what it refuses with its line. The
- * rigid bits are kept for rotations because R^T is exact (transposing
- * rounds nothing, and -(R^T t) is the library's product) and because
- * inverses stored before this call existed are those bits; a rotation is
- * never refused. The tool's invert, Python's and JavaScript's inverse()
- * call it.
+ * matrix3DInverseAffine, which refuses what it refuses with its line. A
+ * rotation keeps the rigid bits: R^T is exact (a transpose rounds nothing)
+ * where the general inverse rounds each entry anew, and the inverses that
+ * the tool's invert and Python's and JavaScript's inverse() stored before
+ * are those bits; a rotation is never refused. Those three call it now.
  */
 extern MATRIX3D_API void matrix3DInverseTransform(Matrix3D Matrix);
 

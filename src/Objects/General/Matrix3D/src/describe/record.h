@@ -42,7 +42,7 @@ struct TransformDescription {
 
 // What decides the verdict, without the rotation's angles: for a caller
 // that needs only the verdict (the inverse), so that it follows describe's
-// rule. Rounds as its caller does: to nearest, for the same verdict.
+// rule. The caller rounds to nearest, as describe does.
 struct TransformShape {
   double determinant;
   double orthonormalDistance;
