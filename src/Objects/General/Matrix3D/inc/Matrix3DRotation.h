@@ -86,7 +86,7 @@ extern MATRIX3D_API int matrix3DRotationSetRadiansChecked(Matrix3D Matrix, float
  * that angle. The zero vector (either sign of zero) gives the identity
  * block. Against scipy's from_rotvec of the same floats, each entry is
  * within 2^-24 + ulp(|v|)/2: the axis-angle block's bound and the rounding
- * of the angle (so 2^-23 up to |v| = pi). Mode as in
+ * of the angle (3 * 2^-24 up to |v| = pi). Mode as in
  * matrix3DRotationSet. Ends the process if a component is infinite or NaN,
  * or |v| overflows a float (a component near FLT_MAX).
  */
