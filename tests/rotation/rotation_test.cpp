@@ -296,6 +296,12 @@ TEST(Rotation, RotationVectorSetIsTheTurnByItsLengthAboutIt) {
     EXPECT_MATRIX_BITS(m, identity);
     matrix3DRotationVectorSetDegrees(m, 0, zero, 0, 1);
     EXPECT_MATRIX_BITS(m, identity);
+    Matrix3D pose, want;
+    matrix3DRotationSet(pose, 1, 2, 3, 40, 1);
+    matrix3DTranslationSet(pose, 5, -6, 7, 0);
+    matrix3DTranslationSet(want, 5, -6, 7, 1);
+    matrix3DRotationVectorSet(pose, zero, zero, 0, 0);  // mode 0: the translation kept
+    EXPECT_MATRIX_BITS(pose, want);
   }
   for (float tiny : {1e-30f, -3e-30f, 1e-45f}) {
     Matrix3D m;
