@@ -210,6 +210,7 @@ def _add_inverse(digest, t):
         digest.add_text(str(refused).encode())
 
 
+@pytest.mark.filterwarnings("ignore::UserWarning")  # as_euler at gimbal lock, as scipy warns
 def test_every_line_equals_the_c_programs():
     program = os.environ.get("MATRIX3D_CORPUS_DIGEST")
     if not program:
