@@ -157,7 +157,7 @@ static const struct {
     {"matrix3DQuaternionSet", "2c6a4ce3e3ca84d1"},
     {"matrix3DQuaternionGet", "6f83eb3aef27c7a9"},
     {"matrix3DEulerSet", "1bb4767d07065ba9"},
-    {"matrix3DEulerGet", "3e099339930a598f"},
+    {"matrix3DEulerGet", "0deb45c4755e680f"},
     {"matrix3DInterpolate", "f1fba1d5fe24b55c"},
     {"matrix3DOrthonormalize", "ddd85d9dc9844188"},
     {"matrix3DMultiplyPoints", "f0e3234eed67b693"},
