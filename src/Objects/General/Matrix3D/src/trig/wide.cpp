@@ -94,7 +94,7 @@ bool bitAt(const M3dWide& a, int i) { return ((a.limb[i >> 5] >> (i & 31)) & 1u)
 
 // sin and cos of theta (|theta| <= 0.8) by their Taylor series, summed
 // until the terms vanish at 2^-768: about 70 terms each, every one adding an
-// error below 2^-767.
+// error below 2^-761.
 void taylorSinCos(const M3dWide& theta, M3dWide* s, M3dWide* c) {
   const M3dWide square = m3dWideMul(theta, theta);
   M3dWide term = theta, sum = theta;
@@ -190,16 +190,28 @@ M3dWide m3dWideAdd(const M3dWide& a, const M3dWide& b) {
 
 M3dWide m3dWideSub(const M3dWide& a, const M3dWide& b) { return m3dWideAdd(a, m3dWideNeg(b)); }
 
+// The columns of products below limb kLimbs - 2 are left out (their sum is
+// below 2^-763), and so are the zero limbs above each operand's top: the
+// slow paths' series multiply ever smaller terms.
 M3dWide m3dWideMul(const M3dWide& a, const M3dWide& b) {
+  int topA = kLimbs - 1, topB = kLimbs - 1;
+  while (topA > 0 && a.limb[topA] == 0) topA--;
+  while (topB > 0 && b.limb[topB] == 0) topB--;
   uint32_t product[2 * kLimbs] = {};
-  for (int i = 0; i < kLimbs; i++) {
+  for (int i = 0; i <= topA; i++) {
+    const int first = kLimbs - 2 - i > 0 ? kLimbs - 2 - i : 0;
+    if (first > topB) continue;
     uint64_t carry = 0;
-    for (int j = 0; j < kLimbs; j++) {
+    for (int j = first; j <= topB; j++) {
       carry += uint64_t{product[i + j]} + uint64_t{a.limb[i]} * b.limb[j];
       product[i + j] = static_cast<uint32_t>(carry);
       carry >>= 32;
     }
-    product[i + kLimbs] = static_cast<uint32_t>(carry);
+    for (int k = i + topB + 1; carry != 0 && k < 2 * kLimbs; k++) {
+      carry += product[k];
+      product[k] = static_cast<uint32_t>(carry);
+      carry >>= 32;
+    }
   }
   M3dWide r{};
   for (int k = 0; k < kLimbs; k++) r.limb[k] = product[k + kLimbs - 1];
@@ -224,6 +236,7 @@ M3dWide m3dWideDivSmall(const M3dWide& a, uint32_t k) {
   uint64_t remainder = 0;
   for (int i = kLimbs - 1; i >= 0; i--) {
     const uint64_t current = (remainder << 32) | a.limb[i];
+    if (current == 0) continue;  // (the leading zeros of small terms)
     r.limb[i] = static_cast<uint32_t>(current / k);
     remainder = current % k;
   }
@@ -306,7 +319,7 @@ void m3dWideUnitAxis(float x, float y, float z, M3dWide u[3]) {
   }
   // n = |d|^2 in [1/4, 3); 1/sqrt(n) by Newton's y' = y (3 - n y^2) / 2 from
   // the double's 2^-50: four steps square the error to below 2^-790, the
-  // truncations leave it below 2^-760.
+  // truncations leave it below 2^-755.
   const M3dWide n = m3dWideAdd(m3dWideAdd(m3dWideMul(d[0], d[0]), m3dWideMul(d[1], d[1])),
                                m3dWideMul(d[2], d[2]));
   M3dWide r = m3dWideFromDouble(1.0 / std::sqrt(squared));
@@ -319,9 +332,11 @@ void m3dWideUnitAxis(float x, float y, float z, M3dWide u[3]) {
 
 float m3dWideToFloat(const M3dWide& v, int errorExponent, bool* nearMidpoint) {
   *nearMidpoint = false;
-  int top = 32 * kLimbs - 1;
-  while (top >= 0 && !bitAt(v, top)) top--;
-  if (top < 0) return 0.0f;
+  int topLimb = kLimbs - 1;
+  while (topLimb >= 0 && v.limb[topLimb] == 0) topLimb--;
+  if (topLimb < 0) return 0.0f;
+  int top = 32 * topLimb + 31;
+  while (!bitAt(v, top)) top--;
   // Bit i has the weight 2^(i - 768); the float's ulp is bit ulp.
   const int lead = top - kFractionBits;
   const int ulpExponent = lead - 23 > -149 ? lead - 23 : -149;
@@ -332,7 +347,8 @@ float m3dWideToFloat(const M3dWide& v, int errorExponent, bool* nearMidpoint) {
   // The distance from v to the midpoint ulp/2 (bits below the round bit).
   M3dWide below = v, threshold{};
   below.negative = false;
-  for (int i = ulp - 1; i < 32 * kLimbs; i++) below.limb[i >> 5] &= ~(1u << (i & 31));
+  for (int k = (ulp - 1) >> 5; k < kLimbs; k++) below.limb[k] = 0;
+  below.limb[(ulp - 1) >> 5] = v.limb[(ulp - 1) >> 5] & ((1u << ((ulp - 1) & 31)) - 1u);
   if (!roundBit) {
     M3dWide half{};
     half.limb[(ulp - 1) >> 5] = 1u << ((ulp - 1) & 31);

@@ -30,7 +30,7 @@ M3dWide m3dWideFromDouble(double x);
 M3dWide m3dWideNeg(const M3dWide& a);
 M3dWide m3dWideAdd(const M3dWide& a, const M3dWide& b);
 M3dWide m3dWideSub(const M3dWide& a, const M3dWide& b);
-// a * b, error below 2^-768.
+// a * b, error below 2^-762.
 M3dWide m3dWideMul(const M3dWide& a, const M3dWide& b);
 // a * k exactly, and a / k with error below 2^-768 (k > 0).
 M3dWide m3dWideMulSmall(const M3dWide& a, uint32_t k);
