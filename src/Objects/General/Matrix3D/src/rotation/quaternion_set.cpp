@@ -1,0 +1,154 @@
+// The rotation block of a quaternion (w first) of any length
+// n = ww + xx + yy + zz: diagonal ((ww + xx) - (yy + zz)) / n and the like,
+// off-diagonal 2(xy - wz) / n and the like, each entry the float nearest
+// the exact value (ties to even).
+//
+// Double holds every product of two floats exactly, and without overflow
+// or underflow (2^-298 to 2^256), so no scaling is needed. The fast path
+// rounds the sums and one reciprocal in double and keeps an entry when
+// every value within its error bound rounds to the same float; an entry it
+// cannot decide is decided exactly: the numerator and n as expansions, and
+// the sign of numerator - midpoint * n.
+#include <cmath>
+#include <cstdint>
+
+#include "Matrix3D.h"
+#include "errors/refusal.h"
+#include "fp/default_env.h"
+#include "fp/exact.h"
+#include "trig/double_double.h"
+
+namespace {
+
+// Adds b to e, a nonoverlapping expansion of m non-zero terms in increasing
+// magnitude, exactly (Shewchuk's grow-expansion with zero elimination);
+// returns the new number of terms. The last term has the sign of the sum.
+int grow(double* e, int m, double b) {
+  int k = 0;
+  double q = b;
+  for (int i = 0; i < m; i++) {
+    const M3dDD s = m3dTwoSum(q, e[i]);
+    q = s.hi;
+    if (s.lo != 0) e[k++] = s.lo;
+  }
+  if (q != 0) e[k++] = q;
+  return k;
+}
+
+// The sign of N - mid * n, N the expansion numerator (m terms), n the sum of
+// the four squares.
+int signAgainst(const double* numerator, int m, double mid, const double squares[4]) {
+  double e[12];
+  for (int i = 0; i < m; i++) e[i] = numerator[i];
+  for (int j = 0; j < 4; j++) {
+    const M3dDD p = m3dTwoProd(mid, squares[j]);  // exact: no overflow, no underflow
+    m = grow(e, m, -p.lo);
+    m = grow(e, m, -p.hi);
+  }
+  return m == 0 ? 0 : e[m - 1] > 0 ? 1 : -1;
+}
+
+inline float nextUp(float f) { return std::nextafterf(f, HUGE_VALF); }
+inline float nextDown(float f) { return std::nextafterf(f, -HUGE_VALF); }
+inline bool isEven(float f) { return (m3dFloatBits(f) & 1u) == 0; }
+
+// The float nearest the sum of terms over the sum of squares, exactly: a
+// candidate from the exact numerator, then moved until the value lies
+// between the midpoints around it.
+M3D_OUT_OF_LINE float exactEntry(const double* terms, int count, const double squares[4],
+                                 double n) {
+  double numerator[4];
+  int m = 0;
+  for (int i = 0; i < count; i++) m = grow(numerator, m, terms[i]);
+  if (m == 0) return 0.0f;
+  double approx = 0;
+  for (int i = 0; i < m; i++) approx += numerator[i];
+  float f = static_cast<float>(approx / n);
+  for (;;) {
+    const float up = nextUp(f), down = nextDown(f);
+    const int above = signAgainst(numerator, m, 0.5 * (static_cast<double>(f) + up), squares);
+    if (above > 0) {
+      f = up;
+      continue;
+    }
+    const int below = signAgainst(numerator, m, 0.5 * (static_cast<double>(f) + down), squares);
+    if (below < 0) {
+      f = down;
+      continue;
+    }
+    if (above == 0 && !isEven(f)) return up;
+    if (below == 0 && !isEven(f)) return down;
+    return f;
+  }
+}
+
+// The entries in storage order (column j, row i at 3j + i) that the fast
+// path left open (bit k of open), decided exactly.
+M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, double n, unsigned open,
+                                   float out[9]) {
+  const double squares[4] = {w * w, x * x, y * y, z * z};
+  const double ww = squares[0], xx = squares[1], yy = squares[2], zz = squares[3];
+  const double xy = 2 * (x * y), xz = 2 * (x * z), yz = 2 * (y * z);
+  const double wx = 2 * (w * x), wy = 2 * (w * y), wz = 2 * (w * z);
+  const double terms[9][4] = {
+      {ww, xx, -yy, -zz}, {xy, wz}, {xz, -wy},  // column 0: R00, R10, R20
+      {xy, -wz}, {ww, yy, -xx, -zz}, {yz, wx},  // column 1: R01, R11, R21
+      {xz, wy}, {yz, -wx}, {ww, zz, -xx, -yy},  // column 2: R02, R12, R22
+  };
+  for (int k = 0; k < 9; k++) {
+    if (open & (1u << k)) out[k] = exactEntry(terms[k], k % 4 == 0 ? 4 : 2, squares, n);
+  }
+}
+
+int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
+                  m3dRefusal refusal) {
+  const m3dNearestRounding nearest;
+  const double W = w, X = x, Y = y, Z = z;
+  const double ww = W * W, xx = X * X, yy = Y * Y, zz = Z * Z;
+  const double wxSum = ww + xx, yzSum = yy + zz, wySum = ww + yy, xzSum = xx + zz,
+               wzSum = ww + zz, xySum = xx + yy;
+  const double n = wxSum + yzSum;
+  if (!(n > 0) || !std::isfinite(n)) {
+    return m3dRefuse(refusal,
+                     "Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in "
+                     "matrix3DQuaternionSet",
+                     w, x, y, z);
+  }
+  const double inverse = 1.0 / n, twice = 2.0 * inverse;
+  const double xy = X * Y, xz = X * Z, yz = Y * Z, wx = W * X, wy = W * Y, wz = W * Z;
+  // Storage order: column j, row i at 3j + i.
+  const double v[9] = {(wxSum - yzSum) * inverse, (xy + wz) * twice, (xz - wy) * twice,
+                       (xy - wz) * twice, (wySum - xzSum) * inverse, (yz + wx) * twice,
+                       (xz + wy) * twice, (yz - wx) * twice, (wzSum - xySum) * inverse};
+  // Error bounds. Off the diagonal, one rounded difference of exact
+  // products, the product with 2 / n and n's two sums: 5.01 ulps of double
+  // relative to the entry. On it, two sums then their difference can
+  // cancel: 6.1 ulps of 1 at most.
+  float out[9];
+  unsigned open = 0;
+  for (int k = 0; k < 9; k++) {
+    const double bound = k % 4 == 0 ? 0x1p-49 : std::fabs(v[k]) * 0x1p-49;
+    const float lo = static_cast<float>(v[k] - bound), hi = static_cast<float>(v[k] + bound);
+    out[k] = static_cast<float>(v[k]);
+    open |= static_cast<unsigned>(lo != hi) << k;
+  }
+  if (open != 0) decideExactly(W, X, Y, Z, n, open, out);
+  for (int k = 0; k < 9; k++) Matrix[k / 3][k % 3] = out[k] + 0.0f;  // -0 becomes +0
+  if (mode == 1) {
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
+  return 0;
+}
+
+}  // namespace
+
+extern "C" int matrix3DQuaternionSetChecked(Matrix3D Matrix, float w, float x, float y, float z,
+                                            long mode, char* message, size_t size) {
+  return quaternionSet(Matrix, w, x, y, z, mode, m3dInto(message, size));
+}
+
+extern "C" void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z,
+                                      long mode) {
+  quaternionSet(Matrix, w, x, y, z, mode, m3dExiting());
+}
