@@ -16,6 +16,7 @@
 #include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
+#include "rotation/quaternion_set.h"
 #include "trig/double_double.h"
 
 namespace {
@@ -91,9 +92,9 @@ M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, doubl
   const double xy = 2 * (x * y), xz = 2 * (x * z), yz = 2 * (y * z);
   const double wx = 2 * (w * x), wy = 2 * (w * y), wz = 2 * (w * z);
   const double terms[9][4] = {
-      {ww, xx, -yy, -zz}, {xy, wz}, {xz, -wy},  // column 0: R00, R10, R20
-      {xy, -wz}, {ww, yy, -xx, -zz}, {yz, wx},  // column 1: R01, R11, R21
-      {xz, wy}, {yz, -wx}, {ww, zz, -xx, -yy},  // column 2: R02, R12, R22
+      {ww, xx, -yy, -zz}, {xy, wz},           {xz, -wy},           // column 0: R00, R10, R20
+      {xy, -wz},          {ww, yy, -xx, -zz}, {yz, wx},            // column 1: R01, R11, R21
+      {xz, wy},           {yz, -wx},          {ww, zz, -xx, -yy},  // column 2: R02, R12, R22
   };
   for (int k = 0; k < 9; k++) {
     if (open & (1u << k)) out[k] = exactEntry(terms[k], k % 4 == 0 ? 4 : 2, squares, n);
@@ -103,36 +104,16 @@ M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, doubl
 int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
                   m3dRefusal refusal) {
   const m3dNearestRounding nearest;
-  const double W = w, X = x, Y = y, Z = z;
-  const double ww = W * W, xx = X * X, yy = Y * Y, zz = Z * Z;
-  const double wxSum = ww + xx, yzSum = yy + zz, wySum = ww + yy, xzSum = xx + zz,
-               wzSum = ww + zz, xySum = xx + yy;
-  const double n = wxSum + yzSum;
+  double n;
+  float out[9];
+  const unsigned open = m3dQuaternionFast(w, x, y, z, &n, out);
   if (!(n > 0) || !std::isfinite(n)) {
     return m3dRefuse(refusal,
                      "Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in "
                      "matrix3DQuaternionSet",
                      w, x, y, z);
   }
-  const double inverse = 1.0 / n, twice = 2.0 * inverse;
-  const double xy = X * Y, xz = X * Z, yz = Y * Z, wx = W * X, wy = W * Y, wz = W * Z;
-  // Storage order: column j, row i at 3j + i.
-  const double v[9] = {(wxSum - yzSum) * inverse, (xy + wz) * twice, (xz - wy) * twice,
-                       (xy - wz) * twice, (wySum - xzSum) * inverse, (yz + wx) * twice,
-                       (xz + wy) * twice, (yz - wx) * twice, (wzSum - xySum) * inverse};
-  // Error bounds. Off the diagonal, one rounded difference of exact
-  // products, the product with 2 / n and n's two sums: 5.01 ulps of double
-  // relative to the entry. On it, two sums then their difference can
-  // cancel: 6.1 ulps of 1 at most.
-  float out[9];
-  unsigned open = 0;
-  for (int k = 0; k < 9; k++) {
-    const double bound = k % 4 == 0 ? 0x1p-49 : std::fabs(v[k]) * 0x1p-49;
-    const float lo = static_cast<float>(v[k] - bound), hi = static_cast<float>(v[k] + bound);
-    out[k] = static_cast<float>(v[k]);
-    open |= static_cast<unsigned>(lo != hi) << k;
-  }
-  if (open != 0) decideExactly(W, X, Y, Z, n, open, out);
+  if (open != 0) decideExactly(w, x, y, z, n, open, out);
   for (int k = 0; k < 9; k++) Matrix[k / 3][k % 3] = out[k] + 0.0f;  // -0 becomes +0
   if (mode == 1) {
     for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
