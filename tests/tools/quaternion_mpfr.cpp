@@ -215,7 +215,7 @@ void check(Mpfr& m, const float q[4], int kind) {
     return;
   }
   double n;
-  float fast[9];
+  float fast[3][4];
   const unsigned open = m3dQuaternionFast(w, x, y, z, &n, fast);
   if (open != 0) {
     gOpen[kind]++;

@@ -83,10 +83,10 @@ M3D_OUT_OF_LINE float exactEntry(const double* terms, int count, const double sq
   }
 }
 
-// The entries in storage order (column j, row i at 3j + i) that the fast
-// path left open (bit k of open), decided exactly.
+// The entries that the fast path left open (bit 3j + i for row i of column
+// j), decided exactly into block[j][i].
 M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, double n, unsigned open,
-                                   float out[9]) {
+                                   float block[3][4]) {
   const double squares[4] = {w * w, x * x, y * y, z * z};
   const double ww = squares[0], xx = squares[1], yy = squares[2], zz = squares[3];
   const double xy = 2 * (x * y), xz = 2 * (x * z), yz = 2 * (y * z);
@@ -97,7 +97,8 @@ M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, doubl
       {xz, wy},           {yz, -wx},          {ww, zz, -xx, -yy},  // column 2: R02, R12, R22
   };
   for (int k = 0; k < 9; k++) {
-    if (open & (1u << k)) out[k] = exactEntry(terms[k], k % 4 == 0 ? 4 : 2, squares, n);
+    if (open & (1u << k))
+      block[k / 3][k % 3] = exactEntry(terms[k], k % 4 == 0 ? 4 : 2, squares, n) + 0.0f;
   }
 }
 
@@ -105,19 +106,23 @@ int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode
                   m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   double n;
-  float out[9];
-  const unsigned open = m3dQuaternionFast(w, x, y, z, &n, out);
+  alignas(16) float block[3][4];
+  const unsigned open = m3dQuaternionFast(w, x, y, z, &n, block);
   if (!(n > 0) || !std::isfinite(n)) {
     return m3dRefuse(refusal,
                      "Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in "
                      "matrix3DQuaternionSet",
                      w, x, y, z);
   }
-  if (open != 0) decideExactly(w, x, y, z, n, open, out);
-  for (int k = 0; k < 9; k++) Matrix[k / 3][k % 3] = out[k] + 0.0f;  // -0 becomes +0
-  if (mode == 1) {
-    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+  if (open != 0) decideExactly(w, x, y, z, n, open, block);
+  if (mode == 1) {  // the rest of the identity: whole columns
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 4; i++) Matrix[j][i] = block[j][i];
+    for (int i = 0; i < 3; i++) Matrix[3][i] = 0.0f;
     Matrix[3][3] = 1.0f;
+  } else {
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) Matrix[j][i] = block[j][i];
   }
   return 0;
 }
