@@ -135,11 +135,12 @@ void quaternion(uint64_t seed, uint64_t i, float q[4]) {
       fifteenDegrees(r, q);
       break;
   }
-  // Zeros in any place (a quarter of the cases), then a power of two.
+  // Zeros of either sign in any place (a quarter of the cases), then a
+  // power of two.
   if (r.below(4) == 0) {
     const int zeros = r.bits() & 15;
     for (int c = 0; c < 4; c++)
-      if (zeros & (1 << c)) q[c] = 0;
+      if (zeros & (1 << c)) q[c] = r.bits() & 1 ? -0.0f : 0.0f;
   }
   if (i % 8 != 2 && i % 8 != 3 && r.below(3) == 0) {
     float largest = 0;

@@ -105,24 +105,25 @@ M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, doubl
 int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
                   m3dRefusal refusal) {
   const m3dNearestRounding nearest;
+  // The block goes straight to Matrix's first three columns, whose fourth
+  // entries mode 0 keeps.
+  const float keep[3] = {Matrix[0][3], Matrix[1][3], Matrix[2][3]};
   double n;
-  alignas(16) float block[3][4];
-  const unsigned open = m3dQuaternionFast(w, x, y, z, &n, block);
-  if (!(n > 0) || !std::isfinite(n)) {
-    return m3dRefuse(refusal,
-                     "Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in "
-                     "matrix3DQuaternionSet",
-                     w, x, y, z);
+  const unsigned open = m3dQuaternionFast(w, x, y, z, &n, Matrix);
+  if (open != 0) {
+    if (open == kM3dQuaternionRefused) {
+      return m3dRefuse(refusal,
+                       "Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in "
+                       "matrix3DQuaternionSet",
+                       w, x, y, z);
+    }
+    decideExactly(w, x, y, z, n, open, Matrix);
   }
-  if (open != 0) decideExactly(w, x, y, z, n, open, block);
-  if (mode == 1) {  // the rest of the identity: whole columns
-    for (int j = 0; j < 3; j++)
-      for (int i = 0; i < 4; i++) Matrix[j][i] = block[j][i];
+  if (mode == 1) {  // the rest of the identity
     for (int i = 0; i < 3; i++) Matrix[3][i] = 0.0f;
     Matrix[3][3] = 1.0f;
   } else {
-    for (int j = 0; j < 3; j++)
-      for (int i = 0; i < 3; i++) Matrix[j][i] = block[j][i];
+    for (int j = 0; j < 3; j++) Matrix[j][3] = keep[j];
   }
   return 0;
 }

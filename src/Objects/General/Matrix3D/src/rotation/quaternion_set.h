@@ -4,6 +4,7 @@
 #ifndef MATRIX3D_ROTATION_QUATERNION_SET_H
 #define MATRIX3D_ROTATION_QUATERNION_SET_H
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -46,8 +47,10 @@ inline bool m3dQuaternionEntryOpen(double v, bool diagonal) {
 // The block of the quaternion (w, x, y, z), column j in block[j] (row i
 // at block[j][i], block[j][3] = 0), each entry rounded from double, +0 for
 // -0, and n = ww + xx + yy + zz rounded. Returns the entries that the test
-// above leaves open, bit 3j + i for row i of column j (n zero or not
-// finite: the caller refuses first).
+// above leaves open, bit 3j + i for row i of column j; or, block untouched,
+// kM3dQuaternionRefused when n is zero or not finite.
+constexpr unsigned kM3dQuaternionRefused = 1u << 9;
+
 #if M3D_PATH_SSE
 // SSE2, in pairs of doubles laid out in storage order: (R00, R10),
 // (R20, R01), (R11, R21), (R02, R12), (R22, 0); the test on four words at
@@ -64,6 +67,7 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
   const __m128d third = _mm_add_pd(wxSquares, _mm_shuffle_pd(yzSquares, yzSquares, 1));
   const __m128d n = _mm_add_sd(first, second);
   *norm = _mm_cvtsd_f64(n);
+  if (!(_mm_cvtsd_f64(n) > 0) || !(_mm_cvtsd_f64(n) <= DBL_MAX)) return kM3dQuaternionRefused;
   const __m128d reciprocal = _mm_div_sd(_mm_set_sd(1.0), n);
   const __m128d inverse = _mm_unpacklo_pd(reciprocal, reciprocal);
   // (2xy, 2xz) +- (2wz, 2wy), and (2yz, 2yz) + (2wx, -2wx)
@@ -76,11 +80,14 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
                                   _mm_xor_pd(_mm_unpackhi_pd(yzwx, yzwx), _mm_set_pd(-0.0, 0.0)));
   const __m128d diagonal = _mm_sub_pd(first, second);
   const __m128d r22 = _mm_sub_sd(third, _mm_unpackhi_pd(third, third));
-  const __m128d v[5] = {_mm_mul_pd(_mm_unpacklo_pd(diagonal, plus), inverse),      // R00, R10
-                        _mm_mul_pd(_mm_shuffle_pd(minus, minus, 1), inverse),      // R20, R01
-                        _mm_mul_pd(_mm_shuffle_pd(diagonal, last, 1), inverse),    // R11, R21
-                        _mm_mul_pd(_mm_unpackhi_pd(plus, last), inverse),          // R02, R12
-                        _mm_mul_pd(_mm_move_sd(_mm_setzero_pd(), r22), inverse)};  // R22, 0
+  // + 0 turns a -0 numerator (-0 - +0) into +0 while the division runs.
+  const __m128d t[5] = {_mm_unpacklo_pd(diagonal, plus),      // R00, R10
+                        _mm_shuffle_pd(minus, minus, 1),      // R20, R01
+                        _mm_shuffle_pd(diagonal, last, 1),    // R11, R21
+                        _mm_unpackhi_pd(plus, last),          // R02, R12
+                        _mm_move_sd(_mm_setzero_pd(), r22)};  // R22, 0
+  __m128d v[5];
+  for (int k = 0; k < 5; k++) v[k] = _mm_mul_pd(_mm_add_pd(t[k], _mm_setzero_pd()), inverse);
   // Words (low, high) of (diagonal, off) and (off, off) entries: v - offset,
   // masked, below limit (signed compare: every operand is below 2^31).
   const int nd = static_cast<int>(kM3dNearDiagonal), no = static_cast<int>(kM3dNear);
@@ -101,14 +108,13 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
   }
   const __m128 f0 = _mm_cvtpd_ps(v[0]), f1 = _mm_cvtpd_ps(v[1]), f2 = _mm_cvtpd_ps(v[2]),
                f3 = _mm_cvtpd_ps(v[3]), f4 = _mm_cvtpd_ps(v[4]);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 low = _mm_add_ps(_mm_movelh_ps(f0, f1), zero);   // storage 0-3, +0 for -0
-  const __m128 high = _mm_add_ps(_mm_movelh_ps(f2, f3), zero);  // storage 4-7
+  const __m128 low = _mm_movelh_ps(f0, f1);   // storage 0-3
+  const __m128 high = _mm_movelh_ps(f2, f3);  // storage 4-7
   const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
   _mm_storeu_ps(block[0], _mm_and_ps(low, keep));
   const __m128 shifted = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(high), 4));
   _mm_storeu_ps(block[1], _mm_and_ps(_mm_move_ss(shifted, _mm_shuffle_ps(low, low, 0xff)), keep));
-  _mm_storeu_ps(block[2], _mm_shuffle_ps(high, _mm_add_ps(f4, zero), _MM_SHUFFLE(1, 0, 3, 2)));
+  _mm_storeu_ps(block[2], _mm_shuffle_ps(high, f4, _MM_SHUFFLE(1, 0, 3, 2)));
   const __m128i any = _mm_or_si128(
       _mm_or_si128(_mm_or_si128(open[0], open[1]), _mm_or_si128(open[2], open[3])), open[4]);
   if (_mm_movemask_epi8(any) == 0) return 0;
@@ -129,6 +135,7 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
                xySum = xx + yy;
   const double n = wxSum + yzSum;
   *norm = n;
+  if (!(n > 0) || !(n <= DBL_MAX)) return kM3dQuaternionRefused;
   const double inverse = 1.0 / n, W2 = W + W, X2 = X + X, Y2 = Y + Y;
   const double xy = X2 * Y, xz = X2 * Z, yz = Y2 * Z, wx = W2 * X, wy = W2 * Y, wz = W2 * Z;
   const double a[9] = {wxSum, xy, xz, xy, wySum, yz, xz, yz, wzSum};
