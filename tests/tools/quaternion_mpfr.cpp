@@ -5,7 +5,8 @@
 // exponents, small integers, near cancellations (ww + xx close to yy + zz, xy close to wz), the 24
 // rotations of the cube and multiples of 15 degrees about the axes and
 // diagonals, each with zeros put in any place and scaled by a power of two
-// down to denormals and up to near FLT_MAX. Every entry must be the float
+// down to denormals and up to near FLT_MAX; and first a few fixed hard
+// cases. Every entry must be the float
 // nearest the exact value of its formula, bit for bit (+0 for a zero); an
 // all-zero quaternion must be refused. Prints the mismatches (at most 20),
 // how many quaternions the fast path left to the exact one, and a summary;
@@ -258,6 +259,11 @@ void check(Mpfr& m, const float q[4], int kind) {
   if (floatBits(M[3][3]) != floatBits(1.0f)) report(q, "corner", 33, M[3][3], 1);
 }
 
+// Unit quaternions where rounding 1 / n and then the product, as this
+// library once did, missed the nearest float by one.
+const float kOnceMissed[][4] = {{-0x1.19934ep-1f, 0x1.2b5c6p-3f, 0x1.5611bp-3f, 0x1.460504p-1f},
+                                {-0x1.ac3304p-2f, -0x1.c3e474p-2f, 0x1.987cd8p-2f, 0x1.eae54p-3f}};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -270,6 +276,10 @@ int main(int argc, char** argv) {
   unsigned threads = argc > 3 ? static_cast<unsigned>(std::atoi(argv[3])) : 1;
   if (count == 0 || threads == 0) return 2;
   const auto start = std::chrono::steady_clock::now();
+  {
+    Mpfr m;
+    for (const auto& q : kOnceMissed) check(m, q, 0);
+  }
   std::atomic<uint64_t> next{0};
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; t++) {
