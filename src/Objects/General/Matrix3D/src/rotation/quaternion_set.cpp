@@ -106,8 +106,10 @@ int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode
                   m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   // The block goes straight to Matrix's first three columns, whose fourth
-  // entries mode 0 keeps.
-  const float keep[3] = {Matrix[0][3], Matrix[1][3], Matrix[2][3]};
+  // entries modes other than 1 keep.
+  float keep[3] = {0, 0, 0};
+  if (mode != 1)
+    for (int j = 0; j < 3; j++) keep[j] = Matrix[j][3];
   double n;
   const unsigned open = m3dQuaternionFast(w, x, y, z, &n, Matrix);
   if (open != 0) {

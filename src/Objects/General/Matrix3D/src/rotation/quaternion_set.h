@@ -89,22 +89,23 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
   __m128d v[5];
   for (int k = 0; k < 5; k++) v[k] = _mm_mul_pd(_mm_add_pd(t[k], _mm_setzero_pd()), inverse);
   // Words (low, high) of (diagonal, off) and (off, off) entries: v - offset,
-  // masked, below limit (signed compare: every operand is below 2^31).
+  // masked, at least the limit when decided (signed compare: every operand
+  // is below 2^31).
   const int nd = static_cast<int>(kM3dNearDiagonal), no = static_cast<int>(kM3dNear);
   const int run = static_cast<int>(kM3dRun), half = static_cast<int>(kM3dHalfway);
   const __m128i mask = _mm_setr_epi32(run, 0x7fffffff, run, 0x7fffffff);
   const __m128i offsetMixed = _mm_setr_epi32(half - nd, 0, half - no, 1);
   const __m128i offsetOff = _mm_setr_epi32(half - no, 1, half - no, 1);
-  const __m128i limitMixed = _mm_setr_epi32(2 * nd + 1, static_cast<int>(kM3dSmallestDiagonal),
-                                            2 * no + 1, static_cast<int>(kM3dSmallest));
-  const __m128i limitOff = _mm_setr_epi32(2 * no + 1, static_cast<int>(kM3dSmallest), 2 * no + 1,
-                                          static_cast<int>(kM3dSmallest));
-  __m128i open[5];
+  const __m128i limitMixed = _mm_setr_epi32(2 * nd, static_cast<int>(kM3dSmallestDiagonal) - 1,
+                                            2 * no, static_cast<int>(kM3dSmallest) - 1);
+  const __m128i limitOff = _mm_setr_epi32(2 * no, static_cast<int>(kM3dSmallest) - 1, 2 * no,
+                                          static_cast<int>(kM3dSmallest) - 1);
+  __m128i decided[5];
   for (int k = 0; k < 5; k++) {
     const bool mixed = k == 0 || k == 2 || k == 4;
     const __m128i words =
         _mm_and_si128(_mm_sub_epi32(_mm_castpd_si128(v[k]), mixed ? offsetMixed : offsetOff), mask);
-    open[k] = _mm_cmplt_epi32(words, mixed ? limitMixed : limitOff);
+    decided[k] = _mm_cmpgt_epi32(words, mixed ? limitMixed : limitOff);
   }
   const __m128 f0 = _mm_cvtpd_ps(v[0]), f1 = _mm_cvtpd_ps(v[1]), f2 = _mm_cvtpd_ps(v[2]),
                f3 = _mm_cvtpd_ps(v[3]), f4 = _mm_cvtpd_ps(v[4]);
@@ -115,12 +116,13 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
   const __m128 shifted = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(high), 4));
   _mm_storeu_ps(block[1], _mm_and_ps(_mm_move_ss(shifted, _mm_shuffle_ps(low, low, 0xff)), keep));
   _mm_storeu_ps(block[2], _mm_shuffle_ps(high, f4, _MM_SHUFFLE(1, 0, 3, 2)));
-  const __m128i any = _mm_or_si128(
-      _mm_or_si128(_mm_or_si128(open[0], open[1]), _mm_or_si128(open[2], open[3])), open[4]);
-  if (_mm_movemask_epi8(any) == 0) return 0;
+  const __m128i all = _mm_and_si128(
+      _mm_and_si128(_mm_and_si128(decided[0], decided[1]), _mm_and_si128(decided[2], decided[3])),
+      decided[4]);
+  if (_mm_movemask_epi8(all) == 0xffff) return 0;
   unsigned entries = 0;
   for (int k = 0; k < 5; k++) {
-    const int words = _mm_movemask_ps(_mm_castsi128_ps(open[k]));
+    const int words = ~_mm_movemask_ps(_mm_castsi128_ps(decided[k]));
     entries |= static_cast<unsigned>((words & 3) != 0) << (2 * k);
     entries |= static_cast<unsigned>((words & 12) != 0) << (2 * k + 1);
   }
