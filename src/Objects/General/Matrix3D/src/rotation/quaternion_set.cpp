@@ -83,22 +83,44 @@ M3D_OUT_OF_LINE float exactEntry(const double* terms, int count, const double sq
   }
 }
 
+// Each entry's numerator as signed products: the squares ww, xx, yy, zz,
+// then 2xy, 2xz, 2yz, 2wx, 2wy, 2wz (all exact in double).
+struct Numerator {
+  signed char product[4], sign[4], count;
+};
+constexpr Numerator kNumerators[9] = {
+    {{0, 1, 2, 3}, {1, 1, -1, -1}, 4},
+    {{4, 9}, {1, 1}, 2},
+    {{5, 8}, {1, -1}, 2},  // column 0
+    {{4, 9}, {1, -1}, 2},
+    {{0, 2, 1, 3}, {1, 1, -1, -1}, 4},
+    {{6, 7}, {1, 1}, 2},  // column 1
+    {{5, 8}, {1, 1}, 2},
+    {{6, 7}, {1, -1}, 2},
+    {{0, 3, 1, 2}, {1, 1, -1, -1}, 4},  // column 2
+};
+
 // The entries that the fast path left open (bit 3j + i for row i of column
 // j), decided exactly into block[j][i].
 M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, double n, unsigned open,
                                    float block[3][4]) {
-  const double squares[4] = {w * w, x * x, y * y, z * z};
-  const double ww = squares[0], xx = squares[1], yy = squares[2], zz = squares[3];
-  const double xy = 2 * (x * y), xz = 2 * (x * z), yz = 2 * (y * z);
-  const double wx = 2 * (w * x), wy = 2 * (w * y), wz = 2 * (w * z);
-  const double terms[9][4] = {
-      {ww, xx, -yy, -zz}, {xy, wz},           {xz, -wy},           // column 0: R00, R10, R20
-      {xy, -wz},          {ww, yy, -xx, -zz}, {yz, wx},            // column 1: R01, R11, R21
-      {xz, wy},           {yz, -wx},          {ww, zz, -xx, -yy},  // column 2: R02, R12, R22
-  };
+  const double products[10] = {w * w,       x * x,       y * y,       z * z,       2 * (x * y),
+                               2 * (x * z), 2 * (y * z), 2 * (w * x), 2 * (w * y), 2 * (w * z)};
   for (int k = 0; k < 9; k++) {
-    if (open & (1u << k))
-      block[k / 3][k % 3] = exactEntry(terms[k], k % 4 == 0 ? 4 : 2, squares, n) + 0.0f;
+    if ((open & (1u << k)) == 0) continue;
+    const Numerator& e = kNumerators[k];
+    double terms[4];
+    for (int i = 0; i < e.count; i++) terms[i] = e.sign[i] * products[e.product[i]];
+    // A diagonal entry is 0 when its two exact sums of squares are equal,
+    // as for the rotations of the cube: the same (sum, error) pairs.
+    if (e.count == 4) {
+      const M3dDD plus = m3dTwoSum(terms[0], terms[1]), minus = m3dTwoSum(-terms[2], -terms[3]);
+      if (plus.hi == minus.hi && plus.lo == minus.lo) {
+        block[k / 3][k % 3] = 0.0f;
+        continue;
+      }
+    }
+    block[k / 3][k % 3] = exactEntry(terms, e.count, products, n) + 0.0f;
   }
 }
 
