@@ -167,9 +167,11 @@ TEST_P(Invert, WritesTheLibrarysInverseOrItsRefusal) {
   }
 }
 
-// A rotation keeps the rigid inverse's bits, which earlier versions wrote.
+// A rotation, with or without a reflection, keeps the rigid inverse's bits,
+// which earlier versions wrote.
 TEST(Invert, KeepsTheRigidInverseOfARotation) {
-  for (const std::string& file : {std::string(kPose), writtenSkewRotation()}) {
+  for (const std::string& file :
+       {std::string(kPose), writtenSkewRotation(), std::string("0 1 0\n1 0 0\n0 0 1\n1 2 3")}) {
     FILE* in = streamWith(file);
     Matrix3D m;
     matrix3DFileRead(in, m);

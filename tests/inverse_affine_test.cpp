@@ -149,7 +149,7 @@ TEST(InverseTransform, FollowsDescribesVerdict) {
   Matrix3D mirror;
   std::memcpy(mirror, m, sizeof m);
   for (int r = 0; r < 3; r++) mirror[2][r] = -mirror[2][r];
-  add("reflection", 0, mirror);
+  add("reflection", 1, mirror);
   Matrix3D flat;
   std::memcpy(flat, m, sizeof m);
   for (int r = 0; r < 3; r++) flat[1][r] = flat[0][r];
@@ -178,7 +178,9 @@ TEST(InverseTransform, FollowsDescribesVerdict) {
     matrix3DInverse(rigid);
     const int generalStatus =
         matrix3DInverseAffineChecked(general, generalMessage, sizeof generalMessage);
-    if (d.verdict == MATRIX3D_RIGID) {
+    const bool orthonormal =
+        d.verdict == MATRIX3D_RIGID || d.verdict == MATRIX3D_RIGID_WITH_REFLECTION;
+    if (orthonormal) {
       EXPECT_EQ(status, 0) << c.name;
       EXPECT_MATRIX_BITS(got, rigid) << c.name;
       rigidDiffers = rigidDiffers || std::memcmp(rigid, general, sizeof rigid) != 0;
@@ -187,7 +189,7 @@ TEST(InverseTransform, FollowsDescribesVerdict) {
       EXPECT_STREQ(message, generalMessage) << c.name;
       EXPECT_MATRIX_BITS(got, general) << c.name;  // the input, where refused
     }
-    if (c.rigid >= 0) EXPECT_EQ(d.verdict == MATRIX3D_RIGID, c.rigid == 1) << c.name;
+    if (c.rigid >= 0) EXPECT_EQ(orthonormal, c.rigid == 1) << c.name;
   }
   EXPECT_TRUE(rigidDiffers);
 }

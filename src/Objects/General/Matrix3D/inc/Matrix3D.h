@@ -129,11 +129,12 @@ extern MATRIX3D_API int matrix3DInverseAffineChecked(Matrix3D Matrix, char* mess
 
 /*
  * The inverse to use when the transform may be anything: in place, the
- * bits of matrix3DInverse when A is a rotation by describe's verdict
- * (MATRIX3D_RIGID in Matrix3DDescribe.h: finite, orthonormal within
- * MATRIX3D_ORTHONORMAL_TOLERANCE, det A > 0), else those of
- * matrix3DInverseAffine, which refuses what it refuses with its line. A
- * rotation keeps the rigid bits: R^T is exact (a transpose rounds nothing)
+ * bits of matrix3DInverse when A is orthonormal by describe's verdict
+ * (MATRIX3D_RIGID or MATRIX3D_RIGID_WITH_REFLECTION in Matrix3DDescribe.h:
+ * finite, orthonormal within MATRIX3D_ORTHONORMAL_TOLERANCE: a rotation,
+ * or a rotation with a reflection), else those of
+ * matrix3DInverseAffine, which refuses what it refuses with its line. An
+ * orthonormal block keeps the rigid bits: R^T is exact (a transpose rounds nothing)
  * where the general inverse rounds each entry anew, and the inverses that
  * the tool's invert and Python's and JavaScript's inverse() stored before
  * are those bits; a rotation is never refused. Those three call it now.

@@ -52,10 +52,14 @@ int inverseAffine(Matrix3D Matrix, m3dRefusal refusal) {
   return 0;
 }
 
-// A rotation by describe's verdict keeps the rigid inverse; any other block
-// takes the general one, or its refusal.
+// An orthonormal block by describe's verdict (a rotation, or one with a
+// reflection) keeps the rigid inverse; any other takes the general one, or
+// its refusal.
 int inverseTransform(Matrix3D Matrix, m3dRefusal refusal) {
-  if (shapeOf(Matrix).verdict != Verdict::kRigid) return inverseAffine(Matrix, refusal);
+  const Verdict verdict = shapeOf(Matrix).verdict;
+  if (verdict != Verdict::kRigid && verdict != Verdict::kRigidWithReflection) {
+    return inverseAffine(Matrix, refusal);
+  }
   m3dInverse(Matrix);
   return 0;
 }
