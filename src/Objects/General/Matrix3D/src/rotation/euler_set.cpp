@@ -1,0 +1,231 @@
+// The block of three elementary rotations, correctly rounded.
+//
+// Sine and cosine of each angle come as doubles within 2^-47 of their
+// value (relative; exact where the value is 0 or +-1), the product of the
+// three rotations in double. Each entry R is then known to within
+// (3 * 2^-47 + 4 * 2^-53) A < 2^-45 A, where A is the same product taken
+// over the absolute values of the factors (three factors of relative
+// error 2^-47 each; two roundings in each of the two products of a turn),
+// and A < 2.83 (the rows of |E| sum to |s| + |c| <= sqrt 2). So 2^-43 bounds
+// every entry's error: where the interval of that radius about the double
+// rounds to one float, that float is the answer. An entry left open gets
+// its own bound from A (exact zeros, with a factor exactly 0, have A = 0);
+// what is still open, an exact zero by cancellation or a value within
+// 2^-45 of a point halfway between two floats, is decided in wide fixed
+// point.
+#include "rotation/euler_set.h"
+
+#include <cstdint>
+
+#include "fp/exact.h"
+#include "trig/double_double.h"
+
+namespace {
+
+constexpr double kUniformBound = 0x1p-43;
+constexpr double kOwnBound = 0x1p-45;
+
+constexpr double kRoundingShift = 0x1.8p52;
+
+// 2^e mod 360 for e >= 0: 360 = 8 * 45, and 2 has order 12 modulo 45.
+unsigned powerOfTwoMod360(unsigned e) {
+  static const unsigned char kMod45[12] = {1, 2, 4, 8, 16, 32, 19, 38, 31, 17, 34, 23};
+  return e < 3 ? 1u << e : 8u * kMod45[(e - 3) % 12];
+}
+
+// |x| >= 2^23, an integer: its remainder modulo 360, with x's sign.
+M3D_OUT_OF_LINE double remainder360(uint32_t bits) {
+  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const double rem = static_cast<double>(m * powerOfTwoMod360(((bits >> 23) & 0xff) - 150) % 360);
+  return (bits >> 31) ? -rem : rem;
+}
+
+// sin and cos of a finite angle in degrees as doubles, relative error
+// below 2^-47 (a dozen units of 2^-53 at most: the table, the reduction
+// to r in radians, the polynomials and their roundings, the sum's
+// cancellation at most threefold), 0 and +-1 exactly where they are.
+inline void sinCosDegreesDouble(float degrees, double* s, double* c) {
+  const uint32_t bits = m3dFloatBits(degrees);
+  const double x = ((bits >> 23) & 0xff) >= 150 ? remainder360(bits) : degrees;
+  // x = n * 45/64 + rd exactly; r = rd * pi/180.
+  const double t = x * (64.0 / 45.0) + kRoundingShift;
+  const unsigned n = static_cast<uint32_t>(m3dDoubleBits(t));
+  const double rd = x - (t - kRoundingShift) * 0.703125;
+  const double r = rd * kM3dPi180.hi;
+  const double r2 = r * r;
+  const double sr = r + r * r2 * (-0x1.5555555555555p-3 + r2 * 0x1.1111111111111p-7);
+  const double cm1 = r2 * (-0.5 + r2 * 0x1.5555555555555p-5);  // cos r - 1
+  const double S = kM3dSinTurn[n & 511u], C = kM3dSinTurn[(n + 128u) & 511u];
+  *s = S + (S * cm1 + C * sr);
+  *c = C + (C * cm1 - S * sr);
+}
+
+// Which entries of a product are not structurally zero (bit 3i + j): the
+// rotation about n, then the product by one about n.
+constexpr unsigned elementaryMask(int n) {
+  const int p = (n + 1) % 3, q = (n + 2) % 3;
+  return (1u << (3 * n + n)) | (1u << (3 * p + p)) | (1u << (3 * p + q)) | (1u << (3 * q + p)) |
+         (1u << (3 * q + q));
+}
+constexpr unsigned turnMask(unsigned mask, int n) {
+  const int p = (n + 1) % 3, q = (n + 2) % 3;
+  for (int i = 0; i < 3; i++) {
+    const unsigned either = ((mask >> (3 * i + p)) | (mask >> (3 * i + q))) & 1u;
+    mask |= (either << (3 * i + p)) | (either << (3 * i + q));
+  }
+  return mask;
+}
+
+template <int N>
+inline void elementary(double s, double ms, double c, double r[3][3]) {
+  constexpr int p = (N + 1) % 3, q = (N + 2) % 3;
+  r[N][N] = 1.0;
+  r[p][p] = c;
+  r[q][q] = c;
+  r[p][q] = ms;
+  r[q][p] = s;
+}
+
+// Row I of r := r E, E the rotation by (s, c) about axis N, without the
+// terms whose factor of r is structurally zero (their only effect would
+// be the sign of a zero entry; the store makes every zero +0). With s and
+// c their absolute values and ms = s, the same gives |r| |E|.
+template <int N, unsigned Mask, int I>
+inline void turnRow(double r[3][3], double s, double ms, double c) {
+  constexpr int p = (N + 1) % 3, q = (N + 2) % 3;
+  constexpr bool hasP = ((Mask >> (3 * I + p)) & 1u) != 0, hasQ = ((Mask >> (3 * I + q)) & 1u) != 0;
+  const double rp = r[I][p], rq = r[I][q];
+  if constexpr (hasP && hasQ) {
+    r[I][p] = rp * c + rq * s;
+    r[I][q] = rp * ms + rq * c;
+  } else if constexpr (hasP) {
+    r[I][p] = rp * c;
+    r[I][q] = rp * ms;
+  } else if constexpr (hasQ) {
+    r[I][p] = rq * s;
+    r[I][q] = rq * c;
+  }
+}
+
+template <int N, unsigned Mask>
+inline void turn(double r[3][3], double s, double ms, double c) {
+  turnRow<N, Mask, 0>(r, s, ms, c);
+  turnRow<N, Mask, 1>(r, s, ms, c);
+  turnRow<N, Mask, 2>(r, s, ms, c);
+}
+
+// r := E_A E_B E_C from the sines and cosines (or their absolute values,
+// with ms = s); entries structurally zero are 0.
+template <int A, int B, int C>
+inline void product(const double s[3], const double ms[3], const double c[3], double r[3][3]) {
+  constexpr unsigned m1 = elementaryMask(A), m2 = turnMask(m1, B), m3 = turnMask(m2, C);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) r[i][j] = 0.0;
+  elementary<A>(s[0], ms[0], c[0], r);
+  turn<B, m1>(r, s[1], ms[1], c[1]);
+  turn<C, m2>(r, s[2], ms[2], c[2]);
+  static_cast<void>(m3);
+}
+
+// The float nearest each value within bound of y, if one float is.
+inline bool roundsClear(double y, double bound, float* out) {
+  const float lo = static_cast<float>(y - bound), hi = static_cast<float>(y + bound);
+  *out = lo;
+  return lo == hi;
+}
+
+struct Factors {
+  int axis[3];  // in the order of the product
+  float angle[3];
+  double s[3], c[3];
+};
+
+// TEMPORARY until the wide core lands.
+float entryWide(const Factors&, int, int) { return 0.0f / 0.0f; }
+
+// The entries the uniform bound left open (y: the double block, stored[]
+// in storage order), by their own bounds and then in wide fixed point.
+template <int A, int B, int C>
+M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], float stored[9]) {
+  double as[3], ac[3], a[3][3];
+  for (int k = 0; k < 3; k++) {
+    as[k] = f.s[k] < 0 ? -f.s[k] : f.s[k];
+    ac[k] = f.c[k] < 0 ? -f.c[k] : f.c[k];
+  }
+  product<A, B, C>(as, as, ac, a);
+  int level = kM3dEulerOwnBound;
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) {
+      float* out = &stored[3 * j + i];
+      if (roundsClear(y[i][j], kUniformBound, out)) continue;
+      if (roundsClear(y[i][j], a[i][j] * kOwnBound, out)) continue;
+      *out = entryWide(f, i, j);
+      level = kM3dEulerWide;
+    }
+  }
+  return level;
+}
+
+template <int A, int B, int C>
+int block(const float angles[3], float stored[9]) {
+  Factors f = {{A, B, C}, {angles[0], angles[1], angles[2]}, {}, {}};
+  double ms[3];
+  for (int k = 0; k < 3; k++) {
+    sinCosDegreesDouble(angles[k], &f.s[k], &f.c[k]);
+    ms[k] = -f.s[k];
+  }
+  double y[3][3];
+  product<A, B, C>(f.s, ms, f.c, y);
+  bool clear = true;
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) clear &= roundsClear(y[i][j], kUniformBound, &stored[3 * j + i]);
+  return clear ? kM3dEulerUniform : finishBlock<A, B, C>(f, y, stored);
+}
+
+// The sequence's own block, by 9 A + 3 B + C (no axis twice in a row).
+inline int blockOf(int a, int b, int c, const float angles[3], float stored[9]) {
+  switch (9 * a + 3 * b + c) {
+    case 3:
+      return block<0, 1, 0>(angles, stored);
+    case 5:
+      return block<0, 1, 2>(angles, stored);
+    case 6:
+      return block<0, 2, 0>(angles, stored);
+    case 7:
+      return block<0, 2, 1>(angles, stored);
+    case 10:
+      return block<1, 0, 1>(angles, stored);
+    case 11:
+      return block<1, 0, 2>(angles, stored);
+    case 15:
+      return block<1, 2, 0>(angles, stored);
+    case 16:
+      return block<1, 2, 1>(angles, stored);
+    case 19:
+      return block<2, 0, 1>(angles, stored);
+    case 20:
+      return block<2, 0, 2>(angles, stored);
+    case 21:
+      return block<2, 1, 0>(angles, stored);
+    default:
+      return block<2, 1, 2>(angles, stored);
+  }
+}
+
+}  // namespace
+
+int m3dEulerSetBlock(Matrix3D Matrix, const int axis[3], bool reversed, const float angles[3],
+                     long mode) {
+  const int a = reversed ? axis[2] : axis[0], c = reversed ? axis[0] : axis[2];
+  const float ordered[3] = {reversed ? angles[2] : angles[0], angles[1],
+                            reversed ? angles[0] : angles[2]};
+  float stored[9];
+  const int level = blockOf(a, axis[1], c, ordered, stored);
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) Matrix[j][i] = stored[3 * j + i] + 0.0f;  // -0 + +0 is +0
+  if (mode == 1) {  // the rest of the identity
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
+  return level;
+}
