@@ -19,6 +19,7 @@
 
 #include "fp/exact.h"
 #include "trig/double_double.h"
+#include "trig/wide.h"
 
 namespace {
 
@@ -140,8 +141,32 @@ struct Factors {
   double s[3], c[3];
 };
 
-// TEMPORARY until the wide core lands.
-float entryWide(const Factors&, int, int) { return 0.0f / 0.0f; }
+// Entry (i, j) in wide fixed point: sines and cosines within 2^-300, so
+// that with at most four terms of three factors of magnitude 1 or less,
+// and a rounding of 2^-320 per operation, the entry is within 2^-296.
+float entryWide(const Factors& f, int i, int j) {
+  M3dWide e[3][3][3];  // the three rotations
+  for (int k = 0; k < 3; k++) {
+    M3dWide s, c;
+    m3dWideSinCosDegrees(f.angle[k], &s, &c);
+    const int n = f.axis[k], p = (n + 1) % 3, q = (n + 2) % 3;
+    for (int a = 0; a < 3; a++)
+      for (int b = 0; b < 3; b++) e[k][a][b] = m3dWideFromDouble(a == b && a == n ? 1.0 : 0.0);
+    e[k][p][p] = c;
+    e[k][q][q] = c;
+    e[k][p][q] = m3dWideNeg(s);
+    e[k][q][p] = s;
+  }
+  M3dWide row[3];  // row i of E1 E2
+  for (int b = 0; b < 3; b++) {
+    row[b] = m3dWideFromDouble(0.0);
+    for (int a = 0; a < 3; a++) row[b] = m3dWideAdd(row[b], m3dWideMul(e[0][i][a], e[1][a][b]));
+  }
+  M3dWide entry = m3dWideFromDouble(0.0);
+  for (int b = 0; b < 3; b++) entry = m3dWideAdd(entry, m3dWideMul(row[b], e[2][b][j]));
+  bool nearMidpoint;
+  return m3dWideToFloat(entry, -296, &nearMidpoint);
+}
 
 // The entries the uniform bound left open (y: the double block, stored[]
 // in storage order), by their own bounds and then in wide fixed point.
