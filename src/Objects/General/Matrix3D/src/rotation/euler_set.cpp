@@ -16,6 +16,7 @@
 #include "rotation/euler_set.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "fp/exact.h"
 #include "trig/double_double.h"
@@ -41,24 +42,66 @@ M3D_OUT_OF_LINE double remainder360(uint32_t bits) {
   return (bits >> 31) ? -rem : rem;
 }
 
-// sin and cos of a finite angle in degrees as doubles, relative error
-// below 2^-47 (a dozen units of 2^-53 at most: the table, the reduction
-// to r in radians, the polynomials and their roundings, the sum's
-// cancellation at most threefold), 0 and +-1 exactly where they are.
-inline void sinCosDegreesDouble(float degrees, double* s, double* c) {
+#if M3D_GNU_ASM
+typedef double M3dTwoDoubles __attribute__((vector_size(16)));
+typedef float M3dTwoFloats __attribute__((vector_size(8)));
+#endif
+
+// A finite angle in degrees as a double of at most 2^23 in magnitude (the
+// same angle modulo 360).
+inline double degreesBelow2p23(float degrees) {
   const uint32_t bits = m3dFloatBits(degrees);
-  const double x = ((bits >> 23) & 0xff) >= 150 ? remainder360(bits) : degrees;
-  // x = n * 45/64 + rd exactly; r = rd * pi/180.
-  const double t = x * (64.0 / 45.0) + kRoundingShift;
+  return ((bits >> 23) & 0xff) >= 150 ? remainder360(bits) : degrees;
+}
+
+// The table's sine and cosine of n * pi/256, n from the low bits of t.
+inline void tableSinCos(double t, double* S, double* C) {
   const unsigned n = static_cast<uint32_t>(m3dDoubleBits(t));
-  const double rd = x - (t - kRoundingShift) * 0.703125;
-  const double r = rd * kM3dPi180.hi;
-  const double r2 = r * r;
-  const double sr = r + r * r2 * (-0x1.5555555555555p-3 + r2 * 0x1.1111111111111p-7);
-  const double cm1 = r2 * (-0.5 + r2 * 0x1.5555555555555p-5);  // cos r - 1
-  const double S = kM3dSinTurn[n & 511u], C = kM3dSinTurn[(n + 128u) & 511u];
+  *S = kM3dSinTurn[n & 511u];
+  *C = kM3dSinTurn[(n + 128u) & 511u];
+}
+#if M3D_GNU_ASM
+inline void tableSinCos(M3dTwoDoubles t, M3dTwoDoubles* S, M3dTwoDoubles* C) {
+  double s0, c0, s1, c1;
+  tableSinCos(t[0], &s0, &c0);
+  tableSinCos(t[1], &s1, &c1);
+  *S = M3dTwoDoubles{s0, s1};
+  *C = M3dTwoDoubles{c0, c1};
+}
+#endif
+
+// sin and cos of angles x in degrees (|x| <= 2^23, one or two at a time)
+// as doubles, relative error below 2^-47 (a dozen units of 2^-53 at most:
+// the table, the reduction to r in radians, the polynomials and their
+// roundings, the sum's cancellation at most threefold), 0 and +-1 exactly
+// where they are.
+template <typename T>
+inline void sinCosDegreesDouble(T x, T* s, T* c) {
+  // x = n * 45/64 + rd exactly; r = rd * pi/180.
+  const T t = x * (64.0 / 45.0) + kRoundingShift;
+  const T rd = x - (t - kRoundingShift) * 0.703125;
+  const T r = rd * kM3dPi180.hi;
+  const T r2 = r * r;
+  const T sr = r + r * r2 * (-0x1.5555555555555p-3 + r2 * 0x1.1111111111111p-7);
+  const T cm1 = r2 * (-0.5 + r2 * 0x1.5555555555555p-5);  // cos r - 1
+  T S, C;
+  tableSinCos(t, &S, &C);
   *s = S + (S * cm1 + C * sr);
   *c = C + (C * cm1 - S * sr);
+}
+
+// The sines and cosines of three angles: the first two side by side where
+// the compiler has vectors of two (the same operations lane by lane).
+inline void sinCosOfThree(const float angles[3], double s[3], double c[3]) {
+#if M3D_GNU_ASM
+  const M3dTwoDoubles x = {degreesBelow2p23(angles[0]), degreesBelow2p23(angles[1])};
+  M3dTwoDoubles s2, c2;
+  sinCosDegreesDouble(x, &s2, &c2);
+  s[0] = s2[0], s[1] = s2[1], c[0] = c2[0], c[1] = c2[1];
+#else
+  for (int k = 0; k < 2; k++) sinCosDegreesDouble(degreesBelow2p23(angles[k]), &s[k], &c[k]);
+#endif
+  sinCosDegreesDouble(degreesBelow2p23(angles[2]), &s[2], &c[2]);
 }
 
 // Which entries of a product are not structurally zero (bit 3i + j): the
@@ -135,6 +178,24 @@ inline bool roundsClear(double y, double bound, float* out) {
   return lo == hi;
 }
 
+// roundsClear for the uniform bound: both ends rounded at once where the
+// compiler has vectors of two (the same roundings, one instruction), the
+// test on their bits. Both ends round alike only for |y| > 2^-43: never to
+// a zero.
+inline bool uniformClear(double y, float* out) {
+#if M3D_GNU_ASM
+  const M3dTwoDoubles ends = M3dTwoDoubles{y, y} + M3dTwoDoubles{-kUniformBound, kUniformBound};
+  const M3dTwoFloats rounded = __builtin_convertvector(ends, M3dTwoFloats);
+  uint64_t bits;
+  std::memcpy(&bits, &rounded, sizeof bits);
+  const uint32_t lo = static_cast<uint32_t>(bits);
+  std::memcpy(out, &lo, sizeof lo);
+  return lo == static_cast<uint32_t>(bits >> 32);
+#else
+  return roundsClear(y, kUniformBound, out);
+#endif
+}
+
 struct Factors {
   int axis[3];  // in the order of the product
   float angle[3];
@@ -168,10 +229,10 @@ float entryWide(const Factors& f, int i, int j) {
   return m3dWideToFloat(entry, -296, &nearMidpoint);
 }
 
-// The entries the uniform bound left open (y: the double block, stored[]
-// in storage order), by their own bounds and then in wide fixed point.
+// The entries the uniform bound left open (y: the double block), by their
+// own bounds and then in wide fixed point, into Matrix.
 template <int A, int B, int C>
-M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], float stored[9]) {
+M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], Matrix3D Matrix) {
   double as[3], ac[3], a[3][3];
   for (int k = 0; k < 3; k++) {
     as[k] = f.s[k] < 0 ? -f.s[k] : f.s[k];
@@ -181,59 +242,58 @@ M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], float st
   int level = kM3dEulerOwnBound;
   for (int i = 0; i < 3; i++) {
     for (int j = 0; j < 3; j++) {
-      float* out = &stored[3 * j + i];
-      if (roundsClear(y[i][j], kUniformBound, out)) continue;
-      if (roundsClear(y[i][j], a[i][j] * kOwnBound, out)) continue;
-      *out = entryWide(f, i, j);
-      level = kM3dEulerWide;
+      float out;
+      if (!roundsClear(y[i][j], kUniformBound, &out) &&
+          !roundsClear(y[i][j], a[i][j] * kOwnBound, &out)) {
+        out = entryWide(f, i, j);
+        level = kM3dEulerWide;
+      }
+      Matrix[j][i] = out + 0.0f;  // -0 + +0 is +0
     }
   }
   return level;
 }
 
 template <int A, int B, int C>
-int block(const float angles[3], float stored[9]) {
+int block(const float angles[3], Matrix3D Matrix) {
   Factors f = {{A, B, C}, {angles[0], angles[1], angles[2]}, {}, {}};
-  double ms[3];
-  for (int k = 0; k < 3; k++) {
-    sinCosDegreesDouble(angles[k], &f.s[k], &f.c[k]);
-    ms[k] = -f.s[k];
-  }
+  sinCosOfThree(angles, f.s, f.c);
+  const double ms[3] = {-f.s[0], -f.s[1], -f.s[2]};
   double y[3][3];
   product<A, B, C>(f.s, ms, f.c, y);
   bool clear = true;
   for (int j = 0; j < 3; j++)
-    for (int i = 0; i < 3; i++) clear &= roundsClear(y[i][j], kUniformBound, &stored[3 * j + i]);
-  return clear ? kM3dEulerUniform : finishBlock<A, B, C>(f, y, stored);
+    for (int i = 0; i < 3; i++) clear &= uniformClear(y[i][j], &Matrix[j][i]);
+  return clear ? kM3dEulerUniform : finishBlock<A, B, C>(f, y, Matrix);
 }
 
 // The sequence's own block, by 9 A + 3 B + C (no axis twice in a row).
-inline int blockOf(int a, int b, int c, const float angles[3], float stored[9]) {
+inline int blockOf(int a, int b, int c, const float angles[3], Matrix3D Matrix) {
   switch (9 * a + 3 * b + c) {
     case 3:
-      return block<0, 1, 0>(angles, stored);
+      return block<0, 1, 0>(angles, Matrix);
     case 5:
-      return block<0, 1, 2>(angles, stored);
+      return block<0, 1, 2>(angles, Matrix);
     case 6:
-      return block<0, 2, 0>(angles, stored);
+      return block<0, 2, 0>(angles, Matrix);
     case 7:
-      return block<0, 2, 1>(angles, stored);
+      return block<0, 2, 1>(angles, Matrix);
     case 10:
-      return block<1, 0, 1>(angles, stored);
+      return block<1, 0, 1>(angles, Matrix);
     case 11:
-      return block<1, 0, 2>(angles, stored);
+      return block<1, 0, 2>(angles, Matrix);
     case 15:
-      return block<1, 2, 0>(angles, stored);
+      return block<1, 2, 0>(angles, Matrix);
     case 16:
-      return block<1, 2, 1>(angles, stored);
+      return block<1, 2, 1>(angles, Matrix);
     case 19:
-      return block<2, 0, 1>(angles, stored);
+      return block<2, 0, 1>(angles, Matrix);
     case 20:
-      return block<2, 0, 2>(angles, stored);
+      return block<2, 0, 2>(angles, Matrix);
     case 21:
-      return block<2, 1, 0>(angles, stored);
+      return block<2, 1, 0>(angles, Matrix);
     default:
-      return block<2, 1, 2>(angles, stored);
+      return block<2, 1, 2>(angles, Matrix);
   }
 }
 
@@ -244,10 +304,7 @@ int m3dEulerSetBlock(Matrix3D Matrix, const int axis[3], bool reversed, const fl
   const int a = reversed ? axis[2] : axis[0], c = reversed ? axis[0] : axis[2];
   const float ordered[3] = {reversed ? angles[2] : angles[0], angles[1],
                             reversed ? angles[0] : angles[2]};
-  float stored[9];
-  const int level = blockOf(a, axis[1], c, ordered, stored);
-  for (int j = 0; j < 3; j++)
-    for (int i = 0; i < 3; i++) Matrix[j][i] = stored[3 * j + i] + 0.0f;  // -0 + +0 is +0
+  const int level = blockOf(a, axis[1], c, ordered, Matrix);
   if (mode == 1) {  // the rest of the identity
     for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
     Matrix[3][3] = 1.0f;
