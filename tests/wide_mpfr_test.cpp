@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kPrecision = 800;
+constexpr int kPrecision = 2000;
 
 class Mpfr {
  public:
@@ -29,8 +29,8 @@ void toMpfr(const M3dWide& w, mpfr_t out) {
   Mpfr limb;
   for (int k = 0; k < kM3dWideLimbs; k++) {
     mpfr_set_ui(limb.v, w.limb[k], MPFR_RNDN);
-    mpfr_mul_2si(limb.v, limb.v, 32 * k - 320, MPFR_RNDN);
-    mpfr_add(out, out, limb.v, MPFR_RNDN);  // exact at 800 bits
+    mpfr_mul_2si(limb.v, limb.v, 32 * k - 768, MPFR_RNDN);
+    mpfr_add(out, out, limb.v, MPFR_RNDN);  // exact at 2000 bits
   }
   if (w.negative) mpfr_neg(out, out, MPFR_RNDN);
 }
@@ -65,7 +65,7 @@ std::vector<float> angles() {
   return a;
 }
 
-TEST(WideCore, SinCosDegreesWithinTwoToMinus300) {
+TEST(WideCore, SinCosDegreesWithinTwoToMinus750) {
   Mpfr x, s, c;
   for (float angle : angles()) {
     M3dWide ws, wc;
@@ -73,8 +73,8 @@ TEST(WideCore, SinCosDegreesWithinTwoToMinus300) {
     mpfr_set_flt(x.v, angle, MPFR_RNDN);
     mpfr_sinu(s.v, x.v, 360, MPFR_RNDN);
     mpfr_cosu(c.v, x.v, 360, MPFR_RNDN);
-    EXPECT_LE(errorLog2(ws, s.v), -300) << angle;
-    EXPECT_LE(errorLog2(wc, c.v), -300) << angle;
+    EXPECT_LE(errorLog2(ws, s.v), -750) << angle;
+    EXPECT_LE(errorLog2(wc, c.v), -750) << angle;
   }
 }
 
@@ -91,7 +91,7 @@ TEST(WideCore, SinCosDegreesExactAtQuarterTurns) {
   }
 }
 
-TEST(WideCore, SinCosRadiansWithinTwoToMinus290) {
+TEST(WideCore, SinCosRadiansWithinTwoToMinus740) {
   Mpfr x, s, c;
   for (float angle : angles()) {
     M3dWide ws, wc;
@@ -99,12 +99,12 @@ TEST(WideCore, SinCosRadiansWithinTwoToMinus290) {
     mpfr_set_flt(x.v, angle, MPFR_RNDN);
     mpfr_sin(s.v, x.v, MPFR_RNDN);
     mpfr_cos(c.v, x.v, MPFR_RNDN);
-    EXPECT_LE(errorLog2(ws, s.v), -290) << angle;
-    EXPECT_LE(errorLog2(wc, c.v), -290) << angle;
+    EXPECT_LE(errorLog2(ws, s.v), -740) << angle;
+    EXPECT_LE(errorLog2(wc, c.v), -740) << angle;
   }
 }
 
-TEST(WideCore, UnitAxisWithinTwoToMinus300) {
+TEST(WideCore, UnitAxisWithinTwoToMinus750) {
   const float axes[][3] = {{1, 0, 0},
                            {1, 1, 1},
                            {3, 4, 12},
@@ -127,7 +127,7 @@ TEST(WideCore, UnitAxisWithinTwoToMinus300) {
     for (int i = 0; i < 3; i++) {
       mpfr_set_flt(t.v, a[i], MPFR_RNDN);
       mpfr_div(e.v, t.v, n.v, MPFR_RNDN);
-      EXPECT_LE(errorLog2(u[i], e.v), -300) << a[0] << " " << a[1] << " " << a[2] << " " << i;
+      EXPECT_LE(errorLog2(u[i], e.v), -750) << a[0] << " " << a[1] << " " << a[2] << " " << i;
     }
   }
 }
@@ -140,10 +140,13 @@ TEST(WideCore, RoundsToFloatLikeMpfr) {
     double base;  // a float or a midpoint between two
     int shift;    // the offset 2^shift, added and subtracted
   };
-  const Case cases[] = {
-      {1.0, -299},      {1.0 + 0x1p-24, -200}, {1.0 + 0x1p-24, -290}, {0.5 - 0x1p-26, -250},
-      {0x1p-150, -200}, {0x3p-150, -280},      {0x1p-126, -200},      {0x1p-127 + 0x1p-150, -210},
-      {0.0, -200},      {0.75, -160},          {-0.1, -299}};
+  const Case cases[] = {{1.0, -299},           {1.0 + 0x1p-24, -200},
+                        {1.0 + 0x1p-24, -290}, {0.5 - 0x1p-26, -250},
+                        {0x1p-150, -200},      {0x3p-150, -280},
+                        {0x1p-126, -200},      {0x1p-127 + 0x1p-150, -210},
+                        {0.0, -200},           {0.75, -160},
+                        {-0.1, -299},          {0x1p-150, -700},
+                        {1.0 + 0x1p-24, -759}, {-0x3p-150, -600}};
   for (const Case& k : cases) {
     for (int side = -1; side <= 1; side++) {
       M3dWide v = m3dWideFromDouble(k.base);

@@ -10,21 +10,30 @@
 namespace {
 
 constexpr int kLimbs = kM3dWideLimbs;
-constexpr int kFractionBits = 32 * (kLimbs - 1);  // 320
+constexpr int kFractionBits = 32 * (kLimbs - 1);  // 768
 
 using Limbs = uint32_t[kLimbs];
 
-// Constants truncated at 2^-320, the most significant limb first as MPFR
-// printed them (mpfr_const_pi at 2000 bits, scaled by 2^320 and truncated).
-constexpr uint32_t kPi180Digits[kLimbs] = {0x00000000u, 0x0477d1a8u, 0x94a74e45u, 0x70762fb3u,
-                                           0x74a42e26u, 0xc805bd77u, 0xa80daf35u, 0xc728154du,
-                                           0xa64a6428u, 0x95b7b08bu, 0x3c0c88a4u};
-constexpr uint32_t kPiHalfDigits[kLimbs] = {0x00000001u, 0x921fb544u, 0x42d18469u, 0x898cc517u,
-                                            0x01b839a2u, 0x52049c11u, 0x14cf98e8u, 0x04177d4cu,
-                                            0x76273644u, 0xa29410f3u, 0x1c6809bbu};
-constexpr uint32_t kTwoOverPiDigits[kLimbs] = {0x00000000u, 0xa2f9836eu, 0x4e441529u, 0xfc2757d1u,
-                                               0xf534ddc0u, 0xdb629599u, 0x3c439041u, 0xfe5163abu,
-                                               0xdebbc561u, 0xb7246e3au, 0x424dd2e0u};
+// Constants truncated at 2^-768, the most significant limb first as MPFR
+// printed them (mpfr_const_pi at 2000 bits, scaled by 2^768 and truncated).
+constexpr uint32_t kPi180Digits[kLimbs] = {
+    0x00000000u, 0x0477d1a8u, 0x94a74e45u, 0x70762fb3u, 0x74a42e26u, 0xc805bd77u, 0xa80daf35u,
+    0xc728154du, 0xa64a6428u, 0x95b7b08bu, 0x3c0c88a4u, 0x38862864u, 0xb4ea8a06u, 0x4b06a535u,
+    0xa4acc78fu, 0x738d89b8u, 0x79e55f56u, 0xe2f1e796u, 0x8ab824f3u, 0x5ac31deeu, 0x6fc85a9bu,
+    0xfa93e59du, 0xaa668c9eu, 0xe3291377u, 0x5d08bf47u,
+};
+constexpr uint32_t kPiHalfDigits[kLimbs] = {
+    0x00000001u, 0x921fb544u, 0x42d18469u, 0x898cc517u, 0x01b839a2u, 0x52049c11u, 0x14cf98e8u,
+    0x04177d4cu, 0x76273644u, 0xa29410f3u, 0x1c6809bbu, 0xdf2a3367u, 0x9a748636u, 0x605614dbu,
+    0xe4be286eu, 0x9fc26adau, 0xdaa3848bu, 0xc90b6aecu, 0xc4bcfd8du, 0xe89885d3u, 0x4c6fdad6u,
+    0x17feb96du, 0xe80d6fdbu, 0xdc70d7f6u, 0xb5133f4bu,
+};
+constexpr uint32_t kTwoOverPiDigits[kLimbs] = {
+    0x00000000u, 0xa2f9836eu, 0x4e441529u, 0xfc2757d1u, 0xf534ddc0u, 0xdb629599u, 0x3c439041u,
+    0xfe5163abu, 0xdebbc561u, 0xb7246e3au, 0x424dd2e0u, 0x06492eeau, 0x09d1921cu, 0xfe1deb1cu,
+    0xb129a73eu, 0xe88235f5u, 0x2ebb4484u, 0xe99c7026u, 0xb45f7e41u, 0x3991d639u, 0x835339f4u,
+    0x9c845f8bu, 0xbdf9283bu, 0x1ff897ffu, 0xde05980fu,
+};
 
 M3dWide fromDigits(const uint32_t (&digits)[kLimbs]) {
   M3dWide w{};
@@ -84,8 +93,8 @@ M3dWide subtractMagnitudes(const M3dWide& a, const M3dWide& b) {
 bool bitAt(const M3dWide& a, int i) { return ((a.limb[i >> 5] >> (i & 31)) & 1u) != 0; }
 
 // sin and cos of theta (|theta| <= 0.8) by their Taylor series, summed
-// until the terms vanish at 2^-320: about 35 terms each, every one adding an
-// error below 2^-319.
+// until the terms vanish at 2^-768: about 70 terms each, every one adding an
+// error below 2^-767.
 void taylorSinCos(const M3dWide& theta, M3dWide* s, M3dWide* c) {
   const M3dWide square = m3dWideMul(theta, theta);
   M3dWide term = theta, sum = theta;
@@ -132,7 +141,7 @@ unsigned powerOfTwoMod360(unsigned e) {
 
 constexpr int kInvPiWords = sizeof kM3dInvPiBits / sizeof kM3dInvPiBits[0];
 
-// Bits i to i + 31 of 1/pi (bit i has the weight 2^-i, i >= 1).
+// Bits i to i + 31 of 1/pi (bit i has the weight 2^-i, 1 <= i <= 993).
 uint32_t inversePiBitsAt(int i) {
   const int p = i - 1, w = p >> 5, shift = p & 31;
   const uint64_t hi = kM3dInvPiBits[w];
@@ -148,7 +157,7 @@ M3dWide m3dWideFromDouble(double x) {
   const int biased = static_cast<int>((bits >> 52) & 0x7ff);
   if (biased == 0) return w;  // 0, or a denormal double below 2^-1022
   const uint64_t m = (bits & 0xfffffffffffffull) | (uint64_t{1} << 52);
-  // x = m * 2^(biased - 1075) = m * 2^shift units of 2^-320.
+  // x = m * 2^(biased - 1075) = m * 2^shift units of 2^-768.
   const int shift = biased - 1075 + kFractionBits;
   if (shift <= -64) return w;
   for (int k = 0; k < kLimbs; k++) {
@@ -255,14 +264,14 @@ void m3dWideSinCosRadians(float radians, M3dWide* s, M3dWide* c) {
   if (e <= 0) {
     M3dWide x = m3dWideFromDouble(static_cast<double>(radians));
     x.negative = false;
-    y = m3dWideMul(x, fromDigits(kTwoOverPiDigits));  // error below 2^-295
+    y = m3dWideMul(x, fromDigits(kTwoOverPiDigits));  // error below 2^-743
   } else {
     // m * 2^(e + 1) / pi: the bits of 1/pi before bit e give multiples of
     // 4; G = sum over i >= e of bit i * 2^(e + 1 - i) keeps the rest.
     M3dWide g{};
     g.limb[kLimbs - 1] = (inversePiBitsAt(e) >> 30) & 3u;
     for (int k = 1; k < kLimbs; k++) g.limb[kLimbs - 1 - k] = inversePiBitsAt(e + 2 + 32 * (k - 1));
-    y = m3dWideMulSmall(g, m);  // error below 2^24 * 2^-320
+    y = m3dWideMulSmall(g, m);  // error below 2^24 * 2^-768
     y.limb[kLimbs - 1] &= 3u;
   }
   // y = q + f, |f| <= 1/2, the angle f * pi/2.
@@ -285,7 +294,7 @@ void m3dWideUnitAxis(float x, float y, float z, M3dWide u[3]) {
   double largest = 0;
   for (double v : a) largest = std::fabs(v) > largest ? std::fabs(v) : largest;
   // Scale by a power of two to largest in [1/2, 1): exact, and the
-  // smallest non-zero component stays above 2^-277, which 320 bits hold.
+  // smallest non-zero component stays above 2^-277, which 768 bits hold.
   const int e = static_cast<int>((m3dDoubleBits(largest) >> 52) & 0x7ff) - 1023;
   const double scale = m3dDoubleFromBits(static_cast<uint64_t>(1023 - e - 1) << 52);
   M3dWide d[3];
@@ -296,12 +305,12 @@ void m3dWideUnitAxis(float x, float y, float z, M3dWide u[3]) {
     squared = squared + scaled * scaled;
   }
   // n = |d|^2 in [1/4, 3); 1/sqrt(n) by Newton's y' = y (3 - n y^2) / 2 from
-  // the double's 2^-50: three steps square the error to below 2^-400, the
-  // truncations leave it below 2^-315.
+  // the double's 2^-50: four steps square the error to below 2^-790, the
+  // truncations leave it below 2^-760.
   const M3dWide n = m3dWideAdd(m3dWideAdd(m3dWideMul(d[0], d[0]), m3dWideMul(d[1], d[1])),
                                m3dWideMul(d[2], d[2]));
   M3dWide r = m3dWideFromDouble(1.0 / std::sqrt(squared));
-  for (int step = 0; step < 3; step++) {
+  for (int step = 0; step < 4; step++) {
     const M3dWide t = m3dWideSub(fromInteger(3), m3dWideMul(n, m3dWideMul(r, r)));
     r = m3dWideDivSmall(m3dWideMul(r, t), 2);
   }
@@ -313,7 +322,7 @@ float m3dWideToFloat(const M3dWide& v, int errorExponent, bool* nearMidpoint) {
   int top = 32 * kLimbs - 1;
   while (top >= 0 && !bitAt(v, top)) top--;
   if (top < 0) return 0.0f;
-  // Bit i has the weight 2^(i - 320); the float's ulp is bit ulp.
+  // Bit i has the weight 2^(i - 768); the float's ulp is bit ulp.
   const int lead = top - kFractionBits;
   const int ulpExponent = lead - 23 > -149 ? lead - 23 : -149;
   const int ulp = ulpExponent + kFractionBits;
