@@ -1,108 +1,36 @@
 // The block of three elementary rotations, correctly rounded.
 //
-// Sine and cosine of each angle come as doubles within 2^-47 of their
-// value (relative; exact where the value is 0 or +-1), the product of the
-// three rotations in double. Each entry R is then known to within
-// (3 * 2^-47 + 4 * 2^-53) A < 2^-45 A, where A is the same product taken
-// over the absolute values of the factors (three factors of relative
-// error 2^-47 each; two roundings in each of the two products of a turn),
-// and A < 2.83 (the rows of |E| sum to |s| + |c| <= sqrt 2). So 2^-43 bounds
-// every entry's error: where the interval of that radius about the double
-// rounds to one float, that float is the answer. An entry left open gets
-// its own bound from A (exact zeros, with a factor exactly 0, have A = 0);
-// what is still open, an exact zero by cancellation or a value within
-// 2^-45 of a point halfway between two floats, is decided in wide fixed
-// point.
+// Sine and cosine of each angle come as doubles within 2^-45 of their
+// value (relative, trig/sin_cos_double.h; exact at multiples of 90
+// degrees), the product of the three rotations in double. Each entry R is
+// then known to within (3 * 2^-45 + 4 * 2^-53) A < 2^-43.4 A, where A is the
+// same product taken over the absolute values of the factors (three
+// factors of relative error 2^-45 each; two roundings in each of the two
+// products of a turn), and A < 2.83 (the rows of |E| sum to |s| + |c| <=
+// sqrt 2). So 2^-41 bounds every entry's error: where the interval of that
+// radius about the double rounds to one float, that float is the answer.
+// An entry left open gets its own bound, 2^-43 A (exact zeros, with a
+// factor exactly 0, have A = 0); what is still open, an exact zero by
+// cancellation or a value within 2^-43 of a point halfway between two
+// floats, is decided in wide fixed point.
 #include "rotation/euler_set.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "fp/exact.h"
-#include "trig/double_double.h"
+#include "trig/sin_cos_double.h"
 #include "trig/wide.h"
 
 namespace {
 
-constexpr double kUniformBound = 0x1p-43;
-constexpr double kOwnBound = 0x1p-45;
-
-constexpr double kRoundingShift = 0x1.8p52;
-
-// 2^e mod 360 for e >= 0: 360 = 8 * 45, and 2 has order 12 modulo 45.
-unsigned powerOfTwoMod360(unsigned e) {
-  static const unsigned char kMod45[12] = {1, 2, 4, 8, 16, 32, 19, 38, 31, 17, 34, 23};
-  return e < 3 ? 1u << e : 8u * kMod45[(e - 3) % 12];
-}
-
-// |x| >= 2^23, an integer: its remainder modulo 360, with x's sign.
-M3D_OUT_OF_LINE double remainder360(uint32_t bits) {
-  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
-  const double rem = static_cast<double>(m * powerOfTwoMod360(((bits >> 23) & 0xff) - 150) % 360);
-  return (bits >> 31) ? -rem : rem;
-}
+constexpr double kUniformBound = 0x1p-41;
+constexpr double kOwnBound = 0x1p-43;
 
 #if M3D_GNU_ASM
 typedef double M3dTwoDoubles __attribute__((vector_size(16)));
 typedef float M3dTwoFloats __attribute__((vector_size(8)));
 #endif
-
-// A finite angle in degrees as a double of at most 2^23 in magnitude (the
-// same angle modulo 360).
-inline double degreesBelow2p23(float degrees) {
-  const uint32_t bits = m3dFloatBits(degrees);
-  return ((bits >> 23) & 0xff) >= 150 ? remainder360(bits) : degrees;
-}
-
-// The table's sine and cosine of n * pi/256, n from the low bits of t.
-inline void tableSinCos(double t, double* S, double* C) {
-  const unsigned n = static_cast<uint32_t>(m3dDoubleBits(t));
-  *S = kM3dSinTurn[n & 511u];
-  *C = kM3dSinTurn[(n + 128u) & 511u];
-}
-#if M3D_GNU_ASM
-inline void tableSinCos(M3dTwoDoubles t, M3dTwoDoubles* S, M3dTwoDoubles* C) {
-  double s0, c0, s1, c1;
-  tableSinCos(t[0], &s0, &c0);
-  tableSinCos(t[1], &s1, &c1);
-  *S = M3dTwoDoubles{s0, s1};
-  *C = M3dTwoDoubles{c0, c1};
-}
-#endif
-
-// sin and cos of angles x in degrees (|x| <= 2^23, one or two at a time)
-// as doubles, relative error below 2^-47 (a dozen units of 2^-53 at most:
-// the table, the reduction to r in radians, the polynomials and their
-// roundings, the sum's cancellation at most threefold), 0 and +-1 exactly
-// where they are.
-template <typename T>
-inline void sinCosDegreesDouble(T x, T* s, T* c) {
-  // x = n * 45/64 + rd exactly; r = rd * pi/180.
-  const T t = x * (64.0 / 45.0) + kRoundingShift;
-  const T rd = x - (t - kRoundingShift) * 0.703125;
-  const T r = rd * kM3dPi180.hi;
-  const T r2 = r * r;
-  const T sr = r + r * r2 * (-0x1.5555555555555p-3 + r2 * 0x1.1111111111111p-7);
-  const T cm1 = r2 * (-0.5 + r2 * 0x1.5555555555555p-5);  // cos r - 1
-  T S, C;
-  tableSinCos(t, &S, &C);
-  *s = S + (S * cm1 + C * sr);
-  *c = C + (C * cm1 - S * sr);
-}
-
-// The sines and cosines of three angles: the first two side by side where
-// the compiler has vectors of two (the same operations lane by lane).
-inline void sinCosOfThree(const float angles[3], double s[3], double c[3]) {
-#if M3D_GNU_ASM
-  const M3dTwoDoubles x = {degreesBelow2p23(angles[0]), degreesBelow2p23(angles[1])};
-  M3dTwoDoubles s2, c2;
-  sinCosDegreesDouble(x, &s2, &c2);
-  s[0] = s2[0], s[1] = s2[1], c[0] = c2[0], c[1] = c2[1];
-#else
-  for (int k = 0; k < 2; k++) sinCosDegreesDouble(degreesBelow2p23(angles[k]), &s[k], &c[k]);
-#endif
-  sinCosDegreesDouble(degreesBelow2p23(angles[2]), &s[2], &c[2]);
-}
 
 // Which entries of a product are not structurally zero (bit 3i + j): the
 // rotation about n, then the product by one about n.
@@ -180,7 +108,7 @@ inline bool roundsClear(double y, double bound, float* out) {
 
 // roundsClear for the uniform bound: both ends rounded at once where the
 // compiler has vectors of two (the same roundings, one instruction), the
-// test on their bits. Both ends round alike only for |y| > 2^-43: never to
+// test on their bits. Both ends round alike only for |y| > 2^-41: never to
 // a zero.
 inline bool uniformClear(double y, float* out) {
 #if M3D_GNU_ASM
@@ -257,7 +185,11 @@ M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], Matrix3D
 template <int A, int B, int C>
 int block(const float angles[3], Matrix3D Matrix) {
   Factors f = {{A, B, C}, {angles[0], angles[1], angles[2]}, {}, {}};
-  sinCosOfThree(angles, f.s, f.c);
+  for (int k = 0; k < 3; k++) {
+    const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[k]);
+    f.s[k] = t.s;
+    f.c[k] = t.c;
+  }
   const double ms[3] = {-f.s[0], -f.s[1], -f.s[2]};
   double y[3][3];
   product<A, B, C>(f.s, ms, f.c, y);
