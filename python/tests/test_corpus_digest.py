@@ -180,6 +180,7 @@ def _storage(t):
     return np.frombuffer(t.to_bytes(), dtype="<f4")
 
 
+@pytest.mark.filterwarnings("ignore::UserWarning")  # as_euler at gimbal lock, as scipy warns
 def test_every_line_equals_the_c_programs():
     program = os.environ.get("MATRIX3D_CORPUS_DIGEST")
     if not program:
