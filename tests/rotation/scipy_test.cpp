@@ -80,10 +80,9 @@ std::string caseName(const char* sequence, const float a[3]) {
 
 // Bounds, with what the tables reach. One rounding of a value computed in
 // double is 0.5 (QuaternionSet, QuaternionGet: 0.47 and 0.39), and so is
-// the Euler block's, correctly rounded; the axis-angle block adds the
-// rounding of one sine and cosine (0.88).
+// that of the Euler and axis-angle blocks, correctly rounded.
 const double kEulerBlockBound = 0.5001;  // ulps of 1, entry by entry
-const double kAxisAngleBound = 1.0;      // ulps of 1
+const double kAxisAngleBound = 0.5001;   // ulps of 1: correctly rounded
 const double kQuaternionBound = 0.5001;  // ulps of 1, block entries and components
 const double kAngleBound = 1e-5;         // degrees (reached: 2.5e-6; an ulp of 180 is 1.5e-5)
 

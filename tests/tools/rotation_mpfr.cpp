@@ -231,10 +231,17 @@ void check(const Input& in, bool degrees) {
     for (auto& row : want)
       for (float& w : row) w = NAN;
   } else {
-    double r[3][3];
+    // The library's fast path, to count the inputs it leaves to the wide one.
+    double u[3], uu[9], value[9], bound[9];
+    m3dUnitAxisDouble(in.x, in.y, in.z, u, uu);
     const M3dSinCosDouble t =
         degrees ? m3dSinCosDegreesDouble(in.angle) : m3dSinCosRadiansDouble(in.angle);
-    if (m3dAxisAngleFast(in.x, in.y, in.z, t, r) != 0) gSlow++;
+    m3dAxisAngleDouble(u, uu, t, value, bound);
+    bool wide = false;
+    for (int n = 0; n < 9; n++) {
+      wide |= static_cast<float>(value[n] - bound[n]) != static_cast<float>(value[n] + bound[n]);
+    }
+    if (wide) gSlow++;
     if (!mpfrBlock(in, degrees, 320, want)) {
       gMpfrAgain++;
       if (!mpfrBlock(in, degrees, 1100, want)) gTies++;

@@ -1,5 +1,6 @@
 // Rotations about an axis and from quaternions (w first), and back.
 #include <cmath>
+#include <limits>
 
 #include "Matrix3D.h"
 #include "errors/refusal.h"
@@ -10,6 +11,14 @@
 #include "trig/wide.h"
 
 namespace {
+
+// The rotation by an inf or NaN angle: every entry the quiet NaN.
+M3D_OUT_OF_LINE int nanBlock(Matrix3D Matrix, long mode) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double r[3][3] = {{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}};
+  m3dStoreBlock(Matrix, r, mode);
+  return 0;
+}
 
 // Rodrigues' formula R = c I + s [u]x + (1 - c) u u^T with the unit axis
 // u = a/|a|, each entry the float nearest its exact value
@@ -23,12 +32,15 @@ int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, bool
   if (!(squared > 0) || !std::isfinite(squared)) {
     return m3dRefuse(refusal, "Axis (%g, %g, %g) is zero or not finite: in %s", x, y, z, function);
   }
+  if (!std::isfinite(angle)) return nanBlock(Matrix, mode);
+  double u[3], uu[9];
+  m3dUnitAxisDouble(ax, ay, az, u, uu);
   const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
-  double r[3][3];
-  const unsigned open = m3dAxisAngleFast(ax, ay, az, t, r);
-  // (NaN entries are open too, and stay NaN.)
-  if (open != 0 && t.s == t.s) m3dAxisAngleSlow(ax, ay, az, angle, degrees, open, r);
-  m3dStoreBlock(Matrix, r, mode);
+  if (!m3dAxisAngleFast(u, uu, t, Matrix)) m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
+  if (mode == 1) {  // the rest of the identity
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
   return 0;
 }
 
@@ -67,18 +79,30 @@ int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode
 // within 2^-750, so that an entry (products of them and sums) is within
 // 2^-737; 2^-730 leaves room.
 M3D_OUT_OF_LINE void m3dAxisAngleSlow(float x, float y, float z, float angle, bool degrees,
-                                      unsigned open, double r[3][3]) {
-  M3dWide s, c, u[3];
-  if (degrees) {
-    m3dWideSinCosDegrees(angle, &s, &c);
-  } else {
-    m3dWideSinCosRadians(angle, &s, &c);
-  }
-  m3dWideUnitAxis(x, y, z, u);
-  const M3dWide v = m3dWideSub(m3dWideFromDouble(1.0), c);
+                                      Matrix3D Matrix) {
+  double ud[3], uu[9], value[9], bound[9];
+  m3dUnitAxisDouble(x, y, z, ud, uu);
+  m3dAxisAngleDouble(ud, uu,
+                     degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle), value,
+                     bound);
+  bool wide = false;
+  M3dWide s, c, v, u[3];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) {
-      if (((open >> (3 * i + j)) & 1u) == 0) continue;
+      const int n = 3 * j + i;
+      if (static_cast<float>(value[n] - bound[n]) == static_cast<float>(value[n] + bound[n])) {
+        continue;
+      }
+      if (!wide) {
+        if (degrees) {
+          m3dWideSinCosDegrees(angle, &s, &c);
+        } else {
+          m3dWideSinCosRadians(angle, &s, &c);
+        }
+        m3dWideUnitAxis(x, y, z, u);
+        v = m3dWideSub(m3dWideFromDouble(1.0), c);
+        wide = true;
+      }
       const M3dWide p = m3dWideMul(m3dWideMul(v, u[i]), u[j]);
       M3dWide entry = i == j ? m3dWideAdd(c, p) : p;
       if (i != j) {
@@ -86,7 +110,7 @@ M3D_OUT_OF_LINE void m3dAxisAngleSlow(float x, float y, float z, float angle, bo
         entry = j == (i == 2 ? 0 : i + 1) ? m3dWideSub(p, q) : m3dWideAdd(p, q);
       }
       bool nearMidpoint;
-      r[i][j] = m3dWideToFloat(entry, -730, &nearMidpoint);
+      Matrix[j][i] = m3dWideToFloat(entry, -730, &nearMidpoint) + 0.0f;
     }
 }
 

@@ -130,9 +130,9 @@ struct Factors {
   double s[3], c[3];
 };
 
-// Entry (i, j) in wide fixed point: sines and cosines within 2^-300, so
+// Entry (i, j) in wide fixed point: sines and cosines within 2^-750, so
 // that with at most four terms of three factors of magnitude 1 or less,
-// and a rounding of 2^-320 per operation, the entry is within 2^-296.
+// and a rounding of 2^-768 per operation, the entry is within 2^-746.
 float entryWide(const Factors& f, int i, int j) {
   M3dWide e[3][3][3];  // the three rotations
   for (int k = 0; k < 3; k++) {
@@ -154,7 +154,7 @@ float entryWide(const Factors& f, int i, int j) {
   M3dWide entry = m3dWideFromDouble(0.0);
   for (int b = 0; b < 3; b++) entry = m3dWideAdd(entry, m3dWideMul(row[b], e[2][b][j]));
   bool nearMidpoint;
-  return m3dWideToFloat(entry, -296, &nearMidpoint);
+  return m3dWideToFloat(entry, -746, &nearMidpoint);
 }
 
 // The entries the uniform bound left open (y: the double block), by their

@@ -324,50 +324,20 @@ extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
 void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(theta), s, c); }
 
 // The double path alone, for the rotations (trig/sin_cos_double.h): the
-// same reductions and sum as above, and 1 - cos from the same parts.
-namespace {
-
-M3dSinCosDouble sinCosDouble(unsigned n, double r) {
-  const double r2 = r * r;
-  const double sr = r + r * r2 * (kS3 + r2 * kS5);
-  const double cm1 = r2 * (kC2 + r2 * kC4);
-  const double S = kM3dSinTurn[n & 511u], C = kM3dSinTurn[(n + 128u) & 511u];
-  const double cs = C * cm1 - S * sr;
-  // 1 - C is exact for C >= 1/2. At n = 0 (mod 512) C = 1, S = 0 and
-  // v = -cm1, whose one error beyond the roundings is the missing r^6/6!.
-  const double slack = (n & 511u) == 0 ? r2 * r2 * r2 * 0x1p-9 : 0x1p-51;
-  return {S + (S * cm1 + C * sr), C + cs, (1.0 - C) - cs, slack};
-}
-
-const double kNaN = m3dDoubleFromBits(0x7ff8000000000000u);
-
-}  // namespace
-
-M3dSinCosDouble m3dSinCosDegreesDouble(float degrees) {
+// angles its inline reductions leave, by the reductions above.
+M3dSinCosDouble m3dSinCosDegreesDoubleLarge(float degrees) {
   const uint32_t bits = m3dFloatBits(degrees);
   const unsigned biased = (bits >> 23) & 0xff;
-  double x = degrees;
-  if (biased == 0xff) return {kNaN, kNaN, kNaN, 0.0};
-  if (biased >= 150) {  // an integer: its remainder modulo 360
-    const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
-    const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
-    x = (bits >> 31) ? -rem : rem;
-  }
-  const double t = x * (64.0 / 45.0) + kRoundingShift;
-  const double n = t - kRoundingShift;
-  return sinCosDouble(indexOf(t), (x - n * 0.703125) * kM3dPi180.hi);
+  if (biased == 0xff) return m3dSinCosDoubleNaN();
+  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
+  return m3dSinCosDegreesReduced((bits >> 31) ? -rem : rem);
 }
 
-M3dSinCosDouble m3dSinCosRadiansDouble(float radians) {
+M3dSinCosDouble m3dSinCosRadiansDoubleLarge(float radians) {
   const uint32_t bits = m3dFloatBits(radians);
   const unsigned biased = (bits >> 23) & 0xff;
-  if (biased == 0xff) return {kNaN, kNaN, kNaN, 0.0};
-  if (biased < 127 + 7) {
-    const double x = radians;
-    const double t = x * k256OverPi + kRoundingShift;
-    const double n = t - kRoundingShift;
-    return sinCosDouble(indexOf(t), (x - n * kPi256Head) - n * kPi256Tail);
-  }
+  if (biased == 0xff) return m3dSinCosDoubleNaN();
   const Reduced a = biased < 127 + 16 ? reduceSmall(radians) : reduceLarge(bits);
-  return sinCosDouble(a.n, a.rh + a.rl);
+  return m3dSinCosTurn(a.n, a.rh + a.rl);
 }
