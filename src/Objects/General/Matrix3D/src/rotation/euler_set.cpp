@@ -106,10 +106,25 @@ inline bool roundsClear(double y, double bound, float* out) {
   return lo == hi;
 }
 
-// roundsClear for the uniform bound: both ends rounded at once where the
-// compiler has vectors of two (the same roundings, one instruction), the
-// test on their bits. Both ends round alike only for |y| > 2^-41: never to
-// a zero.
+// roundsClear for the uniform bound on entries a and b: where
+// the compiler has vectors of two, both entries at once (the same
+// roundings, lane by lane), the test on the bits of the ends. Both ends
+// round alike only for |y| > 2^-41: never to a zero.
+inline bool uniformClear(double a, double b, float* outA, float* outB) {
+#if M3D_GNU_ASM
+  const M3dTwoDoubles y = {a, b};
+  const M3dTwoFloats lo = __builtin_convertvector(y - kUniformBound, M3dTwoFloats);
+  const M3dTwoFloats hi = __builtin_convertvector(y + kUniformBound, M3dTwoFloats);
+  uint64_t loBits, hiBits;
+  std::memcpy(&loBits, &lo, sizeof loBits);
+  std::memcpy(&hiBits, &hi, sizeof hiBits);
+  std::memcpy(outA, &lo, sizeof *outA);  // lane 0, then lane 1
+  std::memcpy(outB, reinterpret_cast<const char*>(&lo) + sizeof *outA, sizeof *outB);
+  return loBits == hiBits;
+#else
+  return roundsClear(a, kUniformBound, outA) & roundsClear(b, kUniformBound, outB);
+#endif
+}
 inline bool uniformClear(double y, float* out) {
 #if M3D_GNU_ASM
   const M3dTwoDoubles ends = M3dTwoDoubles{y, y} + M3dTwoDoubles{-kUniformBound, kUniformBound};
@@ -194,8 +209,9 @@ int block(const float angles[3], Matrix3D Matrix) {
   double y[3][3];
   product<A, B, C>(f.s, ms, f.c, y);
   bool clear = true;
-  for (int j = 0; j < 3; j++)
-    for (int i = 0; i < 3; i++) clear &= uniformClear(y[i][j], &Matrix[j][i]);
+  for (int j = 0; j < 3; j++) clear &= uniformClear(y[0][j], y[1][j], &Matrix[j][0], &Matrix[j][1]);
+  clear &= uniformClear(y[2][0], y[2][1], &Matrix[0][2], &Matrix[1][2]);
+  clear &= uniformClear(y[2][2], &Matrix[2][2]);
   return clear ? kM3dEulerUniform : finishBlock<A, B, C>(f, y, Matrix);
 }
 
