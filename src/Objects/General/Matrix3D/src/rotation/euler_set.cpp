@@ -90,13 +90,12 @@ inline void turn(double r[3][3], double s, double ms, double c) {
 // with ms = s); entries structurally zero are 0.
 template <int A, int B, int C>
 inline void product(const double s[3], const double ms[3], const double c[3], double r[3][3]) {
-  constexpr unsigned m1 = elementaryMask(A), m2 = turnMask(m1, B), m3 = turnMask(m2, C);
+  constexpr unsigned m1 = elementaryMask(A), m2 = turnMask(m1, B);
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) r[i][j] = 0.0;
   elementary<A>(s[0], ms[0], c[0], r);
   turn<B, m1>(r, s[1], ms[1], c[1]);
   turn<C, m2>(r, s[2], ms[2], c[2]);
-  static_cast<void>(m3);
 }
 
 // The float nearest each value within bound of y, if one float is.
@@ -145,11 +144,9 @@ struct Factors {
   double s[3], c[3];
 };
 
-// Entry (i, j) in wide fixed point: sines and cosines within 2^-750, so
-// that with at most four terms of three factors of magnitude 1 or less,
-// and a rounding of 2^-768 per operation, the entry is within 2^-746.
-float entryWide(const Factors& f, int i, int j) {
-  M3dWide e[3][3][3];  // the three rotations
+// The three rotations in wide fixed point: sines and cosines within
+// 2^-750.
+void wideRotations(const Factors& f, M3dWide e[3][3][3]) {
   for (int k = 0; k < 3; k++) {
     M3dWide s, c;
     m3dWideSinCosDegrees(f.angle[k], &s, &c);
@@ -161,6 +158,12 @@ float entryWide(const Factors& f, int i, int j) {
     e[k][p][q] = m3dWideNeg(s);
     e[k][q][p] = s;
   }
+}
+
+// Entry (i, j) of their product: at most four terms of three factors of
+// magnitude 1 or less, each within 2^-750, and a rounding of 2^-768 per
+// operation leave it within 2^-746.
+float entryWide(const M3dWide e[3][3][3], int i, int j) {
   M3dWide row[3];  // row i of E1 E2
   for (int b = 0; b < 3; b++) {
     row[b] = m3dWideFromDouble(0.0);
@@ -183,12 +186,14 @@ M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], Matrix3D
   }
   product<A, B, C>(as, as, ac, a);
   int level = kM3dEulerOwnBound;
+  M3dWide e[3][3][3];  // made when first needed
   for (int i = 0; i < 3; i++) {
     for (int j = 0; j < 3; j++) {
       float out;
       if (!roundsClear(y[i][j], kUniformBound, &out) &&
           !roundsClear(y[i][j], a[i][j] * kOwnBound, &out)) {
-        out = entryWide(f, i, j);
+        if (level != kM3dEulerWide) wideRotations(f, e);
+        out = entryWide(e, i, j);
         level = kM3dEulerWide;
       }
       Matrix[j][i] = out + 0.0f;  // -0 + +0 is +0
