@@ -154,7 +154,7 @@ static const struct {
     {"matrix3DSinCosRadians", "0854ee10473e5b14"},
     {"matrix3DRotationSet", "717044d8423d18b8"},
     {"matrix3DRotationSetRadians", "83ee745b1f4830ca"},
-    {"matrix3DQuaternionSet", "2c6a4ce3e3ca84d1"},
+    {"matrix3DQuaternionSet", "8fdac9036a38c2d5"},
     {"matrix3DQuaternionGet", "6f83eb3aef27c7a9"},
     {"matrix3DEulerSet", "338b596d09070f40"},
     {"matrix3DEulerGet", "2bbb71b9182acd60"},

@@ -135,6 +135,11 @@ const std::vector<Refused>& refusedCalls() {
       {"singular block, general inverse",
        [](Outputs& o, char* s, size_t n) { return matrix3DInverseAffineChecked(o.many[0], s, n); },
        [](Outputs& o) { matrix3DInverseAffine(o.many[0]); }, "in matrix3DInverseAffine"},
+      {"singular block, inverse",
+       [](Outputs& o, char* s, size_t n) {
+         return matrix3DInverseTransformChecked(o.many[0], s, n);
+       },
+       [](Outputs& o) { matrix3DInverseTransform(o.many[0]); }, "in matrix3DInverseAffine"},
       {"zero block, general inverse",
        [](Outputs& o, char* s, size_t n) {
          for (int c = 0; c < 3; c++)

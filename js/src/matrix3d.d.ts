@@ -76,7 +76,11 @@ export declare class Transform {
   multiply(b: Transform): Transform;
   /** H(a).H(this): this applies first, then a. */
   premultiply(a: Transform): Transform;
-  /** The rigid inverse (rotation transposed, translation -(R^T t)). */
+  /**
+   * The inverse: the rigid inverse's bits for a rotation (describe()'s
+   * verdict "rigid"), the general inverse's for any other linear part.
+   * Throws a Matrix3DError on a block that is not finite or is singular.
+   */
   inverse(): Transform;
   /** H.v for v = (x, y, z, w): w = 1 a point, 0 a direction. */
   applyVector(v: ArrayLike<number>): Float32Array;

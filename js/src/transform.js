@@ -203,13 +203,15 @@ export class Transform {
     return fromElements(unload(b));
   }
 
-  // The rigid inverse: the rotation transposed, the translation -(R^T.t).
-  // The inverse only when the linear part is a rotation (nothing checks it:
-  // describe() says whether it is).
+  // The inverse (matrix3DInverseTransformChecked): for a rotation
+  // (describe()'s verdict "rigid") the rigid inverse's bits, for any other
+  // linear part the general inverse's (docs/vocabulary.md). A block that is
+  // not finite or is singular throws a Matrix3DError with the library's
+  // message.
   inverse() {
     started();
     const at = load(0, this[ELEMENTS]);
-    core._matrix3DInverse(at);
+    callChecked("_matrix3DInverseTransformChecked", at);
     return fromElements(unload(at));
   }
 

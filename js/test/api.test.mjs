@@ -302,6 +302,45 @@ function libraryMessage(fn, ...args) {
   }
 }
 
+// The module's own call on a copy of m: matrix3DInverse, or the checked
+// inverse (which must take m).
+function libraryInverse(fn, m) {
+  const at = core._malloc(64 + 256);
+  try {
+    core.HEAPF32.set(m, at >> 2);
+    if (fn === "_matrix3DInverse") core._matrix3DInverse(at);
+    else assert.equal(core[fn](at, at + 64, 256), 0, fn);
+    return core.HEAPF32.slice(at >> 2, (at >> 2) + 16);
+  } finally {
+    core._free(at);
+  }
+}
+
+test("inverse: a scaled or sheared pose composes with it to the identity; a rotation keeps the rigid bits", () => {
+  const pose = Transform.fromAxisAngle([1, 2, -3], 37).withTranslation(10, -20, 5);
+  const scaledOrSheared = [0.5, 1.5, 2].map((s) => pose.toArray().map((x, k) => (k % 4 < 3 && k < 12 ? x * s : x)));
+  const sheared = pose.toArray();
+  sheared[4] = Math.fround(sheared[4] + 0.75);
+  scaledOrSheared.push(sheared);
+  for (const elements of scaledOrSheared) {
+    const t = new Transform(elements), inverse = t.inverse();
+    assert.deepEqual(bitsOf(inverse.toArray()), bitsOf(libraryInverse("_matrix3DInverseTransformChecked", elements)));
+    for (const product of [t.multiply(inverse), inverse.multiply(t)]) {
+      const p = product.toArray();
+      for (let k = 0; k < 16; k++) {
+        const want = k % 5 === 0 ? 1 : 0;
+        assert.ok(Math.abs(p[k] - want) <= 2e-5, `element ${k}: ${p[k]}`);
+      }
+    }
+    // The rigid inverse would be off by the scale squared or the shear.
+    assert.notDeepEqual(bitsOf(inverse.toArray()), bitsOf(libraryInverse("_matrix3DInverse", elements)));
+  }
+  const written = Transform.fromText(Transform.fromAxisAngle([1, 2, 2], 30).toText({ exact: false }));
+  for (const rotation of [pose, Transform.fromQuaternion(0.1, 0.7, -0.2, 0.4), written]) {
+    assert.deepEqual(bitsOf(rotation.inverse().toArray()), bitsOf(libraryInverse("_matrix3DInverse", rotation.toArray())));
+  }
+});
+
 test("refused input: a Matrix3DError whose message is the library's for the same call, the module working on", () => {
   const identity = Transform.identity().toArray();
   const m = (elements) => Float32Array.from(elements);
@@ -348,6 +387,9 @@ test("refused input: a Matrix3DError whose message is the library's for the same
     [() => new Transform(Array(16).fill(0)).orthonormalize(), "_matrix3DOrthonormalizeChecked", new Float32Array(16)],
     [() => new Transform(notFinite).orthonormalize(), "_matrix3DOrthonormalizeChecked", m(notFinite)],
     [() => new Transform(singular).orthonormalize(), "_matrix3DOrthonormalizeChecked", singular],
+    [() => new Transform(notFinite).inverse(), "_matrix3DInverseTransformChecked", m(notFinite)],
+    [() => new Transform(singular).inverse(), "_matrix3DInverseTransformChecked", singular],
+    [() => new Transform(Array(16).fill(0)).inverse(), "_matrix3DInverseTransformChecked", new Float32Array(16)],
   ];
   const quarter = bitsOf(Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]).toArray());
   for (const [call, fn, ...args] of cases) {

@@ -44,6 +44,7 @@ CHECKED = {
     "matrix3DRotationVectorSetDegreesChecked": [Matrix] + [ctypes.c_float] * 3 + [ctypes.c_long] + Message,
     "matrix3DInterpolateChecked": [Matrix, Matrix, Matrix, ctypes.c_float] + Message,
     "matrix3DOrthonormalizeChecked": [Matrix] + Message,
+    "matrix3DInverseTransformChecked": [Matrix] + Message,
     "matrix3DDescribeChecked": [Matrix, ctypes.POINTER(ctypes.c_char_p), ctypes.c_size_t, ctypes.c_char_p,
                                 ctypes.c_size_t, ctypes.POINTER(ctypes.c_size_t)] + Message,
 }

@@ -89,6 +89,10 @@ REFUSED = [
      "matrix3DOrthonormalizeChecked", lambda: (m(Transform(np.diag([1, 1, -1, 1]))),)),
     ("zero block", lambda: Transform(np.zeros((4, 4))).orthonormalize(),
      "matrix3DOrthonormalizeChecked", lambda: (m(Transform(np.zeros((4, 4)))),)),
+    ("singular block, inverse", lambda: Transform(np.diag([1, 0, 1, 1])).inverse(),
+     "matrix3DInverseTransformChecked", lambda: (m(Transform(np.diag([1, 0, 1, 1]))),)),
+    ("NaN shift, inverse", lambda: POSE.with_translation(0, NAN, 0).inverse(),
+     "matrix3DInverseTransformChecked", lambda: (m(POSE.with_translation(0, NAN, 0)),)),
 ]
 
 
