@@ -11,9 +11,14 @@
 #include <cmath>
 #include <cstdint>
 
+#include "fp/arch.h"
 #include "fp/exact.h"
 #include "trig/double_double.h"
 #include "trig/sin_cos_double.h"
+
+#if M3D_PATH_SSE
+#include <emmintrin.h>
+#endif
 
 /*
  * For a finite, non-zero axis a = (x, y, z) in double: u = a/|a| and
@@ -80,12 +85,83 @@ static inline bool m3dAxisAngleStore(const double value[9], const double bound[9
   return differ == 0;
 }
 
-static inline bool m3dAxisAngleFast(const double u[3], const double uu[9], const M3dSinCosDouble& t,
+#if M3D_PATH_SSE
+// SSE2: the same operations as m3dUnitAxisDouble and m3dAxisAngleDouble,
+// to the bit, in pairs of entries (storage order): (R00, R10), (R01, R11),
+// (R02, R12), (R20, R21), and R22 alone, so that each pair's floats store
+// as one half of a row.
+static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
                                     Matrix3D Matrix) {
-  double value[9], bound[9];
+  const __m128d a01 = _mm_set_pd(y, x);
+  const __m128d a0 = _mm_unpacklo_pd(a01, a01), a1 = _mm_unpackhi_pd(a01, a01);
+  const __m128d a2 = _mm_set1_pd(z);
+  const __m128d squared =
+      _mm_add_sd(_mm_add_sd(_mm_mul_sd(a0, a0), _mm_mul_sd(a1, a1)), _mm_mul_sd(a2, a2));
+  const __m128d inverseSquared = _mm_div_sd(_mm_set_sd(1.0), squared);
+  const __m128d inverse = _mm_mul_sd(_mm_sqrt_sd(squared, squared), inverseSquared);
+  const __m128d is = _mm_unpacklo_pd(inverseSquared, inverseSquared);
+  // (u0 u0, u0 u1), (u1 u0, u1 u1), (u2 u0, u2 u1), u2 u2
+  const __m128d uu0 = _mm_mul_pd(_mm_mul_pd(a0, a01), is),
+                uu1 = _mm_mul_pd(_mm_mul_pd(a1, a01), is);
+  const __m128d uu2 = _mm_mul_pd(_mm_mul_pd(a2, a01), is),
+                uu22 = _mm_mul_sd(_mm_mul_sd(a2, a2), is);
+  const __m128d u01 = _mm_mul_pd(a01, _mm_unpacklo_pd(inverse, inverse));
+  const __m128d u2 = _mm_mul_sd(a2, inverse);
+  const __m128d s = _mm_set1_pd(t.s), c = _mm_set1_pd(t.c), v = _mm_set1_pd(t.v);
+  const __m128d sign = _mm_set1_pd(-0.0), low = _mm_set_pd(-0.0, 0.0);
+  const double w = 0x1p-43 * std::fabs(t.v) + 2 * t.vSlack;
+  const double cBound = 0x1p-43 * std::fabs(t.c), sBound = 0x1p-43 * std::fabs(t.s);
+  const __m128d wide = _mm_set1_pd(w);
+  // R01 = p - q2, R10 = p + q2 with p = v u0 u1, q2 = s u2, and so on.
+  const __m128d q2 = _mm_mul_sd(s, u2);
+  const __m128d q10 = _mm_mul_pd(s, _mm_shuffle_pd(u01, u01, 1));  // (s u1, s u0)
+  const __m128d s2 = _mm_mul_sd(_mm_set_sd(sBound), _mm_andnot_pd(sign, u2));
+  const __m128d value[5] = {
+      _mm_add_pd(_mm_mul_pd(v, uu0), _mm_move_sd(_mm_unpacklo_pd(q2, q2), c)),
+      _mm_add_pd(_mm_mul_pd(v, _mm_shuffle_pd(uu0, uu1, 3)), _mm_move_sd(c, _mm_xor_pd(q2, sign))),
+      _mm_add_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)),
+      _mm_sub_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)), _mm_add_sd(c, _mm_mul_sd(v, uu22))};
+  const __m128d offBound =
+      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu2)),
+                 _mm_mul_pd(_mm_set1_pd(sBound), _mm_andnot_pd(sign, _mm_shuffle_pd(u01, u01, 1))));
+  const __m128d bound[5] = {
+      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu0)),
+                 _mm_move_sd(_mm_unpacklo_pd(s2, s2), _mm_set_sd(cBound))),
+      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, _mm_shuffle_pd(uu0, uu1, 3))),
+                 _mm_move_sd(_mm_set1_pd(cBound), s2)),
+      offBound, offBound, _mm_add_sd(_mm_set_sd(cBound), _mm_mul_sd(wide, uu22))};
+  __m128 lo[5], hi[5];
+  for (int k = 0; k < 5; k++) {
+    lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound[k]));
+    hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound[k]));
+  }
+  // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8; + 0 makes -0 +0.
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 first = _mm_add_ps(_mm_movelh_ps(lo[0], lo[1]), zero);
+  const __m128 second = _mm_add_ps(_mm_movelh_ps(lo[2], lo[3]), zero);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), first);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), first);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), second);
+  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(second, second));
+  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(second, second, 3));
+  _mm_store_ss(&Matrix[2][2], _mm_add_ss(lo[4], zero));
+  const __m128i same01 = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movelh_ps(lo[0], lo[1])),
+                                         _mm_castps_si128(_mm_movelh_ps(hi[0], hi[1])));
+  const __m128i same23 = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movelh_ps(lo[2], lo[3])),
+                                         _mm_castps_si128(_mm_movelh_ps(hi[2], hi[3])));
+  const __m128i same4 = _mm_cmpeq_epi32(_mm_castps_si128(lo[4]), _mm_castps_si128(hi[4]));
+  const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same01, same23)));
+  return mask == 15 && (_mm_movemask_ps(_mm_castsi128_ps(same4)) & 1);
+}
+#else
+static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
+                                    Matrix3D Matrix) {
+  double u[3], uu[9], value[9], bound[9];
+  m3dUnitAxisDouble(x, y, z, u, uu);
   m3dAxisAngleDouble(u, uu, t, value, bound);
   return m3dAxisAngleStore(value, bound, Matrix);
 }
+#endif
 
 /*
  * The entries of Matrix (as above) that the bound leaves in doubt, again

@@ -35,10 +35,9 @@ inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angl
     return m3dRefuse(refusal, "Axis (%g, %g, %g) is zero or not finite: in %s", x, y, z, function);
   }
   if (!std::isfinite(angle)) return nanBlock(Matrix, mode);
-  double u[3], uu[9];
-  m3dUnitAxisDouble(ax, ay, az, u, uu);
   const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
-  if (!m3dAxisAngleFast(u, uu, t, Matrix)) m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
+  if (!m3dAxisAngleFast(ax, ay, az, t, Matrix))
+    m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
   if (mode == 1) {  // the rest of the identity
     for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
     Matrix[3][3] = 1.0f;
