@@ -86,10 +86,43 @@ static inline bool m3dAxisAngleStore(const double value[9], const double bound[9
 }
 
 #if M3D_PATH_SSE
-// SSE2: the same operations as m3dUnitAxisDouble and m3dAxisAngleDouble,
-// to the bit, in pairs of entries (storage order): (R00, R10), (R01, R11),
+// SSE2, in pairs of entries (storage order): (R00, R10), (R01, R11),
 // (R02, R12), (R20, R21), and R22 alone, so that each pair's floats store
-// as one half of a row.
+// as one half of a row. Whether every pair rounds value - bound and
+// value + bound to the same floats, to the bit; Matrix gets those of
+// value - bound, + 0 making -0 +0.
+static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d bound[5],
+                                          Matrix3D Matrix) {
+  __m128 lo[5], hi[5];
+  for (int k = 0; k < 5; k++) {
+    lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound[k]));
+    hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound[k]));
+  }
+  // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8.
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 lo01 = _mm_movelh_ps(lo[0], lo[1]), lo23 = _mm_movelh_ps(lo[2], lo[3]);
+  const __m128 first = _mm_add_ps(lo01, zero), second = _mm_add_ps(lo23, zero);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), first);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), first);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), second);
+  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(second, second));
+  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(second, second, 3));
+  _mm_store_ss(&Matrix[2][2], _mm_add_ss(lo[4], zero));
+  const __m128i same01 =
+      _mm_cmpeq_epi32(_mm_castps_si128(lo01), _mm_castps_si128(_mm_movelh_ps(hi[0], hi[1])));
+  const __m128i same23 =
+      _mm_cmpeq_epi32(_mm_castps_si128(lo23), _mm_castps_si128(_mm_movelh_ps(hi[2], hi[3])));
+  const __m128i same4 = _mm_cmpeq_epi32(_mm_castps_si128(lo[4]), _mm_castps_si128(hi[4]));
+  const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same01, same23)));
+  return mask == 15 && (_mm_movemask_ps(_mm_castsi128_ps(same4)) & 1);
+}
+
+// The same values as m3dUnitAxisDouble and m3dAxisAngleDouble, to the bit,
+// first against one bound for all nine: each bound there is at most
+// (w + cBound + sBound)(1 + 2^-49) (|u_i u_j| and |u_k| are at most
+// 1 + 2^-50, and two roundings), which the common bound exceeds; it costs
+// nine bounds less, and only entries far smaller than the terms (or 0)
+// need their own.
 static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
                                     Matrix3D Matrix) {
   const __m128d a01 = _mm_set_pd(y, x);
@@ -106,52 +139,32 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDo
   const __m128d uu2 = _mm_mul_pd(_mm_mul_pd(a2, a01), is),
                 uu22 = _mm_mul_sd(_mm_mul_sd(a2, a2), is);
   const __m128d u01 = _mm_mul_pd(a01, _mm_unpacklo_pd(inverse, inverse));
-  const __m128d u2 = _mm_mul_sd(a2, inverse);
+  const __m128d u10 = _mm_shuffle_pd(u01, u01, 1), u2 = _mm_mul_sd(a2, inverse);
   const __m128d s = _mm_set1_pd(t.s), c = _mm_set1_pd(t.c), v = _mm_set1_pd(t.v);
   const __m128d sign = _mm_set1_pd(-0.0), low = _mm_set_pd(-0.0, 0.0);
+  // R01 = p - q2, R10 = p + q2 with p = v u0 u1, q2 = s u2, and so on.
+  const __m128d q2 = _mm_mul_sd(s, u2), q10 = _mm_mul_pd(s, u10);  // (s u1, s u0)
+  const __m128d uu01 = _mm_shuffle_pd(uu0, uu1, 3);                // (u0 u1, u1 u1)
+  const __m128d value[5] = {_mm_add_pd(_mm_mul_pd(v, uu0), _mm_move_sd(_mm_unpacklo_pd(q2, q2), c)),
+                            _mm_add_pd(_mm_mul_pd(v, uu01), _mm_move_sd(c, _mm_xor_pd(q2, sign))),
+                            _mm_add_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)),
+                            _mm_sub_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)),
+                            _mm_add_sd(c, _mm_mul_sd(v, uu22))};
   const double w = 0x1p-43 * std::fabs(t.v) + 2 * t.vSlack;
   const double cBound = 0x1p-43 * std::fabs(t.c), sBound = 0x1p-43 * std::fabs(t.s);
+  const __m128d common = _mm_set1_pd(((w + cBound) + sBound) * 0x1.0000000001p0);
+  const __m128d all[5] = {common, common, common, common, common};
+  if (m3dAxisAngleRoundPairs(value, all, Matrix)) return true;
   const __m128d wide = _mm_set1_pd(w);
-  // R01 = p - q2, R10 = p + q2 with p = v u0 u1, q2 = s u2, and so on.
-  const __m128d q2 = _mm_mul_sd(s, u2);
-  const __m128d q10 = _mm_mul_pd(s, _mm_shuffle_pd(u01, u01, 1));  // (s u1, s u0)
   const __m128d s2 = _mm_mul_sd(_mm_set_sd(sBound), _mm_andnot_pd(sign, u2));
-  const __m128d value[5] = {
-      _mm_add_pd(_mm_mul_pd(v, uu0), _mm_move_sd(_mm_unpacklo_pd(q2, q2), c)),
-      _mm_add_pd(_mm_mul_pd(v, _mm_shuffle_pd(uu0, uu1, 3)), _mm_move_sd(c, _mm_xor_pd(q2, sign))),
-      _mm_add_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)),
-      _mm_sub_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)), _mm_add_sd(c, _mm_mul_sd(v, uu22))};
-  const __m128d offBound =
-      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu2)),
-                 _mm_mul_pd(_mm_set1_pd(sBound), _mm_andnot_pd(sign, _mm_shuffle_pd(u01, u01, 1))));
+  const __m128d offBound = _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu2)),
+                                      _mm_mul_pd(_mm_set1_pd(sBound), _mm_andnot_pd(sign, u10)));
   const __m128d bound[5] = {
       _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu0)),
                  _mm_move_sd(_mm_unpacklo_pd(s2, s2), _mm_set_sd(cBound))),
-      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, _mm_shuffle_pd(uu0, uu1, 3))),
-                 _mm_move_sd(_mm_set1_pd(cBound), s2)),
+      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu01)), _mm_move_sd(_mm_set1_pd(cBound), s2)),
       offBound, offBound, _mm_add_sd(_mm_set_sd(cBound), _mm_mul_sd(wide, uu22))};
-  __m128 lo[5], hi[5];
-  for (int k = 0; k < 5; k++) {
-    lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound[k]));
-    hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound[k]));
-  }
-  // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8; + 0 makes -0 +0.
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 first = _mm_add_ps(_mm_movelh_ps(lo[0], lo[1]), zero);
-  const __m128 second = _mm_add_ps(_mm_movelh_ps(lo[2], lo[3]), zero);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), first);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), first);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), second);
-  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(second, second));
-  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(second, second, 3));
-  _mm_store_ss(&Matrix[2][2], _mm_add_ss(lo[4], zero));
-  const __m128i same01 = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movelh_ps(lo[0], lo[1])),
-                                         _mm_castps_si128(_mm_movelh_ps(hi[0], hi[1])));
-  const __m128i same23 = _mm_cmpeq_epi32(_mm_castps_si128(_mm_movelh_ps(lo[2], lo[3])),
-                                         _mm_castps_si128(_mm_movelh_ps(hi[2], hi[3])));
-  const __m128i same4 = _mm_cmpeq_epi32(_mm_castps_si128(lo[4]), _mm_castps_si128(hi[4]));
-  const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same01, same23)));
-  return mask == 15 && (_mm_movemask_ps(_mm_castsi128_ps(same4)) & 1);
+  return m3dAxisAngleRoundPairs(value, bound, Matrix);
 }
 #else
 static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
