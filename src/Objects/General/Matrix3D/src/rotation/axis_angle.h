@@ -1,9 +1,9 @@
 /*
  * rotation/axis_angle.h - the block of a rotation about an axis, each entry
  * the float nearest R = c I + s [u]x + (1 - c) u u^T for the exact unit axis
- * u = a/|a| and the exact sine and cosine. A fast path in double with an
- * error bound for each entry decides nearly all; the wide fixed-point path
- * (trig/wide.h) the rest.
+ * u = a/|a| and the exact sine and cosine. A fast path in double with one
+ * error bound for all nine entries decides nearly all; each entry's own
+ * bound, and the wide fixed-point path (trig/wide.h), the rest.
  */
 #ifndef MATRIX3D_ROTATION_AXIS_ANGLE_H
 #define MATRIX3D_ROTATION_AXIS_ANGLE_H
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "Matrix3D.h"
 #include "fp/arch.h"
 #include "fp/exact.h"
 #include "trig/double_double.h"
@@ -67,36 +68,59 @@ static inline void m3dAxisAngleDouble(const double u[3], const double uu[9],
   }
 }
 
-// The block into Matrix (R(i, j) at Matrix[j][i]) as the floats of
-// value - bound (-0 made +0, as a result should be); whether every one is
-// the float of value + bound too, to the bit (false may mean only that an
-// entry straddles 0, which the slow path tells apart).
-static inline bool m3dAxisAngleStore(const double value[9], const double bound[9],
-                                     Matrix3D Matrix) {
-  uint32_t differ = 0;
-  for (int j = 0; j < 3; j++)
-    for (int i = 0; i < 3; i++) {
-      const int n = 3 * j + i;
-      const float lo = static_cast<float>(value[n] - bound[n]);
-      const float hi = static_cast<float>(value[n] + bound[n]);
-      differ |= m3dFloatBits(lo) ^ m3dFloatBits(hi);
-      Matrix[j][i] = lo + 0.0f;
-    }
-  return differ == 0;
+/*
+ * The fast path's test: one bound for all nine entries, from the sine and
+ * cosine alone, so that the nine of m3dAxisAngleDouble need not be made.
+ * Each of those is at most (w + cBound + sBound)(1 + 2^-49) (|u_i u_j| and
+ * |u_k| are at most 1 + 2^-50 in double, and two roundings), which this one
+ * exceeds; the rounding of value +- bound then grows by at most 2^-53 of
+ * the excess, which the excess covers. It fails where an entry is far smaller than its terms, or 0:
+ * about 2 calls in 10^4 for random axes and angles, which the slow path
+ * takes, with each entry's own bound first.
+ */
+static inline double m3dAxisAngleCommonBound(const M3dSinCosDouble& t) {
+  const double w = 0x1p-43 * std::fabs(t.v) + 2 * t.vSlack;
+  return ((w + 0x1p-43 * std::fabs(t.c)) + 0x1p-43 * std::fabs(t.s)) * 0x1.0000000001p0;
 }
 
 #if M3D_PATH_SSE
-// SSE2, in pairs of entries (storage order): (R00, R10), (R01, R11),
-// (R02, R12), (R20, R21), and R22 alone, so that each pair's floats store
-// as one half of a row. Whether every pair rounds value - bound and
-// value + bound to the same floats, to the bit; Matrix gets those of
-// value - bound, + 0 making -0 +0.
-static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d bound[5],
-                                          Matrix3D Matrix) {
+// SSE2: the values of m3dUnitAxisDouble and m3dAxisAngleDouble, to the bit,
+// in pairs of entries (storage order): (R00, R10), (R01, R11), (R02, R12),
+// (R20, R21), and R22 alone, so that each pair's floats store as one half
+// of a row. Stores the floats of value - bound (+ 0 making -0 +0); whether
+// value + bound gives the same bits for all nine.
+static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
+                                    Matrix3D Matrix) {
+  const __m128d a01 = _mm_set_pd(y, x);
+  const __m128d a0 = _mm_unpacklo_pd(a01, a01), a1 = _mm_unpackhi_pd(a01, a01);
+  const __m128d a2 = _mm_set1_pd(z);
+  const __m128d squared =
+      _mm_add_sd(_mm_add_sd(_mm_mul_sd(a0, a0), _mm_mul_sd(a1, a1)), _mm_mul_sd(a2, a2));
+  const __m128d inverseSquared = _mm_div_sd(_mm_set_sd(1.0), squared);
+  const __m128d inverse = _mm_mul_sd(_mm_sqrt_sd(squared, squared), inverseSquared);
+  const __m128d is = _mm_unpacklo_pd(inverseSquared, inverseSquared);
+  // (u0 u0, u0 u1), (u0 u1, u1 u1), (u2 u0, u2 u1), u2 u2
+  const __m128d uu0 = _mm_mul_pd(_mm_mul_pd(a0, a01), is);
+  const __m128d uu1 = _mm_mul_pd(_mm_mul_pd(_mm_unpackhi_pd(a01, a01), a01), is);
+  const __m128d uu01 = _mm_shuffle_pd(uu0, uu1, 3);
+  const __m128d uu2 = _mm_mul_pd(_mm_mul_pd(a2, a01), is),
+                uu22 = _mm_mul_sd(_mm_mul_sd(a2, a2), is);
+  const __m128d u01 = _mm_mul_pd(a01, _mm_unpacklo_pd(inverse, inverse));
+  const __m128d u10 = _mm_shuffle_pd(u01, u01, 1), u2 = _mm_mul_sd(a2, inverse);
+  const __m128d s = _mm_set1_pd(t.s), c = _mm_set1_pd(t.c), v = _mm_set1_pd(t.v);
+  const __m128d sign = _mm_set_sd(-0.0), high = _mm_set_pd(-0.0, 0.0);
+  // R01 = p - q2, R10 = p + q2 with p = v u0 u1, q2 = s u2, and so on.
+  const __m128d q2 = _mm_mul_sd(s, u2), q10 = _mm_xor_pd(_mm_mul_pd(s, u10), high);
+  const __m128d value[5] = {_mm_add_pd(_mm_mul_pd(v, uu0), _mm_move_sd(_mm_unpacklo_pd(q2, q2), c)),
+                            _mm_add_pd(_mm_mul_pd(v, uu01), _mm_move_sd(c, _mm_xor_pd(q2, sign))),
+                            _mm_add_pd(_mm_mul_pd(v, uu2), q10),
+                            _mm_sub_pd(_mm_mul_pd(v, uu2), q10),
+                            _mm_add_sd(c, _mm_mul_sd(v, uu22))};
+  const __m128d bound = _mm_set1_pd(m3dAxisAngleCommonBound(t));
   __m128 lo[5], hi[5];
   for (int k = 0; k < 5; k++) {
-    lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound[k]));
-    hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound[k]));
+    lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound));
+    hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound));
   }
   // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8.
   const __m128 zero = _mm_setzero_ps();
@@ -113,73 +137,35 @@ static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d 
   const __m128i same23 =
       _mm_cmpeq_epi32(_mm_castps_si128(lo23), _mm_castps_si128(_mm_movelh_ps(hi[2], hi[3])));
   const __m128i same4 = _mm_cmpeq_epi32(_mm_castps_si128(lo[4]), _mm_castps_si128(hi[4]));
-  const int mask = _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same01, same23)));
-  return mask == 15 && (_mm_movemask_ps(_mm_castsi128_ps(same4)) & 1);
-}
-
-// The same values as m3dUnitAxisDouble and m3dAxisAngleDouble, to the bit,
-// first against one bound for all nine: each bound there is at most
-// (w + cBound + sBound)(1 + 2^-49) (|u_i u_j| and |u_k| are at most
-// 1 + 2^-50, and two roundings), which the common bound exceeds; it costs
-// nine bounds less, and only entries far smaller than the terms (or 0)
-// need their own.
-static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
-                                    Matrix3D Matrix) {
-  const __m128d a01 = _mm_set_pd(y, x);
-  const __m128d a0 = _mm_unpacklo_pd(a01, a01), a1 = _mm_unpackhi_pd(a01, a01);
-  const __m128d a2 = _mm_set1_pd(z);
-  const __m128d squared =
-      _mm_add_sd(_mm_add_sd(_mm_mul_sd(a0, a0), _mm_mul_sd(a1, a1)), _mm_mul_sd(a2, a2));
-  const __m128d inverseSquared = _mm_div_sd(_mm_set_sd(1.0), squared);
-  const __m128d inverse = _mm_mul_sd(_mm_sqrt_sd(squared, squared), inverseSquared);
-  const __m128d is = _mm_unpacklo_pd(inverseSquared, inverseSquared);
-  // (u0 u0, u0 u1), (u1 u0, u1 u1), (u2 u0, u2 u1), u2 u2
-  const __m128d uu0 = _mm_mul_pd(_mm_mul_pd(a0, a01), is),
-                uu1 = _mm_mul_pd(_mm_mul_pd(a1, a01), is);
-  const __m128d uu2 = _mm_mul_pd(_mm_mul_pd(a2, a01), is),
-                uu22 = _mm_mul_sd(_mm_mul_sd(a2, a2), is);
-  const __m128d u01 = _mm_mul_pd(a01, _mm_unpacklo_pd(inverse, inverse));
-  const __m128d u10 = _mm_shuffle_pd(u01, u01, 1), u2 = _mm_mul_sd(a2, inverse);
-  const __m128d s = _mm_set1_pd(t.s), c = _mm_set1_pd(t.c), v = _mm_set1_pd(t.v);
-  const __m128d sign = _mm_set1_pd(-0.0), low = _mm_set_pd(-0.0, 0.0);
-  // R01 = p - q2, R10 = p + q2 with p = v u0 u1, q2 = s u2, and so on.
-  const __m128d q2 = _mm_mul_sd(s, u2), q10 = _mm_mul_pd(s, u10);  // (s u1, s u0)
-  const __m128d uu01 = _mm_shuffle_pd(uu0, uu1, 3);                // (u0 u1, u1 u1)
-  const __m128d value[5] = {_mm_add_pd(_mm_mul_pd(v, uu0), _mm_move_sd(_mm_unpacklo_pd(q2, q2), c)),
-                            _mm_add_pd(_mm_mul_pd(v, uu01), _mm_move_sd(c, _mm_xor_pd(q2, sign))),
-                            _mm_add_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)),
-                            _mm_sub_pd(_mm_mul_pd(v, uu2), _mm_xor_pd(q10, low)),
-                            _mm_add_sd(c, _mm_mul_sd(v, uu22))};
-  const double w = 0x1p-43 * std::fabs(t.v) + 2 * t.vSlack;
-  const double cBound = 0x1p-43 * std::fabs(t.c), sBound = 0x1p-43 * std::fabs(t.s);
-  const __m128d common = _mm_set1_pd(((w + cBound) + sBound) * 0x1.0000000001p0);
-  const __m128d all[5] = {common, common, common, common, common};
-  if (m3dAxisAngleRoundPairs(value, all, Matrix)) return true;
-  const __m128d wide = _mm_set1_pd(w);
-  const __m128d s2 = _mm_mul_sd(_mm_set_sd(sBound), _mm_andnot_pd(sign, u2));
-  const __m128d offBound = _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu2)),
-                                      _mm_mul_pd(_mm_set1_pd(sBound), _mm_andnot_pd(sign, u10)));
-  const __m128d bound[5] = {
-      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu0)),
-                 _mm_move_sd(_mm_unpacklo_pd(s2, s2), _mm_set_sd(cBound))),
-      _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, uu01)), _mm_move_sd(_mm_set1_pd(cBound), s2)),
-      offBound, offBound, _mm_add_sd(_mm_set_sd(cBound), _mm_mul_sd(wide, uu22))};
-  return m3dAxisAngleRoundPairs(value, bound, Matrix);
+  // Lanes 0 to 3 of the pairs and lane 0 of R22's.
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same01, same23))) == 15 &&
+         (_mm_movemask_ps(_mm_castsi128_ps(same4)) & 1) != 0;
 }
 #else
 static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
                                     Matrix3D Matrix) {
   double u[3], uu[9], value[9], bound[9];
   m3dUnitAxisDouble(x, y, z, u, uu);
-  m3dAxisAngleDouble(u, uu, t, value, bound);
-  return m3dAxisAngleStore(value, bound, Matrix);
+  m3dAxisAngleDouble(u, uu, t, value, bound);  // the bounds unused, left to the optimiser
+  const double common = m3dAxisAngleCommonBound(t);
+  uint32_t differ = 0;
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) {
+      const int n = 3 * j + i;
+      const float lo = static_cast<float>(value[n] - common);
+      const float hi = static_cast<float>(value[n] + common);
+      differ |= m3dFloatBits(lo) ^ m3dFloatBits(hi);
+      Matrix[j][i] = lo + 0.0f;
+    }
+  return differ == 0;
 }
 #endif
 
 /*
- * The entries of Matrix (as above) that the bound leaves in doubt, again
- * from the wide path: angle in degrees or radians, finite, and the axis
- * finite and non-zero.
+ * The block into Matrix (as above) where the common bound leaves an entry
+ * in doubt: each entry from its own bound, or from the wide path
+ * (trig/wide.h) where that too leaves it in doubt. Angle in degrees or
+ * radians, finite, and the axis finite and non-zero.
  */
 void m3dAxisAngleSlow(float x, float y, float z, float angle, bool degrees, Matrix3D Matrix);
 

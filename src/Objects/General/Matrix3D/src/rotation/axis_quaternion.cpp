@@ -1,5 +1,6 @@
 // Rotations about an axis, and the quaternion (w first) of a block
 // (rotation/quaternion_set.cpp makes a block of a quaternion).
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -26,8 +27,8 @@ M3D_OUT_OF_LINE int nanBlock(Matrix3D Matrix, long mode) {
 // (rotation/axis_angle.h), stored in Matrix; or the refusal of an axis that
 // is zero or not finite, Matrix untouched. An inf or NaN angle gives NaNs.
 template <bool degrees>
-inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, long mode,
-                       const char* function, m3dRefusal refusal) {
+M3D_OUT_OF_LINE int rotationSetAny(Matrix3D Matrix, float ax, float ay, float az, float angle,
+                                   long mode, const char* function, m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   const double x = ax, y = ay, z = az;
   const double squared = (x * x + y * y) + z * z;  // exact products, no overflow in double
@@ -43,6 +44,34 @@ inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angl
     Matrix[3][3] = 1.0f;
   }
   return 0;
+}
+
+M3D_OUT_OF_LINE int axisAngleSlow(float ax, float ay, float az, float angle, bool degrees,
+                                  Matrix3D Matrix) {
+  m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
+  return 0;
+}
+
+// The same for a usable axis and an angle of the inline reduction, in the
+// caller's rounding to nearest: a leaf but for the rare slow path, called
+// last. Anything else goes to the general form above.
+template <bool degrees>
+inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, long mode,
+                       const char* function, m3dRefusal refusal) {
+  const double x = ax, y = ay, z = az;
+  const double squared = (x * x + y * y) + z * z;
+  const bool large = degrees ? m3dSinCosDegreesIsLarge(angle) : m3dSinCosRadiansIsLarge(angle);
+  if (!m3dRoundsToNearest() || large || !(squared > 0) || !(squared <= DBL_MAX)) {
+    return rotationSetAny<degrees>(Matrix, ax, ay, az, angle, mode, function, refusal);
+  }
+  if (mode == 1) {
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
+  const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
+  return m3dAxisAngleFast(ax, ay, az, t, Matrix)
+             ? 0
+             : axisAngleSlow(ax, ay, az, angle, degrees, Matrix);
 }
 
 int rotationSetDegrees(Matrix3D Matrix, float ax, float ay, float az, float degrees, long mode,
@@ -73,7 +102,10 @@ M3D_OUT_OF_LINE void m3dAxisAngleSlow(float x, float y, float z, float angle, bo
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) {
       const int n = 3 * j + i;
-      if (static_cast<float>(value[n] - bound[n]) == static_cast<float>(value[n] + bound[n])) {
+      // -0 and +0 alike: the entry is then 0, stored +0.
+      const float lo = static_cast<float>(value[n] - bound[n]);
+      if (lo == static_cast<float>(value[n] + bound[n])) {
+        Matrix[j][i] = lo + 0.0f;
         continue;
       }
       if (!wide) {

@@ -53,21 +53,26 @@ inline M3dSinCosDouble m3dSinCosDegreesReduced(double x) {
   return m3dSinCosTurn(static_cast<uint32_t>(m3dDoubleBits(t)), (x - n * 0.703125) * kM3dPi180.hi);
 }
 
-// |x| >= 2^23 degrees, |x| >= 2^7 radians, inf or NaN.
+// |x| >= 2^23 degrees, |x| >= 2^7 radians, inf or NaN: the angles that
+// the functions below reduce out of line.
+inline bool m3dSinCosDegreesIsLarge(float degrees) {
+  return ((m3dFloatBits(degrees) >> 23) & 0xff) >= 150;
+}
+inline bool m3dSinCosRadiansIsLarge(float radians) {
+  return ((m3dFloatBits(radians) >> 23) & 0xff) >= 127 + 7;
+}
 M3dSinCosDouble m3dSinCosDegreesDoubleLarge(float degrees);
 M3dSinCosDouble m3dSinCosRadiansDoubleLarge(float radians);
 
 inline M3dSinCosDouble m3dSinCosDegreesDouble(float degrees) {
-  if (((m3dFloatBits(degrees) >> 23) & 0xff) >= 150) return m3dSinCosDegreesDoubleLarge(degrees);
+  if (m3dSinCosDegreesIsLarge(degrees)) return m3dSinCosDegreesDoubleLarge(degrees);
   return m3dSinCosDegreesReduced(degrees);
 }
 
 // |x| < 2^7: r to about 2^-85, within 2^-53 of it where sin or cos is near
 // 0, since such a float is more than 2^-27 from every multiple of pi/2 but 0.
 inline M3dSinCosDouble m3dSinCosRadiansDouble(float radians) {
-  if (((m3dFloatBits(radians) >> 23) & 0xff) >= 127 + 7) {
-    return m3dSinCosRadiansDoubleLarge(radians);
-  }
+  if (m3dSinCosRadiansIsLarge(radians)) return m3dSinCosRadiansDoubleLarge(radians);
   const double x = radians;
   const double t = x * kM3dFast256OverPi + kM3dFastShift;
   const double n = t - kM3dFastShift;
