@@ -88,14 +88,13 @@ static inline double m3dAxisAngleCommonBound(const M3dSinCosDouble& t) {
 // in pairs of entries (storage order): (R00, R10), (R01, R11), (R02, R12),
 // (R20, R21), and R22 alone, so that each pair's floats store as one half
 // of a row. Stores the floats of value - bound (+ 0 making -0 +0); whether
-// value + bound gives the same bits for all nine.
-static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
-                                    Matrix3D Matrix) {
+// value + bound gives the same bits for all nine. squaredNorm is
+// (x x + y y) + z z in double, as the caller's check of the axis made it.
+static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNorm,
+                                    const M3dSinCosDouble& t, Matrix3D Matrix) {
   const __m128d a01 = _mm_set_pd(y, x);
-  const __m128d a0 = _mm_unpacklo_pd(a01, a01), a1 = _mm_unpackhi_pd(a01, a01);
-  const __m128d a2 = _mm_set1_pd(z);
-  const __m128d squared =
-      _mm_add_sd(_mm_add_sd(_mm_mul_sd(a0, a0), _mm_mul_sd(a1, a1)), _mm_mul_sd(a2, a2));
+  const __m128d a0 = _mm_unpacklo_pd(a01, a01), a2 = _mm_set1_pd(z);
+  const __m128d squared = _mm_set_sd(squaredNorm);
   const __m128d inverseSquared = _mm_div_sd(_mm_set_sd(1.0), squared);
   const __m128d inverse = _mm_mul_sd(_mm_sqrt_sd(squared, squared), inverseSquared);
   const __m128d is = _mm_unpacklo_pd(inverseSquared, inverseSquared);
@@ -142,8 +141,8 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDo
          (_mm_movemask_ps(_mm_castsi128_ps(same4)) & 1) != 0;
 }
 #else
-static inline bool m3dAxisAngleFast(float x, float y, float z, const M3dSinCosDouble& t,
-                                    Matrix3D Matrix) {
+static inline bool m3dAxisAngleFast(float x, float y, float z, double /* squared */,
+                                    const M3dSinCosDouble& t, Matrix3D Matrix) {
   double u[3], uu[9], value[9], bound[9];
   m3dUnitAxisDouble(x, y, z, u, uu);
   m3dAxisAngleDouble(u, uu, t, value, bound);  // the bounds unused, left to the optimiser

@@ -37,7 +37,7 @@ M3D_OUT_OF_LINE int rotationSetAny(Matrix3D Matrix, float ax, float ay, float az
   }
   if (!std::isfinite(angle)) return nanBlock(Matrix, mode);
   const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
-  if (!m3dAxisAngleFast(ax, ay, az, t, Matrix))
+  if (!m3dAxisAngleFast(ax, ay, az, squared, t, Matrix))
     m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
   if (mode == 1) {  // the rest of the identity
     for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
@@ -69,7 +69,7 @@ inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angl
     Matrix[3][3] = 1.0f;
   }
   const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
-  return m3dAxisAngleFast(ax, ay, az, t, Matrix)
+  return m3dAxisAngleFast(ax, ay, az, squared, t, Matrix)
              ? 0
              : axisAngleSlow(ax, ay, az, angle, degrees, Matrix);
 }
