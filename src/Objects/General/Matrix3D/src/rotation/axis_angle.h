@@ -69,19 +69,19 @@ static inline void m3dAxisAngleDouble(const double u[3], const double uu[9],
 }
 
 /*
- * The fast path's test: one bound for all nine entries, from the sine and
- * cosine alone, so that the nine of m3dAxisAngleDouble need not be made.
- * Each of those is at most (w + cBound + sBound)(1 + 2^-49) (|u_i u_j| and
- * |u_k| are at most 1 + 2^-50 in double, and two roundings), which this one
- * exceeds; the rounding of value +- bound then grows by at most 2^-53 of
- * the excess, which the excess covers. It fails where an entry is far smaller than its terms, or 0:
- * about 2 calls in 10^4 for random axes and angles, which the slow path
- * takes, with each entry's own bound first.
+ * The fast path's test: one bound for all nine entries, a constant, so that
+ * the nine of m3dAxisAngleDouble need not be made and the test need not
+ * wait for the sine and cosine. Each of those is at most
+ * (w + cBound + sBound)(1 + 2^-49) (|u_i u_j| and |u_k| are at most
+ * 1 + 2^-50 in double, and two roundings): with |v| + |c| + |s| at most
+ * 1 + sqrt(5) (v = 1 - c) and their errors, and vSlack at most 2^-51, below
+ * 3.25 * 2^-43, which this one exceeds; the rounding of value +- bound then
+ * grows by at most 2^-53 of the excess, which the excess covers. It fails
+ * where an entry is far smaller than its terms, or 0: about 5 calls in 10^4
+ * for random axes and angles, which the slow path takes, with each entry's
+ * own bound first.
  */
-static inline double m3dAxisAngleCommonBound(const M3dSinCosDouble& t) {
-  const double w = 0x1p-43 * std::fabs(t.v) + 2 * t.vSlack;
-  return ((w + 0x1p-43 * std::fabs(t.c)) + 0x1p-43 * std::fabs(t.s)) * 0x1.0000000001p0;
-}
+constexpr double kM3dAxisAngleBound = 0x1p-41;
 
 #if M3D_PATH_SSE
 // SSE2: the values of m3dUnitAxisDouble and m3dAxisAngleDouble, to the bit,
@@ -115,7 +115,7 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNor
                             _mm_add_pd(_mm_mul_pd(v, uu2), q10),
                             _mm_sub_pd(_mm_mul_pd(v, uu2), q10),
                             _mm_add_sd(c, _mm_mul_sd(v, uu22))};
-  const __m128d bound = _mm_set1_pd(m3dAxisAngleCommonBound(t));
+  const __m128d bound = _mm_set1_pd(kM3dAxisAngleBound);
   __m128 lo[5], hi[5];
   for (int k = 0; k < 5; k++) {
     lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound));
@@ -146,13 +146,12 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, double /* squared
   double u[3], uu[9], value[9], bound[9];
   m3dUnitAxisDouble(x, y, z, u, uu);
   m3dAxisAngleDouble(u, uu, t, value, bound);  // the bounds unused, left to the optimiser
-  const double common = m3dAxisAngleCommonBound(t);
   uint32_t differ = 0;
   for (int j = 0; j < 3; j++)
     for (int i = 0; i < 3; i++) {
       const int n = 3 * j + i;
-      const float lo = static_cast<float>(value[n] - common);
-      const float hi = static_cast<float>(value[n] + common);
+      const float lo = static_cast<float>(value[n] - kM3dAxisAngleBound);
+      const float hi = static_cast<float>(value[n] + kM3dAxisAngleBound);
       differ |= m3dFloatBits(lo) ^ m3dFloatBits(hi);
       Matrix[j][i] = lo + 0.0f;
     }
