@@ -135,10 +135,11 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNor
       _mm_cmpeq_epi32(_mm_castps_si128(lo01), _mm_castps_si128(_mm_movelh_ps(hi[0], hi[1])));
   const __m128i same23 =
       _mm_cmpeq_epi32(_mm_castps_si128(lo23), _mm_castps_si128(_mm_movelh_ps(hi[2], hi[3])));
-  const __m128i same4 = _mm_cmpeq_epi32(_mm_castps_si128(lo[4]), _mm_castps_si128(hi[4]));
-  // Lanes 0 to 3 of the pairs and lane 0 of R22's.
-  return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(same01, same23))) == 15 &&
-         (_mm_movemask_ps(_mm_castsi128_ps(same4)) & 1) != 0;
+  // R22's lane 0 into every lane, so that one mask holds all nine.
+  const __m128i same4 =
+      _mm_shuffle_epi32(_mm_cmpeq_epi32(_mm_castps_si128(lo[4]), _mm_castps_si128(hi[4])), 0);
+  return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(_mm_and_si128(same01, same23), same4))) ==
+         15;
 }
 #else
 static inline bool m3dAxisAngleFast(float x, float y, float z, double /* squared */,
