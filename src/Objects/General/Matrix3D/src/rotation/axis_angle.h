@@ -87,9 +87,10 @@ constexpr double kM3dAxisAngleBound = 0x1p-41;
 // SSE2: the values of m3dUnitAxisDouble and m3dAxisAngleDouble, to the bit,
 // in pairs of entries (storage order): (R00, R10), (R01, R11), (R02, R12),
 // (R20, R21), and R22 alone, so that each pair's floats store as one half
-// of a row. Stores the floats of value - bound (+ 0 making -0 +0); whether
-// value + bound gives the same bits for all nine. squaredNorm is
-// (x x + y y) + z z in double, as the caller's check of the axis made it.
+// of a row. Stores the floats of value - bound; whether value + bound gives
+// the same bits for all nine (if not, the slow path stores the block
+// anew). squaredNorm is (x x + y y) + z z in double, as the caller's check
+// of the axis made it.
 static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNorm,
                                     const M3dSinCosDouble& t, Matrix3D Matrix) {
   const __m128d a01 = _mm_set_pd(y, x);
@@ -105,32 +106,35 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNor
   const __m128d uu2 = _mm_mul_pd(_mm_mul_pd(a2, a01), is),
                 uu22 = _mm_mul_sd(_mm_mul_sd(a2, a2), is);
   const __m128d u01 = _mm_mul_pd(a01, _mm_unpacklo_pd(inverse, inverse));
-  const __m128d u10 = _mm_shuffle_pd(u01, u01, 1), u2 = _mm_mul_sd(a2, inverse);
-  const __m128d s = _mm_set1_pd(t.s), c = _mm_set1_pd(t.c), v = _mm_set1_pd(t.v);
-  const __m128d sign = _mm_set_sd(-0.0), high = _mm_set_pd(-0.0, 0.0);
-  // R01 = p - q2, R10 = p + q2 with p = v u0 u1, q2 = s u2, and so on.
-  const __m128d q2 = _mm_mul_sd(s, u2), q10 = _mm_xor_pd(_mm_mul_pd(s, u10), high);
-  const __m128d value[5] = {_mm_add_pd(_mm_mul_pd(v, uu0), _mm_move_sd(_mm_unpacklo_pd(q2, q2), c)),
-                            _mm_add_pd(_mm_mul_pd(v, uu01), _mm_move_sd(c, _mm_xor_pd(q2, sign))),
-                            _mm_add_pd(_mm_mul_pd(v, uu2), q10),
-                            _mm_sub_pd(_mm_mul_pd(v, uu2), q10),
-                            _mm_add_sd(c, _mm_mul_sd(v, uu22))};
+  const __m128d u2 = _mm_mul_sd(a2, inverse), one = _mm_set_sd(1.0);
+  // R01 = p - s u2, R10 = p + s u2 with p = v u0 u1, and so on; the signs
+  // and the 1 that picks c (exact) go on the axis, off the sine and cosine's
+  // chain.
+  const __m128d forCS = _mm_unpacklo_pd(one, u2);                                       // (1, u2)
+  const __m128d forSC = _mm_unpacklo_pd(_mm_xor_pd(u2, _mm_set_sd(-0.0)), one);         // (-u2, 1)
+  const __m128d forS = _mm_xor_pd(_mm_shuffle_pd(u01, u01, 1), _mm_set_pd(-0.0, 0.0));  // (u1, -u0)
+  const __m128d cs = _mm_set_pd(t.s, t.c), sc = _mm_shuffle_pd(cs, cs, 1);
+  const __m128d v = _mm_set1_pd(t.v), q = _mm_mul_pd(_mm_unpackhi_pd(cs, cs), forS);
+  const __m128d value[5] = {_mm_add_pd(_mm_mul_pd(v, uu0), _mm_mul_pd(cs, forCS)),
+                            _mm_add_pd(_mm_mul_pd(v, uu01), _mm_mul_pd(sc, forSC)),
+                            _mm_add_pd(_mm_mul_pd(v, uu2), q), _mm_sub_pd(_mm_mul_pd(v, uu2), q),
+                            _mm_add_sd(cs, _mm_mul_sd(v, uu22))};
   const __m128d bound = _mm_set1_pd(kM3dAxisAngleBound);
   __m128 lo[5], hi[5];
   for (int k = 0; k < 5; k++) {
     lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound));
     hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound));
   }
-  // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8.
-  const __m128 zero = _mm_setzero_ps();
+  // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8. No -0 where the test passes:
+  // value - bound and value + bound are on one side of 0, more than 2^-150
+  // from it.
   const __m128 lo01 = _mm_movelh_ps(lo[0], lo[1]), lo23 = _mm_movelh_ps(lo[2], lo[3]);
-  const __m128 first = _mm_add_ps(lo01, zero), second = _mm_add_ps(lo23, zero);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), first);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), first);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), second);
-  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(second, second));
-  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(second, second, 3));
-  _mm_store_ss(&Matrix[2][2], _mm_add_ss(lo[4], zero));
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), lo01);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), lo01);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), lo23);
+  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(lo23, lo23));
+  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(lo23, lo23, 3));
+  _mm_store_ss(&Matrix[2][2], lo[4]);
   const __m128i same01 =
       _mm_cmpeq_epi32(_mm_castps_si128(lo01), _mm_castps_si128(_mm_movelh_ps(hi[0], hi[1])));
   const __m128i same23 =
@@ -154,7 +158,7 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, double /* squared
       const float lo = static_cast<float>(value[n] - kM3dAxisAngleBound);
       const float hi = static_cast<float>(value[n] + kM3dAxisAngleBound);
       differ |= m3dFloatBits(lo) ^ m3dFloatBits(hi);
-      Matrix[j][i] = lo + 0.0f;
+      Matrix[j][i] = lo;  // not -0 where the test passes, as above
     }
   return differ == 0;
 }
