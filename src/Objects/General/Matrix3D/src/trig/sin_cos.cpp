@@ -312,6 +312,11 @@ M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float radians, double sd, double cd,
   finishSlowly(reduceSmall(radians), sd, cd, s, c);
 }
 
+#if M3D_PATH_SSE
+alignas(16) const int32_t kM3dSinCosBits[3][4] = {
+    {0x10000000 - 256, 0, 0x10000000 - 256, 0}, {0x1fffffff, 0, 0x1fffffff, 0}, {512, -1, 512, -1}};
+#endif
+
 extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
 #if defined(MATRIX3D_TRIG_FMA)
   if (m3dRunsFma()) return m3dSinCosDegreesFma(degrees, s, c);

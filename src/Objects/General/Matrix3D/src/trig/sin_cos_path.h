@@ -23,6 +23,12 @@
 #endif
 
 M3D_INTERNAL extern const double kM3dSinCosTurn[640][2];  // {sin, cos}(j*pi/256) rounded
+#if M3D_PATH_SSE
+// The rounding test's constants, lane by lane: the low 32 bits of the
+// midpoint less 256, the mask of 29 bits, the bound 512 (the high halves
+// pass whatever they hold).
+M3D_INTERNAL extern const int32_t kM3dSinCosBits[3][4];
+#endif
 
 // The slow paths (trig/sin_cos.cpp): the angles outside the ranges above,
 // another rounding mode, and the doubles too near a midpoint to round.
@@ -112,11 +118,16 @@ inline double second(Pair v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
 // Whether both lanes are more than 256 of their ulps from every point
 // halfway between two floats (m3dClearOfMidpoints, lane by lane): the low
 // 29 bits, less those of the midpoint minus 256, above 512.
-// (The high halves pass whatever they hold.)
+// (The high halves pass whatever they hold.) The constants are read from
+// trig/sin_cos.cpp, where this unit cannot see them: otherwise the
+// compiler builds them in registers, in more instructions than the test.
+inline __m128i constant(int i) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(kM3dSinCosBits[i]));
+}
 inline bool clear(Pair v) {
-  __m128i u = _mm_sub_epi32(_mm_castpd_si128(v), _mm_set1_epi32(0x10000000 - 256));
-  u = _mm_and_si128(u, _mm_set1_epi32(0x1fffffff));
-  const __m128i above = _mm_cmpgt_epi32(u, _mm_set_epi32(-1, 512, -1, 512));
+  __m128i u = _mm_sub_epi32(_mm_castpd_si128(v), constant(0));
+  u = _mm_and_si128(u, constant(1));
+  const __m128i above = _mm_cmpgt_epi32(u, constant(2));
   return _mm_movemask_ps(_mm_castsi128_ps(above)) == 15;
 }
 
@@ -160,8 +171,9 @@ inline Pair evaluate(unsigned j, double r) {
   const double r2 = r * r;
   const double sr = A::mulAdd(r * r2, A::mulAdd(r2, kS5, kS3), r);
   const double cm1 = r2 * A::mulAdd(r2, kC4, kC2);
-  const Pair sc = load(kM3dSinCosTurn[j]);
-  return A::mulAdd(load(kM3dSinCosTurn[j + 128]), broadcast(sr), A::mulAdd(sc, broadcast(cm1), sc));
+  const double* entry = kM3dSinCosTurn[j];
+  const Pair sc = load(entry);
+  return A::mulAdd(load(entry + 256), broadcast(sr), A::mulAdd(sc, broadcast(cm1), sc));
 }
 
 // Degrees, a = |x| exact in double with a < 2^23: a = n * 45/64 + rd exactly
