@@ -9,6 +9,8 @@
 // lies too near a point halfway between two floats to know its rounding,
 // the same sum is taken again in double-double (relative error below
 // 2^-100) and rounded from there.
+#include <atomic>
+
 #include "Matrix3D.h"
 #include "fp/default_env.h"
 #include "trig/double_double.h"
@@ -317,18 +319,61 @@ alignas(16) const int32_t kM3dSinCosBits[3][4] = {
     {0x10000000 - 256, 0, 0x10000000 - 256, 0}, {0x1fffffff, 0, 0x1fffffff, 0}, {512, -1, 512, -1}};
 #endif
 
-extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
-#if defined(MATRIX3D_TRIG_FMA)
-  if (m3dRunsFma()) return m3dSinCosDegreesFma(degrees, s, c);
-#endif
+namespace {
+
+void sinCosDegreesSeparate(float degrees, float* s, float* c) {
   sin_cos_path::degrees<Separate>(degrees, s, c);
+}
+void sinCosRadiansSeparate(float radians, float* s, float* c) {
+  sin_cos_path::radians<Separate>(radians, s, c);
+}
+
+#if defined(MATRIX3D_TRIG_FMA) && !M3D_ISA_FMA
+// The path for this processor, through a pointer that the first call sets:
+// a call then costs one indirect jump, where asking the processor model on
+// every call (as kernels/dispatch.h does) would add a load, a test and a
+// jump to a path of some forty instructions. Either path gives the same
+// floats, so a thread that still sees the first pointer loses nothing.
+using SinCosPath = void (*)(float, float*, float*);
+SinCosPath choose(SinCosPath fused, SinCosPath separate) {
+  __builtin_cpu_init();  // a call from a constructor may come before libgcc's
+  return __builtin_cpu_supports("fma") ? fused : separate;
+}
+void firstDegrees(float degrees, float* s, float* c);
+void firstRadians(float radians, float* s, float* c);
+std::atomic<SinCosPath> gDegrees{firstDegrees}, gRadians{firstRadians};
+void firstDegrees(float degrees, float* s, float* c) {
+  const SinCosPath path = choose(m3dSinCosDegreesFma, sinCosDegreesSeparate);
+  gDegrees.store(path, std::memory_order_relaxed);
+  path(degrees, s, c);
+}
+void firstRadians(float radians, float* s, float* c) {
+  const SinCosPath path = choose(m3dSinCosRadiansFma, sinCosRadiansSeparate);
+  gRadians.store(path, std::memory_order_relaxed);
+  path(radians, s, c);
+}
+#endif
+
+}  // namespace
+
+extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
+#if defined(MATRIX3D_TRIG_FMA) && M3D_ISA_FMA
+  m3dSinCosDegreesFma(degrees, s, c);
+#elif defined(MATRIX3D_TRIG_FMA)
+  gDegrees.load(std::memory_order_relaxed)(degrees, s, c);
+#else
+  sinCosDegreesSeparate(degrees, s, c);
+#endif
 }
 
 extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
-#if defined(MATRIX3D_TRIG_FMA)
-  if (m3dRunsFma()) return m3dSinCosRadiansFma(radians, s, c);
+#if defined(MATRIX3D_TRIG_FMA) && M3D_ISA_FMA
+  m3dSinCosRadiansFma(radians, s, c);
+#elif defined(MATRIX3D_TRIG_FMA)
+  gRadians.load(std::memory_order_relaxed)(radians, s, c);
+#else
+  sinCosRadiansSeparate(radians, s, c);
 #endif
-  sin_cos_path::radians<Separate>(radians, s, c);
 }
 
 void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(theta), s, c); }

@@ -40,17 +40,10 @@ M3D_INTERNAL void m3dSinCosRadiansRest(float radians, float* s, float* c);
 M3D_INTERNAL void m3dSinCosRadiansFinish(float radians, double sd, double cd, float* s, float* c);
 
 #if defined(MATRIX3D_TRIG_FMA)
-// trig/sin_cos_fma.cpp (-mfma), where the processor has FMA: asked per call
-// (a load and a test) unless the whole library is built for it.
+// trig/sin_cos_fma.cpp (-mfma), where the processor has FMA (chosen in
+// trig/sin_cos.cpp).
 M3D_INTERNAL void m3dSinCosDegreesFma(float degrees, float* s, float* c);
 M3D_INTERNAL void m3dSinCosRadiansFma(float radians, float* s, float* c);
-inline bool m3dRunsFma() {
-#if M3D_ISA_FMA
-  return true;
-#else
-  return __builtin_cpu_supports("fma");
-#endif
-}
 #endif
 
 namespace {
@@ -94,12 +87,21 @@ inline bool exponentIn(uint32_t bits, unsigned low, unsigned high) {
   return (bits << 1) - (low << 24) < ((high - low) << 24);
 }
 
-// Taylor coefficients; for |r| <= pi/512 (and a little) the next terms are
-// below 2^-53 of the result (r^7/7! and r^6/6! against r and 1).
-constexpr double kS3 = -0x1.5555555555555p-3, kS5 = 0x1.1111111111111p-7;
-constexpr double kC2 = -0.5, kC4 = 0x1.5555555555555p-5;
+// Taylor coefficients of sin(k u) and cos(k u) - 1 in u: k u, (k u)^3/3!,
+// (k u)^5/5!, (k u)^2/2!, (k u)^4/4!; for |k u| <= pi/512 (and a little)
+// the next terms are below 2^-53 of the result (against k u and 1). In
+// radians k = 1; in degrees k = pi/180, so that the exact remainder in
+// degrees is the polynomials' variable, with no rounded product before.
+struct InRadians {
+  static constexpr double k1 = 1.0, k3 = -0x1.5555555555555p-3, k5 = 0x1.1111111111111p-7;
+  static constexpr double k2 = -0.5, k4 = 0x1.5555555555555p-5;
+};
+struct InDegrees {
+  static constexpr double k1 = 0x1.1df46a2529d39p-6, k3 = -0x1.dbb820d942f78p-21,
+                          k5 = 0x1.dad94eae10d70p-37;
+  static constexpr double k2 = -0x1.3f6a1db141fbap-13, k4 = 0x1.09b116a83dc8ep-28;
+};
 
-constexpr double kPi180 = 0x1.1df46a2529d39p-6;  // pi/180 rounded
 constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
 // The reduction in radians for |x| < 2^7 (|n| < 2^14): pi/256 in two parts,
 // the first of 39 bits; r to about 2^-85, within 2^-53 of it where sin or
@@ -160,17 +162,17 @@ inline void store(Pair v, uint32_t sign, float* s, float* c) {
 }
 #endif
 
-// {sin, cos}(j*pi/256 + r) for j in [0, 512): with {S, C} entry j and
+// {sin, cos}(j*pi/256 + k u) for j in [0, 512): with {S, C} entry j and
 // {C, -S} entry j + 128, {S, C} + {S, C} (cos r - 1) + {C, -S} sin r. The
 // relative error of each lane is a few units of 2^-53 from the roundings
 // (fused or not, in any order) and below 2^-53 from the polynomials; the rounding test and the
 // slow paths take 2^-45, a wide margin.
-template <class Arithmetic>
-inline Pair evaluate(unsigned j, double r) {
+template <class Arithmetic, class Unit>
+inline Pair evaluate(unsigned j, double u) {
   using A = Arithmetic;
-  const double r2 = r * r;
-  const double sr = A::mulAdd(r * r2, A::mulAdd(r2, kS5, kS3), r);
-  const double cm1 = r2 * A::mulAdd(r2, kC4, kC2);
+  const double u2 = u * u;
+  const double sr = A::mulAdd(u * u2, A::mulAdd(u2, Unit::k5, Unit::k3), u * Unit::k1);
+  const double cm1 = u2 * A::mulAdd(u2, Unit::k4, Unit::k2);
   const double* entry = kM3dSinCosTurn[j];
   const Pair sc = load(entry);
   return A::mulAdd(load(entry + 256), broadcast(sr), A::mulAdd(sc, broadcast(cm1), sc));
@@ -186,7 +188,7 @@ inline void degreesCore(double a, uint32_t bits, float* s, float* c) {
   const double t = A::mulAdd(a, 64.0 / 45.0, kShift);
   const unsigned n = indexOf(t) & 511u;
   const double rd = A::mulAdd(kShift - t, 0.703125, a);  // exact
-  const Pair v = evaluate<A>(n, rd * kPi180);
+  const Pair v = evaluate<A, InDegrees>(n, rd);
   if (!clear(v)) return m3dSinCosDegreesFinish(n, rd, bits, first(v), second(v), s, c);
   store(v, bits & 0x80000000u, s, c);
 }
@@ -215,7 +217,7 @@ inline void radians(float radians, float* s, float* c) {
   const double t = A::mulAdd(x, k256OverPi, kShift);
   const double n = t - kShift;
   const double r = A::mulAdd(-n, kPi256Tail, A::mulAdd(-n, kPi256Head, x));
-  const Pair v = evaluate<A>(indexOf(t) & 511u, r);
+  const Pair v = evaluate<A, InRadians>(indexOf(t) & 511u, r);
   if (!clear(v)) return m3dSinCosRadiansFinish(radians, first(v), second(v), s, c);
   store(v, 0, s, c);
 }
