@@ -157,7 +157,7 @@ static const struct {
     {"matrix3DQuaternionSet", "2c6a4ce3e3ca84d1"},
     {"matrix3DQuaternionGet", "6f83eb3aef27c7a9"},
     {"matrix3DEulerSet", "1bb4767d07065ba9"},
-    {"matrix3DEulerGet", "056b95db11053f01"},
+    {"matrix3DEulerGet", "c9677c9027db8a81"},
     {"matrix3DInterpolate", "385847b36974aec3"},
     {"matrix3DOrthonormalize", "b05bce787e3ffd4f"},
     {"matrix3DMultiplyPoints", "f0e3234eed67b693"},

@@ -198,7 +198,9 @@ TEST_P(Unaligned, GeneralInverseDescribeAndCheckedArrays) {
     EXPECT_EQ(matrix3DInverseAffineChecked(a, message, sizeof message), status);
     EXPECT_STREQ(message, expectedMessage);
     EXPECT_MATRIX_BITS(a, expected);
-    if (wellConditioned) EXPECT_EQ(status, 0) << expectedMessage;
+    if (wellConditioned) {
+      EXPECT_EQ(status, 0) << expectedMessage;
+    }
   }
   char text[2048], expectedText[2048];
   const char* const kSequences[] = {"ZYX", "zxz"};

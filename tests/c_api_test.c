@@ -202,6 +202,25 @@ int main(void) {
     expectMatrix("matrix3DMultiplyEach", children[1], product);
   }
 
+  /* Rotations from C: a quarter turn as a rotation vector; gimbal lock
+   * told, with its warning. */
+  {
+    static const float quarter[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float angles[3];
+    int locked = -1;
+    if (matrix3DRotationVectorSetDegreesChecked(A, 0, 0, 90, 1, NULL, 0) != 0) {
+      printf("matrix3DRotationVectorSetDegreesChecked: refused (0, 0, 90)\n");
+      failures++;
+    }
+    expectMatrix("matrix3DRotationVectorSetDegreesChecked", A, quarter);
+    matrix3DEulerSet(A, "ZYX", 30, 90, 20, 1);
+    if (matrix3DEulerGetLockChecked(A, "ZYX", angles, &locked, NULL, 0) != 0 || locked != 1 ||
+        angles[2] != 0 || matrix3DGimbalLockWarning()[0] == '\0') {
+      printf("matrix3DEulerGetLockChecked: no gimbal lock at ZYX (30, 90, 20)\n");
+      failures++;
+    }
+  }
+
   printf("%s: %d failed checks\n", failures ? "FAIL" : "ok", failures);
   return failures ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -3,6 +3,7 @@
 // give the same bits.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -69,6 +70,24 @@ const std::vector<Refused>& refusedCalls() {
        },
        [](Outputs& o) { matrix3DRotationSetRadians(o.m, 1, kInf, 0, 1, 0); },
        "in matrix3DRotationSetRadians"},
+      {"NaN rotation vector",
+       [](Outputs& o, char* s, size_t n) {
+         return matrix3DRotationVectorSetChecked(o.m, 1, kNaN, 0, 1, s, n);
+       },
+       [](Outputs& o) { matrix3DRotationVectorSet(o.m, 1, kNaN, 0, 1); },
+       "Rotation vector (1, nan, 0) is not finite: in matrix3DRotationVectorSet"},
+      {"infinite rotation vector, degrees",
+       [](Outputs& o, char* s, size_t n) {
+         return matrix3DRotationVectorSetDegreesChecked(o.m, 0, 0, -kInf, 0, s, n);
+       },
+       [](Outputs& o) { matrix3DRotationVectorSetDegrees(o.m, 0, 0, -kInf, 0); },
+       "is not finite: in matrix3DRotationVectorSetDegrees"},
+      {"rotation vector longer than a float",
+       [](Outputs& o, char* s, size_t n) {
+         return matrix3DRotationVectorSetChecked(o.m, FLT_MAX, -FLT_MAX, 0, 1, s, n);
+       },
+       [](Outputs& o) { matrix3DRotationVectorSet(o.m, FLT_MAX, -FLT_MAX, 0, 1); },
+       "which would overflow a float: in matrix3DRotationVectorSet"},
       {"NaN quaternion",
        [](Outputs& o, char* s, size_t n) {
          return matrix3DQuaternionSetChecked(o.m, 1, kNaN, 0, 0, 1, s, n);
@@ -97,6 +116,13 @@ const std::vector<Refused>& refusedCalls() {
          return matrix3DEulerGetChecked(o.m, "zzx", o.floats, s, n);
        },
        [](Outputs& o) { matrix3DEulerGet(o.m, "zzx", o.floats); }, "in matrix3DEulerGet"},
+      {"axis twice, get with the lock",
+       [](Outputs& o, char* s, size_t n) {
+         int locked = 7;
+         const int status = matrix3DEulerGetLockChecked(o.m, "zzx", o.floats, &locked, s, n);
+         return locked == 7 ? status : -1;  // the flag kept too
+       },
+       [](Outputs& o) { matrix3DEulerGet(o.m, "zzx", o.floats); }, "in matrix3DEulerGet"},
       {"infinite fraction",
        [](Outputs& o, char* s, size_t n) {
          return matrix3DInterpolateChecked(o.m, o.many[0], o.many[1], -kInf, s, n);
@@ -109,6 +135,11 @@ const std::vector<Refused>& refusedCalls() {
       {"singular block, general inverse",
        [](Outputs& o, char* s, size_t n) { return matrix3DInverseAffineChecked(o.many[0], s, n); },
        [](Outputs& o) { matrix3DInverseAffine(o.many[0]); }, "in matrix3DInverseAffine"},
+      {"singular block, inverse",
+       [](Outputs& o, char* s, size_t n) {
+         return matrix3DInverseTransformChecked(o.many[0], s, n);
+       },
+       [](Outputs& o) { matrix3DInverseTransform(o.many[0]); }, "in matrix3DInverseAffine"},
       {"zero block, general inverse",
        [](Outputs& o, char* s, size_t n) {
          for (int c = 0; c < 3; c++)

@@ -337,8 +337,7 @@ TEST(DescribeOutput, NotARotation) {
             "quaternion:     none\n"
             "determinant:    8\n"
             "orthonormality: max |A^T A - I| = 3\n"
-            "verdict:        not rigid (infinite or NaN numbers): invert does not give the "
-            "inverse\n");
+            "verdict:        not rigid (infinite or NaN numbers): invert refuses it\n");
 }
 
 // Every number form of the text (plain and with an exponent, decimals,

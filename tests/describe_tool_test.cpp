@@ -1,5 +1,5 @@
-// `matrix3d describe` and the warning of `matrix3d invert`, run as a user runs
-// them, standard input a pipe.
+// `matrix3d describe`, and `matrix3d invert` on what describe tells apart,
+// run as a user runs them, standard input a pipe.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -105,70 +105,92 @@ std::string writtenSkewRotation() {
   return writtenText(m);
 }
 
-const std::string kNotRigid = "not rigid (scale or shear): invert does not give the inverse";
+const std::string kNotRigid = "not rigid (scale or shear): invert gives the general inverse";
 const std::string kNone = "none (the linear part is not orthonormal with determinant +1)";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeFile,
-    ::testing::Values(
-        Described{"identity", "1 0 0\n0 1 0\n0 0 1\n5 6 7", "no rotation", "rigid"},
-        Described{"half_turn_x", "1 0 0\n0 -1 0\n0 0 -1\n0 0 0", "180 degrees about (1, 0, 0)",
-                  "rigid"},
-        Described{"third_turn", "0 0 1\n1 0 0\n0 1 0\n0 0 0",
-                  "120 degrees about (0.5773503, 0.5773503, 0.5773503)", "rigid"},
-        // Six decimals move the angle by some 3e-5 degrees.
-        Described{"written_skew", writtenSkewRotation(), "29.9999", "rigid"},
-        Described{"mirror", "1 0 0\n0 1 0\n0 0 -1\n0 0 0", kNone, "rigid with reflection"},
-        Described{"scaled", "2 0 0\n0 2 0\n0 0 2\n1 1 1", kNone, kNotRigid},
-        Described{"sheared", "1 0.5 0\n0 1 0\n0 0 1\n0 0 0", kNone, kNotRigid},
-        Described{"infinite", "1e40 0 0\n0 1 0\n0 0 1\n0 0 0", kNone,
-                  "not rigid (infinite or NaN numbers): invert does not give the inverse"}),
+    ::testing::Values(Described{"identity", "1 0 0\n0 1 0\n0 0 1\n5 6 7", "no rotation", "rigid"},
+                      Described{"half_turn_x", "1 0 0\n0 -1 0\n0 0 -1\n0 0 0",
+                                "180 degrees about (1, 0, 0)", "rigid"},
+                      Described{"third_turn", "0 0 1\n1 0 0\n0 1 0\n0 0 0",
+                                "120 degrees about (0.5773503, 0.5773503, 0.5773503)", "rigid"},
+                      // Six decimals move the angle by some 3e-5 degrees.
+                      Described{"written_skew", writtenSkewRotation(), "29.9999", "rigid"},
+                      Described{"mirror", "1 0 0\n0 1 0\n0 0 -1\n0 0 0", kNone,
+                                "rigid with reflection"},
+                      Described{"scaled", "2 0 0\n0 2 0\n0 0 2\n1 1 1", kNone, kNotRigid},
+                      Described{"sheared", "1 0.5 0\n0 1 0\n0 0 1\n0 0 0", kNone, kNotRigid},
+                      Described{"infinite", "1e40 0 0\n0 1 0\n0 0 1\n0 0 0", kNone,
+                                "not rigid (infinite or NaN numbers): invert refuses it"}),
     ByCaseName());
 
-// What the library's inverse makes of a matrix file.
-std::string libraryInverse(const std::string& file) {
+// What matrix3DInverseTransformChecked makes of a matrix file: the text
+// written, or the refusal's line.
+struct LibraryInverse {
+  std::string text;
+  std::string refusal;  // empty when inverted
+};
+LibraryInverse libraryInverse(const std::string& file) {
   FILE* in = streamWith(file);
   Matrix3D m;
   matrix3DFileRead(in, m);
   std::fclose(in);
-  matrix3DInverse(m);
-  return writtenText(m);
+  char message[MATRIX3D_MESSAGE_SIZE];
+  if (matrix3DInverseTransformChecked(m, message, sizeof message) != 0) return {"", message};
+  return {writtenText(m), ""};
 }
 
 struct Inverted {
   const char* name;
   std::string file;
-  std::string warning;  // after "matrix3d: warning: FILE "; empty for none
+  bool refused;
 };
 void PrintTo(const Inverted& i, std::ostream* os) { *os << i.name; }
 
-class InvertWarns : public ::testing::TestWithParam<Inverted> {};
+class Invert : public ::testing::TestWithParam<Inverted> {};
 
-TEST_P(InvertWarns, OnlyWhereTheResultIsNotTheInverse) {
+// Scale, shear and reflection are inverted without a word; a block with no
+// inverse is the library's line after the file's name, status 1, nothing
+// written.
+TEST_P(Invert, WritesTheLibrarysInverseOrItsRefusal) {
   const Inverted& i = GetParam();
+  const LibraryInverse want = libraryInverse(i.file);
+  ASSERT_EQ(!want.refusal.empty(), i.refused) << want.refusal;
   const std::string path = temporaryFileWith(i.name, i.file);
-  ToolRun r = run({"invert", path});
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, libraryInverse(i.file));  // written as before
-  EXPECT_EQ(r.err, i.warning.empty() ? "" : "matrix3d: warning: " + path + " " + i.warning + "\n");
-  r = run({"invert", "-"}, i.file);
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, libraryInverse(i.file));
-  EXPECT_EQ(r.err,
-            i.warning.empty() ? "" : "matrix3d: warning: standard input " + i.warning + "\n");
+  for (const bool piped : {false, true}) {
+    const ToolRun r = piped ? run({"invert", "-"}, i.file) : run({"invert", path});
+    const std::string name = piped ? "standard input" : path;
+    EXPECT_EQ(r.status, i.refused ? 1 : 0) << name;
+    EXPECT_EQ(r.out, want.text) << name;
+    EXPECT_EQ(r.err, i.refused ? "matrix3d: " + name + ": " + want.refusal + "\n" : "") << name;
+  }
+}
+
+// A rotation, with or without a reflection, keeps the rigid inverse's bits,
+// which earlier versions wrote.
+TEST(Invert, KeepsTheRigidInverseOfARotation) {
+  for (const std::string& file :
+       {std::string(kPose), writtenSkewRotation(), std::string("0 1 0\n1 0 0\n0 0 1\n1 2 3")}) {
+    FILE* in = streamWith(file);
+    Matrix3D m;
+    matrix3DFileRead(in, m);
+    std::fclose(in);
+    matrix3DInverse(m);
+    EXPECT_EQ(run({"invert", "-"}, file).out, writtenText(m));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, InvertWarns,
-    ::testing::Values(
-        Inverted{"pose", kPose, ""}, Inverted{"written_skew", writtenSkewRotation(), ""},
-        Inverted{"mirror", "1 0 0\n0 1 0\n0 0 -1\n1 2 3", ""},
-        Inverted{"scaled", "2 0 0\n0 2 0\n0 0 2\n1 1 1",
-                 "is not rigid (max |A^T A - I| = 3 > 1e-05): the result is not its inverse"},
-        Inverted{"sheared", "1 0.5 0\n0 1 0\n0 0 1\n0 0 0",
-                 "is not rigid (max |A^T A - I| = 0.5 > 1e-05): the result is not its inverse"},
-        Inverted{"nan", "1 0 0\n0 1 0\n0 0 1\nnan 0 0",
-                 "holds an infinite or NaN number: the result is not its inverse"}),
+    Cases, Invert,
+    ::testing::Values(Inverted{"pose", kPose, false},
+                      Inverted{"written_skew", writtenSkewRotation(), false},
+                      Inverted{"mirror", "1 0 0\n0 1 0\n0 0 -1\n1 2 3", false},
+                      Inverted{"scaled", "2 0 0\n0 2 0\n0 0 2\n1 1 1", false},
+                      Inverted{"sheared", "1 0.5 0\n0 1 0\n0 0 1\n0 0 0", false},
+                      Inverted{"singular", "1 0 0\n2 0 0\n0 0 1\n5 6 7", true},
+                      Inverted{"singular_in_float", "1 0 0\n0 1e-8 0\n0 0 1\n0 0 0", true},
+                      Inverted{"nan", "1 0 0\n0 1 0\n0 0 1\nnan 0 0", true}),
     ByCaseName());
 
 class DescribeFails : public ::testing::TestWithParam<ToolFailure> {};

@@ -3,7 +3,9 @@
 // floats), the same operations in the same order, the same FNV-1a digests,
 // printed in the same lines. corpusDigest(matrix3d) returns that text.
 // Not computed: inverseTrig, the library's private arcsine, arccosine and
-// arctangent, which the package does not expose.
+// arctangent, which the package does not expose. The rigid inverse of any
+// matrix (the line "inverse") is the module's matrix3DInverse: inverse()
+// gives it for rotations only.
 // The native program's lines and these agree as
 // docs/exactness.md#nan-payloads says: every result bit with each NaN
 // counted as one NaN, and raw where no arithmetic runs (the rotation
@@ -136,6 +138,32 @@ function line(name, d) {
 // final newline). cases: the native program's 200000 unless given.
 // matrix3DInterpolate(out, A, B, t) on the module itself (A and B as 16
 // floats each).
+// matrix3DInverse(m) on the module itself: the rigid inverse of any
+// matrix, which inverse() gives for rotations only.
+function rigidInverse(module, m) {
+  const at = module._malloc(64);
+  try {
+    module.HEAPF32.set(m, at >> 2);
+    module._matrix3DInverse(at);
+    return module.HEAPF32.slice(at >> 2, (at >> 2) + 16);
+  } finally {
+    module._free(at);
+  }
+}
+
+// t's inverse, or the bytes of the line that refuses it.
+function addInverse(matrix3d, digest, t) {
+  let inverse;
+  try {
+    inverse = t.inverse();
+  } catch (error) {
+    if (!(error instanceof matrix3d.Matrix3DError)) throw error;
+    digest.addText(error.message);
+    return;
+  }
+  digest.add(inverse.toArray());
+}
+
 function plainInterpolate(module, a, b, t) {
   const at = module._malloc(3 * 64);
   try {
@@ -155,7 +183,8 @@ export function corpusDigest(matrix3d, cases = 200000) {
   const names = ["multiply", "multiplyInv", "multiplyVector", "inverse", "fromRotation",
     "translationSet", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact", "multiplyPoints", "multiplyDirs", "multiplyVectors",
     "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians", "rotationSet", "rotationSetRad",
-    "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "interpolate", "orthonormalize"];
+    "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "interpolate", "orthonormalize",
+    "inverseTransform"];
   const d = Object.fromEntries(names.map((name) => [name, new Digest()]));
   const a = new Float32Array(16), b = new Float32Array(16), v = new Float32Array(4);
   // The array calls: every tenth case maps a few points, directions and
@@ -181,7 +210,10 @@ export function corpusDigest(matrix3d, cases = 200000) {
     random.fill(v);
     d.multiplyVector.add(A.applyVector(v));
 
-    d.inverse.add(A.inverse().toArray());
+    d.inverse.add(rigidInverse(matrix3d._core(), a));
+    // The inverse users get: of A here, of a rotation and of a drifted one
+    // in the rotations' sample.
+    addInverse(matrix3d, d.inverseTransform, A);
 
     // The rotation import reads B's first nine floats as three rows.
     let m = Transform.fromRotationMatrix(b.subarray(0, 9));
@@ -232,6 +264,7 @@ export function corpusDigest(matrix3d, cases = 200000) {
       const angles = [a[10], Math.floor(n / 4) % 5 === 0 ? 90 : a[11], a[12]];
       m = fresh ? Transform.fromEuler(sequence, angles) : m.withEuler(sequence, angles);
       d.eulerSet.add(m.toArray());
+      addInverse(matrix3d, d.inverseTransform, m);
       d.eulerGet.add(m.asEuler(sequence));
       d.eulerGet.add(B.asEuler(sequence));
       try {
@@ -247,7 +280,9 @@ export function corpusDigest(matrix3d, cases = 200000) {
       for (let i = 0; i < 3; i++) {
         for (let j = 0; j < 3; j++) e[4 * i + j] = Math.fround(e[4 * i + j] + Math.fround(within(b[4 * i + j], 1) * 2 ** -10));
       }
-      d.orthonormalize.add(new Transform(e).orthonormalize().toArray());
+      const drifted = new Transform(e);
+      addInverse(matrix3d, d.inverseTransform, drifted);
+      d.orthonormalize.add(drifted.orthonormalize().toArray());
     }
 
     if (n % 20 === 0) {

@@ -9,6 +9,6 @@
 export { version, ready, _core } from "./core.js";
 export { Matrix3DError } from "./errors.js";
 export { Transform } from "./transform.js";
-export { sinCos, sinCosRadians } from "./rotations.js";
+export { gimbalLockWarning, sinCos, sinCosRadians } from "./rotations.js";
 export { fileFormat } from "./text.js";
 export { ModuleArray, applyPoints, applyDirections, applyVectors, composeMany } from "./arrays.js";

@@ -19,7 +19,7 @@ export declare class Matrix3DError extends Error {
 /** 16 numbers in column-major order. */
 export type Elements = ArrayLike<number>;
 
-/** Three numbers: an axis (x, y, z) or three Euler angles. */
+/** Three numbers: an axis (x, y, z), a rotation vector or three Euler angles. */
 export type Three = ArrayLike<number>;
 
 /**
@@ -41,6 +41,8 @@ export declare class Transform {
   static fromAxisAngleRadians(axis: Three, radians: number): Transform;
   /** The rotation of the quaternion w + xi + yj + zk, w first (any length, not zero). */
   static fromQuaternion(w: number, x: number, y: number, z: number): Transform;
+  /** The rotation of a rotation vector (scipy's rotvec): by its length in radians, or in degrees with { degrees: true }, about it; the zero vector is the identity; throws Matrix3DError on a vector the library refuses (not finite, longer than a float). */
+  static fromRotvec(v: Three, options?: { degrees?: boolean }): Transform;
   /** Euler angles in degrees, an array of three or three numbers, scipy's convention: "ZYX" intrinsic (upper case), "xyz" extrinsic (lower case); throws Matrix3DError on a sequence the library refuses. */
   static fromEuler(sequence: string, angles: Three): Transform;
   static fromEuler(sequence: string, a1: number, a2: number, a3: number): Transform;
@@ -65,6 +67,7 @@ export declare class Transform {
   withQuaternion(w: number, x: number, y: number, z: number): Transform;
   withEuler(sequence: string, angles: Three): Transform;
   withEuler(sequence: string, a1: number, a2: number, a3: number): Transform;
+  withRotvec(v: Three, options?: { degrees?: boolean }): Transform;
   /** The older name of withAxisAngle, the axis as three numbers. */
   withRotation(ax: number, ay: number, az: number, degrees: number): Transform;
   /** The older name of withAxisAngleRadians, the axis as three numbers. */
@@ -73,7 +76,11 @@ export declare class Transform {
   multiply(b: Transform): Transform;
   /** H(a).H(this): this applies first, then a. */
   premultiply(a: Transform): Transform;
-  /** The rigid inverse (rotation transposed, translation -(R^T t)). */
+  /**
+   * The inverse: the rigid inverse's bits for a rotation (describe()'s
+   * verdict "rigid"), the general inverse's for any other linear part.
+   * Throws a Matrix3DError on a block that is not finite or is singular.
+   */
   inverse(): Transform;
   /** H.v for v = (x, y, z, w): w = 1 a point, 0 a direction. */
   applyVector(v: ArrayLike<number>): Float32Array;
@@ -81,8 +88,10 @@ export declare class Transform {
   applyPoint(x: number, y: number, z: number): Float32Array;
   /** The unit quaternion of the rotation, w first (w >= 0): [w, x, y, z]. */
   asQuaternion(): Float32Array;
-  /** The Euler angles in degrees for a sequence (as fromEuler), in scipy's ranges. */
+  /** The Euler angles in degrees for a sequence (as fromEuler), in scipy's ranges (a half turn is +180, never -180); at gimbal lock the third is 0. */
   asEuler(sequence: string): Float32Array;
+  /** Whether the rotation is at gimbal lock for a sequence: where asEuler sets the third angle to 0 (and scipy warns). */
+  gimbalLock(sequence: string): boolean;
   /** The older name of asQuaternion. */
   quaternion(): Float32Array;
   /** The older name of asEuler. */
@@ -109,6 +118,8 @@ export declare class Transform {
 
 /** The five-line description of the matrix file format. */
 export declare function fileFormat(): string;
+/** The library's line for gimbal lock (scipy's as_euler warns with such a line), for a caller that warns where gimbalLock() is true. */
+export declare function gimbalLockWarning(): string;
 /** [sin, cos] of an angle in degrees, correctly rounded floats (sin 30 = 0.5, cos 90 = +0). */
 export declare function sinCos(degrees: number): Float32Array;
 /** [sin, cos] of an angle in radians, correctly rounded floats. */

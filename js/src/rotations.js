@@ -3,7 +3,9 @@
 // orthonormalisation, sine and cosine: on a transform's 16 elements,
 // through the library's checked forms.
 import { floatsOf, toFloat } from "./args.js";
-import { callChecked, callCheckedWithString, core, kMatrixBytes, load, scratch, started, unload } from "./core.js";
+import {
+  callChecked, callCheckedWithString, core, kMatrixBytes, load, messageAt, scratch, started, unload,
+} from "./core.js";
 
 // The rotation calls: into a fresh identity (elements null: mode 1), or
 // into the elements with their translation and fourth row kept (mode 0).
@@ -34,6 +36,21 @@ export function quaternionBy(elements, w, x, y, z) {
   [w, x, y, z] = [w, x, y, z].map(toFloat);
   const at = rotationTarget(elements);
   callChecked("_matrix3DQuaternionSetChecked", at, w, x, y, z, elements === null ? 1 : 0);
+  return unload(at);
+}
+
+// The rotation of a rotation vector (scipy's rotvec): by its length in
+// radians, or with { degrees: true } in degrees, about it.
+export function rotationVectorBy(elements, call, vector, options) {
+  started();
+  const v = floatsOf(vector, call, "the rotation vector as 3 numbers");
+  if (v.length !== 3) throw new RangeError(`matrix3d: ${call}: expected the rotation vector as 3 numbers, got ${v.length}`);
+  if (options !== undefined && (typeof options !== "object" || options === null)) {
+    throw new TypeError(`matrix3d: ${call}: the options must be an object such as { degrees: true }`);
+  }
+  const fn = options?.degrees ? "_matrix3DRotationVectorSetDegreesChecked" : "_matrix3DRotationVectorSetChecked";
+  const at = rotationTarget(elements);
+  callChecked(fn, at, v[0], v[1], v[2], elements === null ? 1 : 0);
   return unload(at);
 }
 
@@ -74,6 +91,23 @@ export function eulerOf(elements, call, sequence) {
   callCheckedWithString(sequence, call, (text, message, size) =>
     core._matrix3DEulerGetChecked(m, text, angles, message, size));
   return unload(angles, 3);
+}
+
+// Whether the elements' rotation is at gimbal lock for a sequence: where
+// the Euler angles have their third angle set to 0.
+export function gimbalLockOf(elements, call, sequence) {
+  started();
+  const m = load(0, elements);
+  const angles = scratch + kMatrixBytes, locked = angles + 12;
+  callCheckedWithString(sequence, call, (text, message, size) =>
+    core._matrix3DEulerGetLockChecked(m, text, angles, locked, message, size));
+  return core.HEAP32[locked >> 2] !== 0;
+}
+
+// The library's line for gimbal lock, for a caller that warns there.
+export function gimbalLockWarning() {
+  started();
+  return messageAt(core._matrix3DGimbalLockWarning());
 }
 
 // The elements a fraction t of the way from a to b.

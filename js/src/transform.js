@@ -9,7 +9,8 @@
 import { floatsOf, sixteen, toFloatBits } from "./args.js";
 import { callChecked, core, kMatrixBytes, load, scratch, started, unload } from "./core.js";
 import {
-  axisAngleBy, eulerBy, eulerOf, interpolated, orthonormalized, quaternionBy, quaternionOf,
+  axisAngleBy, eulerBy, eulerOf, gimbalLockOf, interpolated, orthonormalized, quaternionBy, quaternionOf,
+  rotationVectorBy,
 } from "./rotations.js";
 import { description, readText, writtenText } from "./text.js";
 
@@ -99,6 +100,13 @@ export class Transform {
     return fromElements(quaternionBy(null, w, x, y, z));
   }
 
+  // The rotation of a rotation vector [x, y, z], scipy's rotvec: by its
+  // length in radians (with { degrees: true }, in degrees) about it; the
+  // zero vector is the identity.
+  static fromRotvec(v, options) {
+    return fromElements(rotationVectorBy(null, "fromRotvec", v, options));
+  }
+
   // The rotation of three Euler angles in degrees, given as an array of
   // three or as three numbers, in scipy's convention: "ZYX" intrinsic
   // (upper case: R = Rz(a1) Ry(a2) Rx(a3)), "xyz" extrinsic (lower case:
@@ -165,6 +173,9 @@ export class Transform {
   withEuler(sequence, a1, a2, a3) {
     return fromElements(eulerBy(this[ELEMENTS], "withEuler", sequence, a1, a2, a3));
   }
+  withRotvec(v, options) {
+    return fromElements(rotationVectorBy(this[ELEMENTS], "withRotvec", v, options));
+  }
 
   // The older names, with four numbers for the axis and angle.
   withRotation(ax, ay, az, degrees) {
@@ -192,13 +203,15 @@ export class Transform {
     return fromElements(unload(b));
   }
 
-  // The rigid inverse: the rotation transposed, the translation -(R^T.t).
-  // The inverse only when the linear part is a rotation (nothing checks it:
-  // describe() says whether it is).
+  // The inverse (matrix3DInverseTransformChecked): for a rotation
+  // (describe()'s verdict "rigid") the rigid inverse's bits, for any other
+  // linear part the general inverse's (docs/vocabulary.md). A block that is
+  // not finite or is singular throws a Matrix3DError with the library's
+  // message.
   inverse() {
     started();
     const at = load(0, this[ELEMENTS]);
-    core._matrix3DInverse(at);
+    callChecked("_matrix3DInverseTransformChecked", at);
     return fromElements(unload(at));
   }
 
@@ -227,9 +240,17 @@ export class Transform {
   }
 
   // The Euler angles in degrees for a sequence (as fromEuler), in scipy's
-  // ranges and gimbal-lock choice: a new Float32Array of 3.
+  // ranges (a half turn is +180, never -180) and gimbal-lock choice (the
+  // third angle 0; gimbalLock(sequence) says when): a new Float32Array of 3.
   asEuler(sequence) {
     return eulerOf(this[ELEMENTS], "asEuler", sequence);
+  }
+
+  // Whether the rotation is at gimbal lock for a sequence: where asEuler
+  // sets the third angle to 0 (and scipy's as_euler warns, with the line
+  // gimbalLockWarning() gives).
+  gimbalLock(sequence) {
+    return gimbalLockOf(this[ELEMENTS], "gimbalLock", sequence);
   }
 
   // The older names.

@@ -208,6 +208,54 @@ test("rotations: exact quarter turns, w first, Euler round trips, interpolation 
   assert.ok(Math.abs(drifted[0] * drifted[0] + drifted[1] * drifted[1] - 1) < 1e-6);
 });
 
+const kSequences = ["XYZ", "XZY", "YXZ", "YZX", "ZXY", "ZYX", "XYX", "XZX", "YXY", "YZY", "ZXZ", "ZYZ"];
+
+test("gimbalLock says where asEuler sets the third angle to 0, in every sequence; the warning is the library's", () => {
+  const below90 = Math.fround(90 - 2 ** -17), below180 = Math.fround(180 - 2 ** -16);  // a float step, 1.3e-7 rad and more
+  // [second angle: Tait-Bryan, proper Euler, locked]
+  const seconds = [[90, 0, true], [-90, 180, true], [90, 3e-6, true], [below90, 1e-5, false],
+    [-below90, below180, false], [89.9, 0.1, false], [-30, 60, false]];
+  for (const sequence of [...kSequences, ...kSequences.map((s) => s.toLowerCase())]) {
+    const proper = sequence[0] === sequence[2];
+    for (const [tait, properSecond, locked] of seconds) {
+      const t = Transform.fromEuler(sequence, 30, proper ? properSecond : tait, 20);
+      assert.equal(t.gimbalLock(sequence), locked, `${sequence} ${proper ? properSecond : tait}`);
+      if (locked) assert.ok(Object.is(t.asEuler(sequence)[2], 0), sequence);
+    }
+  }
+  const core = matrix3d._core(), at = core._matrix3DGimbalLockWarning();
+  const text = new TextDecoder().decode(core.HEAPU8.subarray(at, core.HEAPU8.indexOf(0, at)));
+  assert.match(text, /^Gimbal lock detected/);
+  assert.equal(matrix3d.gimbalLockWarning(), text);
+});
+
+test("a half turn's Euler angles are +180, never -180, in every sequence", () => {
+  const triples = [[180, 0, 0], [-180, 0, 0], [0, 0, -180], [-180, 30, -180], [0, 180, 0], [-180, -90, 0], [30, 0, -180]];
+  for (const sequence of [...kSequences, ...kSequences.map((s) => s.toLowerCase())]) {
+    for (const angles of triples) {
+      const got = Transform.fromEuler(sequence, angles).asEuler(sequence);
+      assert.ok(got[0] > -180 && got[2] > -180, `${sequence} ${angles}: ${got}`);
+    }
+  }
+});
+
+test("fromRotvec turns by the vector's length about it, in radians or degrees; zero is the identity", () => {
+  const vectors = [[0.1, 0.2, 0.3], [-1, 2, -0.5], [4, -3, 12], [1e-30, -2e-30, 3e-30], [3e38, 1e38, 0]];
+  for (const v of vectors) {
+    const f = Float32Array.from(v);
+    const length = Math.fround(Math.hypot(...f));
+    assert.deepEqual(bitsOf(Transform.fromRotvec(v).toArray()), bitsOf(Transform.fromAxisAngleRadians(f, length).toArray()), String(v));
+    assert.deepEqual(bitsOf(Transform.fromRotvec(f, { degrees: true }).toArray()), bitsOf(Transform.fromAxisAngle(f, length).toArray()), String(v));
+  }
+  const identity = bitsOf(Transform.identity().toArray());
+  assert.deepEqual(bitsOf(Transform.fromRotvec([0, -0, 0]).toArray()), identity);
+  assert.deepEqual(bitsOf(Transform.fromRotvec([0, 0, 0], { degrees: false }).toArray()), identity);
+  const pose = Transform.translation(1, 2, 3);
+  assert.deepEqual(Array.from(pose.withRotvec([0, 0, Math.PI / 2]).toArray().subarray(12)), [1, 2, 3, 1]);
+  assert.throws(() => Transform.fromRotvec([1, 2]), /^RangeError: matrix3d: fromRotvec: expected the rotation vector as 3 numbers, got 2/);
+  assert.throws(() => Transform.fromRotvec([1, 2, 3], true), /^TypeError: matrix3d: fromRotvec: the options must be an object/);
+});
+
 test("a pose interpolated with itself is itself, whatever the fraction", () => {
   const pose = Transform.fromEuler("ZYX", 30, 20, 10).withTranslation(1.5, -2, 1e-3);
   for (const t of [1e17, 2 ** 53, -1e30, 0.5, 0, 1]) {
@@ -254,6 +302,45 @@ function libraryMessage(fn, ...args) {
   }
 }
 
+// The module's own call on a copy of m: matrix3DInverse, or the checked
+// inverse (which must take m).
+function libraryInverse(fn, m) {
+  const at = core._malloc(64 + 256);
+  try {
+    core.HEAPF32.set(m, at >> 2);
+    if (fn === "_matrix3DInverse") core._matrix3DInverse(at);
+    else assert.equal(core[fn](at, at + 64, 256), 0, fn);
+    return core.HEAPF32.slice(at >> 2, (at >> 2) + 16);
+  } finally {
+    core._free(at);
+  }
+}
+
+test("inverse: a scaled or sheared pose composes with it to the identity; a rotation keeps the rigid bits", () => {
+  const pose = Transform.fromAxisAngle([1, 2, -3], 37).withTranslation(10, -20, 5);
+  const scaledOrSheared = [0.5, 1.5, 2].map((s) => pose.toArray().map((x, k) => (k % 4 < 3 && k < 12 ? x * s : x)));
+  const sheared = pose.toArray();
+  sheared[4] = Math.fround(sheared[4] + 0.75);
+  scaledOrSheared.push(sheared);
+  for (const elements of scaledOrSheared) {
+    const t = new Transform(elements), inverse = t.inverse();
+    assert.deepEqual(bitsOf(inverse.toArray()), bitsOf(libraryInverse("_matrix3DInverseTransformChecked", elements)));
+    for (const product of [t.multiply(inverse), inverse.multiply(t)]) {
+      const p = product.toArray();
+      for (let k = 0; k < 16; k++) {
+        const want = k % 5 === 0 ? 1 : 0;
+        assert.ok(Math.abs(p[k] - want) <= 2e-5, `element ${k}: ${p[k]}`);
+      }
+    }
+    // The rigid inverse would be off by the scale squared or the shear.
+    assert.notDeepEqual(bitsOf(inverse.toArray()), bitsOf(libraryInverse("_matrix3DInverse", elements)));
+  }
+  const written = Transform.fromText(Transform.fromAxisAngle([1, 2, 2], 30).toText({ exact: false }));
+  for (const rotation of [pose, Transform.fromQuaternion(0.1, 0.7, -0.2, 0.4), written]) {
+    assert.deepEqual(bitsOf(rotation.inverse().toArray()), bitsOf(libraryInverse("_matrix3DInverse", rotation.toArray())));
+  }
+});
+
 test("refused input: a Matrix3DError whose message is the library's for the same call, the module working on", () => {
   const identity = Transform.identity().toArray();
   const m = (elements) => Float32Array.from(elements);
@@ -286,6 +373,9 @@ test("refused input: a Matrix3DError whose message is the library's for the same
     [() => Transform.fromEuler("ZYé", 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), "ZYé", 1, 2, 3, 1],
     [() => Transform.fromEuler(long, 1, 2, 3), "_matrix3DEulerSetChecked", m(identity), long, 1, 2, 3, 1],
     [() => pose.withEuler("ZYZY", [1, 2, 3]), "_matrix3DEulerSetChecked", m(pose.toArray()), "ZYZY", 1, 2, 3, 0],
+    [() => Transform.fromRotvec([0, NaN, 1]), "_matrix3DRotationVectorSetChecked", m(identity), 0, NaN, 1, 1],
+    [() => pose.withRotvec(Float32Array.of(3e38, 3e38, 0), { degrees: true }), "_matrix3DRotationVectorSetDegreesChecked", m(pose.toArray()), 3e38, 3e38, 0, 0],
+    [() => pose.gimbalLock("XXZ"), "_matrix3DEulerGetLockChecked", m(pose.toArray()), "XXZ", new Float32Array(3), new Float32Array(1)],
     [() => pose.asEuler("ZZX"), "_matrix3DEulerGetChecked", m(pose.toArray()), "ZZX", new Float32Array(3)],
     [() => pose.euler("zyw"), "_matrix3DEulerGetChecked", m(pose.toArray()), "zyw", new Float32Array(3)],
     [() => pose.describe(["ZYX", "YY"]), "_matrix3DDescribeChecked", m(pose.toArray()), ["ZYX", "YY"], 2, new Float32Array(64), 64, new Float32Array(1)],
@@ -297,6 +387,9 @@ test("refused input: a Matrix3DError whose message is the library's for the same
     [() => new Transform(Array(16).fill(0)).orthonormalize(), "_matrix3DOrthonormalizeChecked", new Float32Array(16)],
     [() => new Transform(notFinite).orthonormalize(), "_matrix3DOrthonormalizeChecked", m(notFinite)],
     [() => new Transform(singular).orthonormalize(), "_matrix3DOrthonormalizeChecked", singular],
+    [() => new Transform(notFinite).inverse(), "_matrix3DInverseTransformChecked", m(notFinite)],
+    [() => new Transform(singular).inverse(), "_matrix3DInverseTransformChecked", singular],
+    [() => new Transform(Array(16).fill(0)).inverse(), "_matrix3DInverseTransformChecked", new Float32Array(16)],
   ];
   const quarter = bitsOf(Transform.fromRotationMatrix([0, -1, 0, 1, 0, 0, 0, 0, 1]).toArray());
   for (const [call, fn, ...args] of cases) {

@@ -26,13 +26,14 @@ function parse(text) {
   return lines;
 }
 
-// Raw bits too where no arithmetic runs, and for the rotations, whose NaN
-// results are one quiet NaN everywhere. Not for the translation, whose NaN
-// numbers become 0x7fc00000, nor for sine, cosine and interpolation, whose
-// NaN results carry a NaN argument's payload, which a NaN passed as a
-// JavaScript number keeps or not as the engine converts it.
+// Raw bits too where no arithmetic runs, for the rotations, whose NaN
+// results are one quiet NaN everywhere, and for the inverse, which makes
+// none. Not for the translation, whose NaN numbers become 0x7fc00000, nor
+// for sine, cosine and interpolation, whose NaN results carry a NaN
+// argument's payload, which a NaN passed as a JavaScript number keeps or
+// not as the engine converts it.
 const rawToo = new Set(["fromRotation", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact", "rotationSet", "rotationSetRad",
-  "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "orthonormalize"]);
+  "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "orthonormalize", "inverseTransform"]);
 
 // Lines of the library's private functions, which the package does not
 // expose: the inverse trig (the rotations that use it are compared).

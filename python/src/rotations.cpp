@@ -92,6 +92,25 @@ Transform byEuler(const Transform* base, const std::string& sequence, py::handle
   return t;
 }
 
+using RotationVectorCall = int (*)(Matrix3D, float, float, float, long, char*, size_t);
+
+Transform byRotationVector(const Transform* base, py::handle vector, bool degrees) {
+  if (!py::isinstance<py::sequence>(vector) || py::isinstance<py::str>(vector))
+    throw py::type_error("rotvec must be a sequence of three numbers");
+  const py::sequence s = py::reinterpret_borrow<py::sequence>(vector);
+  if (s.size() != 3)
+    throw py::value_error("rotvec must have three components, not " + std::to_string(s.size()));
+  const float x = realArgument(s[0], "rotvec"), y = realArgument(s[1], "rotvec"),
+              z = realArgument(s[2], "rotvec");
+  const RotationVectorCall call =
+      degrees ? matrix3DRotationVectorSetDegreesChecked : matrix3DRotationVectorSetChecked;
+  long mode;
+  Transform t = target(base, &mode);
+  Refusal refusal;
+  refusal.check(call(t.m, x, y, z, mode, refusal.text(), refusal.size()));
+  return t;
+}
+
 py::tuple asQuaternion(const Transform& t) {
   Matrix3D m;
   copyMatrix(m, t);
@@ -100,14 +119,30 @@ py::tuple asQuaternion(const Transform& t) {
   return py::make_tuple(q[0], q[1], q[2], q[3]);
 }
 
-py::tuple asEuler(const Transform& t, const std::string& sequence) {
+// The angles, and whether at gimbal lock.
+bool eulerAngles(const Transform& t, const std::string& sequence, float angles[3]) {
   Matrix3D m;
   copyMatrix(m, t);
-  float angles[3];
+  int locked = 0;
   Refusal refusal(sequence.size());
-  refusal.check(matrix3DEulerGetChecked(m, sequenceArgument(sequence), angles, refusal.text(),
-                                        refusal.size()));
+  refusal.check(matrix3DEulerGetLockChecked(m, sequenceArgument(sequence), angles, &locked,
+                                            refusal.text(), refusal.size()));
+  return locked != 0;
+}
+
+// At gimbal lock, a UserWarning with the library's line, as scipy's
+// as_euler warns; under a filter that makes it an error, that error.
+py::tuple asEuler(const Transform& t, const std::string& sequence) {
+  float angles[3];
+  if (eulerAngles(t, sequence, angles) &&
+      PyErr_WarnEx(PyExc_UserWarning, matrix3DGimbalLockWarning(), 1) != 0)
+    throw py::error_already_set();
   return py::make_tuple(angles[0], angles[1], angles[2]);
+}
+
+bool gimbalLock(const Transform& t, const std::string& sequence) {
+  float angles[3];
+  return eulerAngles(t, sequence, angles);
 }
 
 Transform interpolate(const Transform& a, const Transform& b, py::handle fraction) {
@@ -197,6 +232,19 @@ intrinsic ("ZYX" is Rz(a1) Ry(a2) Rx(a3)), lower case extrinsic ("xyz" is
 Rz(a3) Ry(a2) Rx(a1)); six Tait-Bryan and six proper Euler sequences
 (matrix3DEulerSetChecked). A sequence the library refuses raises
 ValueError with its message.)")
+      .def_static(
+          "from_rotvec",
+          [](py::handle rotvec, bool degrees) {
+            return byRotationVector(nullptr, rotvec, degrees);
+          },
+          py::arg("rotvec"), py::arg("degrees") = false,
+          R"(from_rotvec(rotvec, degrees=False) -> Transform
+
+The rotation of a rotation vector (x, y, z), as scipy's
+Rotation.from_rotvec: by |rotvec| radians (degrees=True: degrees) about
+it; the zero vector is the identity (matrix3DRotationVectorSetChecked,
+...DegreesChecked). A vector the library refuses (not finite, longer than
+a float holds) raises ValueError with its message.)")
       .def(
           "with_axis_angle",
           [](const Transform& t, py::handle axis, py::handle degrees) {
@@ -237,6 +285,16 @@ with_euler(sequence, a1, a2, a3) -> Transform
 
 This transform with its 3x3 block replaced by the rotation of
 from_euler, its translation kept (mode 0).)")
+      .def(
+          "with_rotvec",
+          [](const Transform& t, py::handle rotvec, bool degrees) {
+            return byRotationVector(&t, rotvec, degrees);
+          },
+          py::arg("rotvec"), py::arg("degrees") = false,
+          R"(with_rotvec(rotvec, degrees=False) -> Transform
+
+This transform with its 3x3 block replaced by the rotation of
+from_rotvec, its translation kept (mode 0).)")
       .def("as_quaternion", &asQuaternion,
            R"(as_quaternion() -> tuple[float, float, float, float]
 
@@ -245,8 +303,16 @@ The unit quaternion (w, x, y, z) of the rotation block, w FIRST, w >= 0
       .def("as_euler", &asEuler, py::arg("sequence"),
            R"(as_euler(sequence) -> tuple[float, float, float]
 
-The Euler angles in degrees for sequence, in scipy's ranges and gimbal
-lock choice (the third angle 0) (matrix3DEulerGetChecked).)")
+The Euler angles in degrees for sequence, in scipy's ranges (a half turn
+is +180, never -180) and gimbal lock choice: the third angle 0, with a
+UserWarning as scipy's as_euler gives (matrix3DEulerGetLockChecked; the
+warnings module's filters apply, so "error" raises it and "ignore"
+silences it).)")
+      .def("gimbal_lock", &gimbalLock, py::arg("sequence"),
+           R"(gimbal_lock(sequence) -> bool
+
+Whether the rotation is at gimbal lock for sequence: where as_euler sets
+the third angle to 0 and warns (matrix3DEulerGetLockChecked).)")
       .def("interpolate", &interpolate, py::arg("other"), py::arg("t"),
            R"(interpolate(other, t) -> Transform
 

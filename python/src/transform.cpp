@@ -74,7 +74,8 @@ Transform product(const Transform& a, const Transform& b) {
 Transform inverse(const Transform& t) {
   Transform r;
   copyMatrix(r.m, t);
-  matrix3DInverse(r.m);
+  Refusal refusal;
+  refusal.check(matrix3DInverseTransformChecked(r.m, refusal.text(), refusal.size()));
   return r;
 }
 
@@ -175,9 +176,13 @@ The transform that applies other first, then self, H(self).H(other).
 The bits of matrix3DMultiply(A, B) with A = self and B = other (and of
 matrix3DMultiplyInv(A, B), which stores the same product in B).)")
       .def("inverse", &inverse,
-           "inverse() -> Transform\n\nThe rigid inverse (matrix3DInverse): A transposed, "
-           "translation -(A^T b). The "
-           "inverse only when A is a rotation; nothing checks it (see describe()).")
+           R"(inverse() -> Transform
+
+The inverse (matrix3DInverseTransformChecked): for a rotation (describe()'s
+verdict "rigid") the rigid inverse's bits, A transposed and translation
+-(A^T b); for any other A the general inverse A^-1, -(A^-1 b). A block that
+is not finite or is singular (to single precision) raises ValueError with
+the library's message. Which bits each inverse gives: docs/vocabulary.md.)")
       .def("as_matrix", &asMatrix,
            "as_matrix() -> numpy.ndarray\n\nH as a new (4, 4) float32 array, row-major.")
       .def("to_bytes", &toBytes,

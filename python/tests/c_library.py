@@ -17,6 +17,8 @@ SIGNATURES = {
     "matrix3DQuaternionGet": [Matrix, ctypes.c_float * 4],
     "matrix3DEulerSet": [Matrix, ctypes.c_char_p] + [ctypes.c_float] * 3 + [ctypes.c_long],
     "matrix3DEulerGet": [Matrix, ctypes.c_char_p, ctypes.c_float * 3],
+    "matrix3DRotationVectorSet": [Matrix] + [ctypes.c_float] * 3 + [ctypes.c_long],
+    "matrix3DRotationVectorSetDegrees": [Matrix] + [ctypes.c_float] * 3 + [ctypes.c_long],
     "matrix3DInterpolate": [Matrix, Matrix, Matrix, ctypes.c_float],
     "matrix3DOrthonormalize": [Matrix],
     "matrix3DMultiplyPoints": [Matrix, FloatPointer, FloatPointer, ctypes.c_size_t],
@@ -36,8 +38,13 @@ CHECKED = {
     "matrix3DQuaternionSetChecked": [Matrix] + [ctypes.c_float] * 4 + [ctypes.c_long] + Message,
     "matrix3DEulerSetChecked": [Matrix, ctypes.c_char_p] + [ctypes.c_float] * 3 + [ctypes.c_long] + Message,
     "matrix3DEulerGetChecked": [Matrix, ctypes.c_char_p, ctypes.c_float * 3] + Message,
+    "matrix3DEulerGetLockChecked": [Matrix, ctypes.c_char_p, ctypes.c_float * 3,
+                                    ctypes.POINTER(ctypes.c_int)] + Message,
+    "matrix3DRotationVectorSetChecked": [Matrix] + [ctypes.c_float] * 3 + [ctypes.c_long] + Message,
+    "matrix3DRotationVectorSetDegreesChecked": [Matrix] + [ctypes.c_float] * 3 + [ctypes.c_long] + Message,
     "matrix3DInterpolateChecked": [Matrix, Matrix, Matrix, ctypes.c_float] + Message,
     "matrix3DOrthonormalizeChecked": [Matrix] + Message,
+    "matrix3DInverseTransformChecked": [Matrix] + Message,
     "matrix3DDescribeChecked": [Matrix, ctypes.POINTER(ctypes.c_char_p), ctypes.c_size_t, ctypes.c_char_p,
                                 ctypes.c_size_t, ctypes.POINTER(ctypes.c_size_t)] + Message,
 }
@@ -51,4 +58,6 @@ def load(path):
     for name, arguments in CHECKED.items():
         getattr(library, name).argtypes = arguments
         getattr(library, name).restype = ctypes.c_int
+    library.matrix3DGimbalLockWarning.argtypes = []
+    library.matrix3DGimbalLockWarning.restype = ctypes.c_char_p
     return library

@@ -3,7 +3,10 @@
 The same corpus (the C tests' HardFloats streams), the same operations
 through the package's functions, the same FNV-1a digests: every line must
 equal the C program's (all but inverseTrig: the inverse trigonometric
-functions are private to the library). The program is named by MATRIX3D_CORPUS_DIGEST (CI
+functions are private to the library). The rigid inverse of any matrix is
+no longer the package's (inverse() inverts scale and shear too): its line
+comes from the C function through ctypes, as the plain interpolation's
+NaNs do. The program is named by MATRIX3D_CORPUS_DIGEST (CI
 sets it to build/tests/corpus_digest); without it the test skips.
 """
 
@@ -65,12 +68,12 @@ def python_digest():
         "multiplyPoints", "multiplyDirs", "multiplyVectors", "multiplyMany", "multiplyEach",
         "sinCos", "sinCosRadians",
         "rotationSet", "rotationSetRad", "quaternionSet", "quaternionGet", "eulerSet", "eulerGet",
-        "interpolate", "orthonormalize")}
+        "interpolate", "orthonormalize", "inverseTransform")}
 
     d["multiply"].add(storage_stack(matrix3d.compose_many(a_h, b_h)))
     d["multiplyInv"].add(np.stack([_storage(a @ b) for a, b in zip(A, B)]))
     d["multiplyVector"].add(np.stack([matrix3d.apply_vectors(a, v[None, :]) for a, v in zip(A, vectors)]))
-    d["inverse"].add(np.stack([_storage(a.inverse()) for a in A]))
+    d["inverse"].add(np.stack([_c_rigid_inverse(s) for s in a_storage]))
     rotations = [matrix3d.Transform.from_rotation_matrix(s[:9].reshape(3, 3)) for s in b_storage]
     d["fromRotation"].add(np.stack([_storage(r) for r in rotations]))
     translated = []
@@ -105,7 +108,13 @@ def python_digest():
             d["multiplyMany"].add(storage_stack(matrix3d.compose_many(a_h[latest], b_h[latest])))
             d["multiplyEach"].add(storage_stack(matrix3d.compose_many(B[n], a_h[latest])))
     angles(d)
-    rotations_digest(d, a_storage, b_storage, A, B)
+    sampled = rotations_digest(d, a_storage, b_storage, A, B)
+    # In the C program's order: A's inverse each case, then in the
+    # rotations' sample those of the rotation and of the drifted one.
+    for n, a in enumerate(A):
+        _add_inverse(d["inverseTransform"], a)
+        for t in sampled.get(n, ()):
+            _add_inverse(d["inverseTransform"], t)
     return [d[name].line(name) for name in d]
 
 
@@ -141,6 +150,9 @@ def with_block(rotation, b_storage, mode):
 
 
 def rotations_digest(d, a_storage, b_storage, A, B):
+    """The rotations' lines; returns, by case, the rotation and the drifted
+    rotation that the inverse's line inverts."""
+    sampled = {}
     for n in range(0, CASES, 4):
         a, b = a_storage[n].reshape(4, 4), b_storage[n].reshape(4, 4)  # a[r][c] is A[r][c]
         mode = n % 3
@@ -159,7 +171,8 @@ def rotations_digest(d, a_storage, b_storage, A, B):
         sequence = SEQUENCES[(n // 4) % 24]
         second = np.float32(90) if (n // 4) % 5 == 0 else a[2, 3]
         euler = Transform.from_euler(sequence, (a[2, 2], second, a[3, 0]))
-        d["eulerSet"].add(_storage(with_block(euler, b_storage[n], mode)))
+        euler_set = with_block(euler, b_storage[n], mode)
+        d["eulerSet"].add(_storage(euler_set))
         d["eulerGet"].add(np.array(euler.as_euler(sequence) + B[n].as_euler(sequence), np.float32))
         try:
             d["interpolate"].add(_storage(A[n].interpolate(B[n], b[3, 3])))
@@ -173,13 +186,31 @@ def rotations_digest(d, a_storage, b_storage, A, B):
         m = _storage(Transform.from_euler(sequence, [within(x, 1e6) for x in a[3, 1:]])).reshape(4, 4).copy()
         nudge = np.array([[within(x, 1.0) for x in row] for row in b[:3, :3]], np.float32)
         m[:3, :3] += nudge * np.float32(2.0**-10)
-        d["orthonormalize"].add(_storage(transform_of_storage(m.ravel()).orthonormalize()))
+        drifted = transform_of_storage(m.ravel())
+        d["orthonormalize"].add(_storage(drifted.orthonormalize()))
+        sampled[n] = (euler_set, drifted)
+    return sampled
 
 
 def _storage(t):
     return np.frombuffer(t.to_bytes(), dtype="<f4")
 
 
+def _c_rigid_inverse(storage):
+    m = c_matrix(storage)
+    c.matrix3DInverse(m)
+    return storage_of_c(m)
+
+
+def _add_inverse(digest, t):
+    """t's inverse, or the bytes of the line that refuses it."""
+    try:
+        digest.add(_storage(t.inverse()))
+    except ValueError as refused:
+        digest.add_text(str(refused).encode())
+
+
+@pytest.mark.filterwarnings("ignore::UserWarning")  # as_euler at gimbal lock, as scipy warns
 def test_every_line_equals_the_c_programs():
     program = os.environ.get("MATRIX3D_CORPUS_DIGEST")
     if not program:

@@ -261,7 +261,7 @@ def test_describe_is_the_tools_description():
     assert lines[1] == "rotation:       90 degrees about (0, 0, 1)"
     assert lines[-1] == "verdict:        rigid"
     assert Transform(np.diag([2, 1, 1, 1])).describe().endswith(
-        "verdict:        not rigid (scale or shear): invert does not give the inverse\n")
+        "verdict:        not rigid (scale or shear): invert gives the general inverse\n")
 
 
 def test_describe_does_not_depend_on_the_locale():

@@ -2,6 +2,7 @@
 rotations, pickling and bit-for-bit equality."""
 
 import copy
+import ctypes
 import pickle
 
 import numpy as np
@@ -61,6 +62,14 @@ def test_matrix_round_trip_keeps_every_bit(hard):
     assert np.frombuffer(t.to_bytes(), "<f4")[12:15].tolist() == [1, 2, 3]
 
 
+def c_inverse(storage):
+    """matrix3DInverseTransformChecked's matrix, or its line when it refuses."""
+    matrix, message = c_matrix(storage), ctypes.create_string_buffer(256)
+    if c.matrix3DInverseTransformChecked(matrix, message, len(message)) != 0:
+        return message.value.decode()
+    return storage_of_c(matrix)
+
+
 def test_product_and_inverse_give_the_c_bits(hard):
     matrices = hard_matrices(hard, 400)
     for a, b in zip(matrices[::2], matrices[1::2]):
@@ -68,9 +77,43 @@ def test_product_and_inverse_give_the_c_bits(hard):
         c.matrix3DMultiply(ca, cb)
         product = transform_of_storage(a) @ transform_of_storage(b)
         assert_same_bits(storage_of(product), storage_of_c(ca))
-        ci = c_matrix(a)
-        c.matrix3DInverse(ci)
-        assert_same_bits(storage_of(transform_of_storage(a).inverse()), storage_of_c(ci))
+        want = c_inverse(a)
+        if isinstance(want, str):  # hard floats: mostly NaNs or singular blocks
+            with pytest.raises(ValueError) as raised:
+                transform_of_storage(a).inverse()
+            assert str(raised.value) == want
+        else:
+            assert_same_bits(storage_of(transform_of_storage(a).inverse()), want)
+
+
+def scaled_and_sheared():
+    pose = Transform.from_axis_angle((1, 2, -3), 37).with_translation(10, -20, 5)
+    for s in (0.5, 1.5, 2.0):
+        h = pose.as_matrix()
+        h[:3, :3] *= np.float32(s)
+        yield "scale %g" % s, Transform(h)
+    h = pose.as_matrix()
+    h[0, 1] += np.float32(0.75)
+    yield "shear", Transform(h)
+
+
+@pytest.mark.parametrize("name, t", list(scaled_and_sheared()), ids=lambda x: x if isinstance(x, str) else "")
+def test_inverse_of_a_scaled_or_sheared_transform(name, t):
+    """The inverse, not the transpose: t @ inverse() is the identity to float
+    rounding, the bits are the C library's."""
+    inverse = t.inverse()
+    assert_same_bits(storage_of(inverse), c_inverse(storage_of(t)))
+    np.testing.assert_allclose((t @ inverse).as_matrix(), np.eye(4), rtol=0, atol=2e-5)
+    np.testing.assert_allclose((inverse @ t).as_matrix(), np.eye(4), rtol=0, atol=2e-5)
+
+
+def test_inverse_of_a_rotation_is_the_rigid_inverse():
+    for t in (Transform.from_euler("ZYX", (31, -47, 12)).with_translation(5, -3e4, 0.125),
+              Transform.from_quaternion(0.1, 0.7, -0.2, 0.4),
+              Transform.from_text(Transform.from_axis_angle((1, 2, 2), 30).to_text(exact=False))):
+        rigid = c_matrix(storage_of(t))
+        c.matrix3DInverse(rigid)
+        assert_same_bits(storage_of(t.inverse()), storage_of_c(rigid))
 
 
 def test_product_order_is_the_other_first():

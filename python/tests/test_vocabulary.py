@@ -48,6 +48,11 @@ REFUSED = [
      "matrix3DRotationSetChecked", lambda: (m(POSE), 0, 0, 0, 30, 0)),
     ("zero axis, radians, into a pose", lambda: POSE.with_axis_angle_radians((0, 0, 0), 1),
      "matrix3DRotationSetRadiansChecked", lambda: (m(POSE), 0, 0, 0, 1, 0)),
+    ("NaN rotation vector", lambda: Transform.from_rotvec((0, NAN, 1)),
+     "matrix3DRotationVectorSetChecked", lambda: (m(), 0, NAN, 1, 1)),
+    ("rotation vector longer than a float, degrees, into a pose",
+     lambda: POSE.with_rotvec([3e38, 3e38, 0], degrees=True),
+     "matrix3DRotationVectorSetDegreesChecked", lambda: (m(POSE), 3e38, 3e38, 0, 0)),
     ("zero quaternion", lambda: Transform.from_quaternion(0, -0.0, 0, 0),
      "matrix3DQuaternionSetChecked", lambda: (m(), 0, -0.0, 0, 0, 1)),
     ("infinite quaternion", lambda: Transform.from_quaternion(1, 2, -INF, 123456.5),
@@ -84,6 +89,10 @@ REFUSED = [
      "matrix3DOrthonormalizeChecked", lambda: (m(Transform(np.diag([1, 1, -1, 1]))),)),
     ("zero block", lambda: Transform(np.zeros((4, 4))).orthonormalize(),
      "matrix3DOrthonormalizeChecked", lambda: (m(Transform(np.zeros((4, 4)))),)),
+    ("singular block, inverse", lambda: Transform(np.diag([1, 0, 1, 1])).inverse(),
+     "matrix3DInverseTransformChecked", lambda: (m(Transform(np.diag([1, 0, 1, 1]))),)),
+    ("NaN shift, inverse", lambda: POSE.with_translation(0, NAN, 0).inverse(),
+     "matrix3DInverseTransformChecked", lambda: (m(POSE.with_translation(0, NAN, 0)),)),
 ]
 
 
@@ -138,6 +147,10 @@ def test_the_with_calls_are_the_c_calls_mode_0():
                      c_mode_0("matrix3DRotationSetRadians", POSE, 0, -1, 0.5, 2))
     assert_same_bits(storage_of(POSE.with_quaternion(0.5, -1, 2, 0.25)),
                      c_mode_0("matrix3DQuaternionSet", POSE, 0.5, -1, 2, 0.25))
+    assert_same_bits(storage_of(POSE.with_rotvec((0.5, -1, 2))),
+                     c_mode_0("matrix3DRotationVectorSet", POSE, 0.5, -1, 2))
+    assert_same_bits(storage_of(POSE.with_rotvec(np.array([0.5, -1, 2]), degrees=True)),
+                     c_mode_0("matrix3DRotationVectorSetDegrees", POSE, 0.5, -1, 2))
     assert_same_bits(storage_of(POSE.with_euler("xzx", (-170, 45.5, 3))),
                      c_mode_0("matrix3DEulerSet", POSE, b"xzx", -170, 45.5, 3))
     assert POSE.with_axis_angle((0, 0, 1), 90).as_matrix()[:3, 3].tolist() == POSE.as_matrix()[:3, 3].tolist()

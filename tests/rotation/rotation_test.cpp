@@ -1,5 +1,7 @@
 // Rotations from angles: exact quarter turns, modes, round trips,
 // interpolation, orthonormalisation and the caller's mistakes.
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -155,6 +157,163 @@ TEST(Rotation, EulerGetAtGimbalLockSetsTheThirdAngleToZero) {
   EXPECT_EQ(angles[0], 10.0f);
   EXPECT_EQ(angles[1], 180.0f);
   EXPECT_FLOAT_BITS(angles[2], 0.0f);
+}
+
+// The lock flag is the third angle's zero: set within 1e-7 radians of the
+// lock, not a step of float beyond (the float below 90 degrees is 1.3e-7
+// radians from it).
+TEST(Rotation, EulerGetLockSaysWhenTheThirdAngleIsSetToZero) {
+  struct Second {
+    float tait, proper;
+    bool locked;
+  };
+  const float below90 = std::nextafter(90.0f, 0.0f), below180 = std::nextafter(180.0f, 0.0f);
+  const Second seconds[] = {{90, 0, true},
+                            {-90, 180, true},
+                            {90, 3e-6f, true},
+                            {below90, 1e-5f, false},
+                            {-below90, below180, false},
+                            {89.9f, 0.1f, false},
+                            {30, 60, false}};
+  for (const char* sequence : kSequences) {
+    const bool proper = (sequence[0] | 0x20) == (sequence[2] | 0x20);
+    for (const Second& second : seconds) {
+      const float b = proper ? second.proper : second.tait;
+      Matrix3D m;
+      matrix3DEulerSet(m, sequence, 30, b, 20, 1);
+      float angles[3], plain[3];
+      int locked = -1;
+      ASSERT_EQ(matrix3DEulerGetLockChecked(m, sequence, angles, &locked, nullptr, 0), 0);
+      EXPECT_EQ(locked, second.locked ? 1 : 0) << sequence << " " << b;
+      if (second.locked) {
+        EXPECT_FLOAT_BITS(angles[2], 0.0f) << sequence << " " << b;
+      }
+      matrix3DEulerGet(m, sequence, plain);
+      for (int k = 0; k < 3; k++) EXPECT_FLOAT_BITS(angles[k], plain[k]) << sequence << " " << b;
+      ASSERT_EQ(matrix3DEulerGetLockChecked(m, sequence, angles, nullptr, nullptr, 0), 0);
+    }
+  }
+  // Just inside and just outside the lock, on the cosine of the second angle.
+  for (float cosine : {0.9e-7f, 1.1e-7f}) {
+    const int rows[3][3] = {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}};  // y by 90 degrees
+    Matrix3D m;
+    blockOf(m, rows);
+    m[0][0] = cosine;  // R(0, 0) and R(2, 2)
+    m[2][2] = cosine;
+    float angles[3];
+    int locked = -1;
+    ASSERT_EQ(matrix3DEulerGetLockChecked(m, "XYZ", angles, &locked, nullptr, 0), 0);
+    EXPECT_EQ(locked, cosine < 1e-7f ? 1 : 0) << cosine;
+  }
+}
+
+TEST(Rotation, EulerGetLockRefusesAsEulerGetDoesAndKeepsTheFlag) {
+  Matrix3D m;
+  matrix3DInit(m);
+  float angles[3] = {1, 2, 3};
+  int locked = 7;
+  char message[256], plain[256];
+  EXPECT_EQ(matrix3DEulerGetLockChecked(m, "XXY", angles, &locked, message, sizeof message), 1);
+  EXPECT_EQ(matrix3DEulerGetChecked(m, "XXY", angles, plain, sizeof plain), 1);
+  EXPECT_STREQ(message, plain);
+  EXPECT_EQ(locked, 7);
+  EXPECT_EQ(angles[0], 1.0f);
+  // The warning is one line of text the bindings print as it is.
+  const char* warning = matrix3DGimbalLockWarning();
+  ASSERT_NE(warning, nullptr);
+  EXPECT_NE(std::strstr(warning, "Gimbal lock"), nullptr);
+  EXPECT_EQ(std::strchr(warning, '\n'), nullptr);
+}
+
+// +180 and -180 are the same turn: the blocks are the same bits, and the
+// angles of a half turn come back as +180, never -180, in every sequence.
+TEST(Rotation, HalfTurnsAreOneRotationAndComeBackAsPlus180) {
+  const float triples[][3] = {{180, 0, 0},    {-180, 0, 0},     {0, 0, 180},     {0, 0, -180},
+                              {180, 30, 180}, {-180, 30, -180}, {180, 45, -180}, {90, 30, -180},
+                              {0, 180, 0},    {-180, 0, 180},   {30, 0, -180},   {-180, 90, 0},
+                              {-180, -90, 0}, {180, 180, 0},    {-180, 120, 90}};
+  for (const char* sequence : kSequences) {
+    for (const auto& t : triples) {
+      Matrix3D m, flipped, back;
+      matrix3DEulerSet(m, sequence, t[0], t[1], t[2], 1);
+      const float a1 = std::fabs(t[0]) == 180 ? -t[0] : t[0];
+      const float a3 = std::fabs(t[2]) == 180 ? -t[2] : t[2];
+      matrix3DEulerSet(flipped, sequence, a1, t[1], a3, 1);
+      EXPECT_MATRIX_BITS(flipped, m);
+      float angles[3];
+      matrix3DEulerGet(m, sequence, angles);
+      for (int k : {0, 2}) {
+        EXPECT_GT(angles[k], -180.0f) << sequence << " " << t[0] << " " << t[1] << " " << t[2];
+        EXPECT_LE(angles[k], 180.0f);
+      }
+      matrix3DEulerSet(back, sequence, angles[0], angles[1], angles[2], 1);
+      EXPECT_LE(blockDifference(m, back), 0x1p-22) << sequence;
+    }
+  }
+  // About any axis; the quaternion is w = +0 with its first non-zero
+  // component positive.
+  for (const auto& axis : {std::array<float, 3>{1, 0, 0}, {0, -1, 0}, {1, -2, 3}, {0, -1, 1}}) {
+    Matrix3D plus, minus;
+    matrix3DRotationSet(plus, axis[0], axis[1], axis[2], 180, 1);
+    matrix3DRotationSet(minus, axis[0], axis[1], axis[2], -180, 1);
+    EXPECT_MATRIX_BITS(minus, plus);
+    float q[4];
+    matrix3DQuaternionGet(plus, q);
+    EXPECT_FLOAT_BITS(q[0], 0.0f);
+    const float* first = std::find_if(q + 1, q + 4, [](float v) { return v != 0; });
+    ASSERT_NE(first, q + 4);
+    EXPECT_GT(*first, 0.0f);
+  }
+}
+
+// The rotation by |v| radians about v: |v| as documented, the block of the
+// axis-angle call; the zero vector the identity; tiny vectors the first
+// order turn I + [v]x.
+TEST(Rotation, RotationVectorSetIsTheTurnByItsLengthAboutIt) {
+  const float vectors[][3] = {{0.1f, 0.2f, 0.3f}, {-1, 2, -0.5f}, {0, 0, 1.5707964f},
+                              {3.1415927f, 0, 0}, {4, -3, 12},    {1e30f, -1e30f, 2e30f},
+                              {1e-38f, 0, 3e-39f}};
+  for (const auto& v : vectors) {
+    const double x = v[0], y = v[1], z = v[2];
+    const float length = static_cast<float>(std::sqrt((x * x + y * y) + z * z));
+    Matrix3D got, want;
+    matrix3DInit(got);
+    matrix3DTranslationSet(got, 5, -6, 7, 0);
+    std::memcpy(want, got, sizeof want);
+    matrix3DRotationVectorSet(got, v[0], v[1], v[2], 0);  // mode 0: the translation kept
+    matrix3DRotationSetRadians(want, v[0], v[1], v[2], length, 0);
+    EXPECT_MATRIX_BITS(got, want);
+    matrix3DRotationVectorSetDegrees(got, v[0], v[1], v[2], 1);
+    matrix3DRotationSet(want, v[0], v[1], v[2], length, 1);
+    EXPECT_MATRIX_BITS(got, want);
+  }
+  Matrix3D identity;
+  matrix3DInit(identity);
+  for (float zero : {0.0f, -0.0f}) {
+    Matrix3D m;
+    matrixSequence(m);
+    matrix3DRotationVectorSet(m, zero, 0, zero, 1);
+    EXPECT_MATRIX_BITS(m, identity);
+    matrix3DRotationVectorSetDegrees(m, 0, zero, 0, 1);
+    EXPECT_MATRIX_BITS(m, identity);
+    Matrix3D pose, want;
+    matrix3DRotationSet(pose, 1, 2, 3, 40, 1);
+    matrix3DTranslationSet(pose, 5, -6, 7, 0);
+    matrix3DTranslationSet(want, 5, -6, 7, 1);
+    matrix3DRotationVectorSet(pose, zero, zero, 0, 0);  // mode 0: the translation kept
+    EXPECT_MATRIX_BITS(pose, want);
+  }
+  for (float tiny : {1e-30f, -3e-30f, 1e-45f}) {
+    Matrix3D m;
+    matrix3DRotationVectorSet(m, tiny, 2 * tiny, -tiny, 1);
+    const double v[3] = {tiny, 2.0 * tiny, -tiny};
+    for (int i = 0; i < 3; i++) {
+      EXPECT_EQ(entry(m, i, i), 1.0) << tiny;
+      const int j = (i + 1) % 3, k = (i + 2) % 3;  // R(j, i) = v_k, R(i, j) = -v_k
+      EXPECT_NEAR(entry(m, j, i), v[k], std::fabs(v[k]) * 0x1p-22 + 0x1p-149) << tiny;
+      EXPECT_NEAR(entry(m, i, j), -v[k], std::fabs(v[k]) * 0x1p-22 + 0x1p-149) << tiny;
+    }
+  }
 }
 
 // Unit quaternions, set then got: within 2^-23 of the input (to its sign).

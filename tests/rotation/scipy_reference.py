@@ -35,6 +35,21 @@ AXES = [((0, 0, 1), 30), ((0, 0, 1), 90), ((1, 0, 0), -90), ((0, 1, 0), 180),
         ((1, 1, 0), 180), ((1e30, -1e30, 1e30), 725)]
 
 
+# Rotation vectors in radians (and the same numbers in degrees): zero,
+# tiny, quarter and half turns, beyond a whole turn.
+ROTVECS = [(0, 0, 0), (-0.0, 0, -0.0), (1e-30, -2e-30, 3e-30), (1e-45, 0, 0), (0, 0, 1.5707964),
+           (3.1415927, 0, 0), (0.1, 0.2, 0.3), (-1, 2, -0.5), (1.8137994, 1.8137994, 1.8137994),
+           (4, -3, 12), (1e-4, 0, 2e-4), (0.6, -0.8, 0)]
+
+
+def gimbal_locked(rotation, seq):
+    """Whether scipy's as_euler warns for the rotation."""
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        rotation.as_euler(seq, degrees=True)
+    return any(issubclass(w.category, UserWarning) for w in caught)
+
+
 def f32(x):
     return float(np.float32(x))
 
@@ -77,9 +92,11 @@ def main():
             r = Rotation.from_euler(seq, angles, degrees=True).as_matrix()
             stored = np.float32(r).astype(np.float64)
             back = Rotation.from_matrix(stored).as_euler(seq, degrees=True)
-            out.append('    {"%s", {%s}, %s, %s, {%s}},' % (
+            locked = gimbal_locked(Rotation.from_matrix(stored), seq)
+            out.append('    {"%s", {%s}, %s, %s, {%s}, %s},' % (
                 seq, ", ".join(fhex(a) for a in angles), matrix_text(r, dhex),
-                matrix_text(stored, fhex), ", ".join(dhex(a) for a in back)))
+                matrix_text(stored, fhex), ", ".join(dhex(a) for a in back),
+                "true" if locked else "false"))
     out.append("};")
 
     out.append("const QuaternionReference kQuaternionReference[] = {")
@@ -105,6 +122,15 @@ def main():
         out.append("    {{%s}, %s, %s, %s, %s}," % (
             ", ".join(fhex(v) for v in a), fhex(d), matrix_text(r_deg, dhex), fhex(radians),
             matrix_text(r_rad, dhex)))
+    out.append("};")
+
+    out.append("const RotationVectorReference kRotationVectorReference[] = {")
+    for v in ROTVECS:
+        floats = np.array([f32(x) for x in v], dtype=np.float64)
+        r = Rotation.from_rotvec(floats).as_matrix()
+        r_deg = Rotation.from_rotvec(floats, degrees=True).as_matrix()
+        out.append("    {{%s}, %s, %s}," % (", ".join(fhex(x) for x in floats), matrix_text(r, dhex),
+                                           matrix_text(r_deg, dhex)))
     out.append("};")
 
     with open(sys.argv[1], "w") as f:

@@ -19,6 +19,7 @@ struct EulerReference {
   double matrix[3][3];   // from_euler(sequence, angles).as_matrix()
   float stored[3][3];    // that matrix rounded to float
   double anglesBack[3];  // from_matrix(stored).as_euler(sequence)
+  bool locked;           // whether that as_euler warns of gimbal lock
 };
 struct QuaternionReference {
   float q[4];           // w first
@@ -33,6 +34,11 @@ struct AxisAngleReference {
   float radians;        // degrees in radians, rounded to float
   double matrixRadians[3][3];
 };
+struct RotationVectorReference {
+  float v[3];
+  double matrix[3][3];         // from_rotvec(v)
+  double matrixDegrees[3][3];  // from_rotvec(v, degrees=True)
+};
 
 #ifdef MATRIX3D_SCIPY_REFERENCE
 #include "scipy_reference.inc"
@@ -41,6 +47,7 @@ struct AxisAngleReference {
 const EulerReference kEulerReference[1] = {};
 const QuaternionReference kQuaternionReference[1] = {};
 const AxisAngleReference kAxisAngleReference[1] = {};
+const RotationVectorReference kRotationVectorReference[1] = {};
 #define SKIP_WITHOUT_SCIPY() \
   GTEST_SKIP() << "no scipy at configure time (Debian: python3-scipy for /usr/bin/python3)"
 #endif
@@ -103,6 +110,18 @@ TEST(Scipy, EulerGetGivesAsEulerOfEverySequenceGimbalLockIncluded) {
   }
 }
 
+TEST(Scipy, EulerGetLockSaysGimbalLockWhereAsEulerWarns) {
+  SKIP_WITHOUT_SCIPY();
+  for (const EulerReference& c : kEulerReference) {
+    Matrix3D m;
+    storeBlock(m, c.stored);
+    float angles[3];
+    int locked = -1;
+    ASSERT_EQ(matrix3DEulerGetLockChecked(m, c.sequence, angles, &locked, nullptr, 0), 0);
+    EXPECT_EQ(locked, c.locked ? 1 : 0) << caseName(c.sequence, c.angles);
+  }
+}
+
 TEST(Scipy, QuaternionSetAndGetGiveFromQuatAndAsQuatWFirst) {
   SKIP_WITHOUT_SCIPY();
   for (const QuaternionReference& c : kQuaternionReference) {
@@ -128,6 +147,25 @@ TEST(Scipy, RotationSetGivesFromRotvecInDegreesAndRadians) {
     matrix3DRotationSetRadians(m, a[0], a[1], a[2], c.radians, 1);
     EXPECT_LE(blockError(m, c.matrixRadians), kAxisAngleBound)
         << caseName("axis", a) << " " << c.radians << " rad";
+  }
+}
+
+// Rotation vectors: the axis-angle block's bound, and half an ulp of the
+// angle |v| rounded to float (whose change moves an entry by as much).
+TEST(Scipy, RotationVectorSetGivesFromRotvecInRadiansAndDegrees) {
+  SKIP_WITHOUT_SCIPY();
+  for (const RotationVectorReference& c : kRotationVectorReference) {
+    const double x = c.v[0], y = c.v[1], z = c.v[2];
+    const float length = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+    const double halfUlp = length > 0 ? std::ldexp(0.5, std::ilogb(length) - 23) : 0;
+    Matrix3D m;
+    ASSERT_EQ(matrix3DRotationVectorSetChecked(m, c.v[0], c.v[1], c.v[2], 1, nullptr, 0), 0);
+    EXPECT_LE(blockError(m, c.matrix), kAxisAngleBound + halfUlp / 0x1p-24)
+        << caseName("rotvec", c.v);
+    const double halfUlpRadians = halfUlp * M_PI / 180;
+    ASSERT_EQ(matrix3DRotationVectorSetDegreesChecked(m, c.v[0], c.v[1], c.v[2], 1, nullptr, 0), 0);
+    EXPECT_LE(blockError(m, c.matrixDegrees), kAxisAngleBound + halfUlpRadians / 0x1p-24)
+        << caseName("rotvec degrees", c.v);
   }
 }
 

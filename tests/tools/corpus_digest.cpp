@@ -90,6 +90,17 @@ void writeAndRead(FILE* stream, void (*writer)(FILE*, Matrix3D), Matrix3D m, Dig
   readBack.add(back);
 }
 
+// The inverse of m, or the line of its refusal.
+void addInverseTransform(Digest& d, const Matrix3D m) {
+  Matrix3D inverse;
+  std::memcpy(inverse, m, sizeof inverse);
+  char message[MATRIX3D_MESSAGE_SIZE];
+  if (matrix3DInverseTransformChecked(inverse, message, sizeof message) != 0)
+    d.addText(message, std::strlen(message));
+  else
+    d.add(inverse);
+}
+
 void print(const char* name, const Digest& d) {
   std::printf("%-16s %016" PRIx64 " %016" PRIx64 "\n", name, d.raw.h, d.nanCounted.h);
 }
@@ -110,6 +121,11 @@ int main() {
   // vectors through A (counts 0 to 39, so each kernel's blocks and its last
   // partial block), and composes the last few matrices with each other.
   Digest points, directions, vectors, many, each;
+  // The inverse users get (matrix3DInverseTransform): of A (mostly refused:
+  // NaNs, singular blocks), and in the rotations' sample of a rotation and
+  // of a drifted one (the rigid and the general inverse of a good block).
+  // A refused matrix adds its message's bytes.
+  Digest inverseTransform;
   HardFloats arrayRandom(20261226);  // its own stream: the other lines stay as they were
   const size_t kArrayMax = 40;
   float arrayIn[4 * kArrayMax], arrayOut[4 * kArrayMax];
@@ -137,6 +153,7 @@ int main() {
     matrix3DCopy(m, A);
     matrix3DInverse(m);
     inverse.add(m);
+    addInverseTransform(inverseTransform, A);
 
     Array a{2, {3, 3, 0, 0, 0}, &B[0][0]};
     matrix3DFromRotationMatrix(m, a);
@@ -187,6 +204,7 @@ int main() {
       const char* sequence = kSequences[(n / 4) % 24];
       matrix3DEulerSet(m, sequence, A[2][2], (n / 4) % 5 == 0 ? 90.0f : A[2][3], A[3][0], n % 3);
       eulerSet.add(m);
+      addInverseTransform(inverseTransform, m);
       matrix3DEulerGet(m, sequence, euler);
       eulerGet.add(euler, 3);
       matrix3DEulerGet(B, sequence, euler);
@@ -198,6 +216,7 @@ int main() {
                        within(A[3][3], 1e6f), 1);
       for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++) m[i][j] += within(B[i][j], 1.0f) * 0x1p-10f;
+      addInverseTransform(inverseTransform, m);
       matrix3DOrthonormalize(m);
       orthonormalize.add(m);
     }
@@ -256,5 +275,6 @@ int main() {
   print("multiplyVectors", vectors);
   print("multiplyMany", many);
   print("multiplyEach", each);
+  print("inverseTransform", inverseTransform);
   return 0;
 }

@@ -57,19 +57,6 @@ int runIdentity(int argc, char** argv) {
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
-// The library transposes the rotation, which inverts a rigid transform only.
-void warnIfNotRigid(const char* path, Matrix3D m) {
-  const std::string name = inputName(path);
-  matrix3DDescription d;
-  matrix3DDescriptionGet(m, &d);
-  if (d.verdict == MATRIX3D_NOT_FINITE)
-    fail(0, "warning: %s holds an infinite or NaN number: the result is not its inverse",
-         name.c_str());
-  if (d.verdict == MATRIX3D_NOT_RIGID)
-    fail(0, "warning: %s is not rigid (max |A^T A - I| = %.3g > %g): the result is not its inverse",
-         name.c_str(), d.orthonormalDistance, MATRIX3D_ORTHONORMAL_TOLERANCE);
-}
-
 // The rows given to rotation: a rotation is orthonormal with determinant +1.
 void warnIfNotRotation(const char* path, Matrix3D m) {
   const std::string name = inputName(path);
@@ -92,8 +79,9 @@ int runInvert(int argc, char** argv) {
   Matrix3D m;
   const char* path = nullptr;
   if (const int status = loadOperandMatrix("invert", argc, argv, m, &path)) return status;
-  warnIfNotRigid(path, m);
-  matrix3DInverse(m);
+  char message[MATRIX3D_MESSAGE_SIZE];
+  if (matrix3DInverseTransformChecked(m, message, sizeof message) != 0)
+    return libraryRefused(inputName(path), message);
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
@@ -182,9 +170,11 @@ const Command kCommands[] = {
      "                [--euler SEQ A1 A2 A3] ...",
      kIdentityHelp, runIdentity},
     {"invert", "invert FILE",
-     "Writes the inverse of the rigid transform in FILE (rotation transposed,\n"
-     "translation -R^T t). Scale or shear in FILE is not inverted: a warning on\n"
-     "standard error says so (see 'matrix3d describe').\n",
+     "Writes the inverse of the transform in FILE: for a rotation (describe's\n"
+     "verdict \"rigid\") the rotation transposed and translation -R^T t, for any\n"
+     "other (scaled, sheared, reflected) the general inverse A^-1, -A^-1 b. A\n"
+     "block that is not finite or is singular (to single precision) has no\n"
+     "inverse: one line on standard error, exit status 1.\n",
      runInvert},
     {"compose", "compose FILE1 FILE2 [FILE3 ...]",
      "Writes the transform that applies FILE1 first, then FILE2, and so on.\n", runCompose},

@@ -18,7 +18,7 @@ const char kDescribeHelp[] =
     "  determinant:    det A\n"
     "  orthonormality: max |A^T A - I| = D, the largest of the nine entries\n"
     "  verdict:        rigid | rigid with reflection |\n"
-    "                  not rigid (scale or shear): invert does not give the inverse\n"
+    "                  not rigid (scale or shear): invert gives the general inverse\n"
     "A is orthonormal when D <= 1e-05: \"rigid\" with det A > 0, \"rigid with\n"
     "reflection\" with det A < 0. A file with an infinite or NaN number is not\n"
     "rigid either. Computed in double precision from the stored floats.\n"

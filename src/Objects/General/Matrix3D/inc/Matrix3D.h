@@ -103,7 +103,8 @@ extern MATRIX3D_API int matrix3DMultiplyVectorChecked(floatVector* v, Matrix3D M
 /*
  * Inverts a rigid transform in place: transposes the rotation and sets the
  * translation to -(R^T.t): the inverse when the rotation is orthonormal.
- * Nothing checks that; with scale or shear the result is not the inverse.
+ * Nothing checks that; with scale or shear the result is not the inverse
+ * (matrix3DInverseTransform below decides which inverse to take).
  * Matrix[0..3][3] are left as they are.
  */
 extern MATRIX3D_API void matrix3DInverse(Matrix3D mat);
@@ -125,6 +126,24 @@ extern MATRIX3D_API void matrix3DInverseAffine(Matrix3D Matrix);
 
 /* The checked form of matrix3DInverseAffine: 1 on what it refuses. */
 extern MATRIX3D_API int matrix3DInverseAffineChecked(Matrix3D Matrix, char* message, size_t size);
+
+/*
+ * The inverse to use when the transform may be anything: in place, the
+ * bits of matrix3DInverse when A is orthonormal by describe's verdict
+ * (MATRIX3D_RIGID or MATRIX3D_RIGID_WITH_REFLECTION in Matrix3DDescribe.h:
+ * finite, orthonormal within MATRIX3D_ORTHONORMAL_TOLERANCE: a rotation,
+ * or a rotation with a reflection), else those of
+ * matrix3DInverseAffine, which refuses what it refuses with its line. An
+ * orthonormal block keeps the rigid bits: R^T is exact (a transpose rounds nothing)
+ * where the general inverse rounds each entry anew, and the inverses that
+ * the tool's invert and Python's and JavaScript's inverse() stored before
+ * are those bits; a rotation is never refused. Those three call it now.
+ */
+extern MATRIX3D_API void matrix3DInverseTransform(Matrix3D Matrix);
+
+/* The checked form of matrix3DInverseTransform: 1 on what it refuses. */
+extern MATRIX3D_API int matrix3DInverseTransformChecked(Matrix3D Matrix, char* message,
+                                                        size_t size);
 
 /*
  * Sets dst to the identity with the 3x3 block of the two-dimensional array a

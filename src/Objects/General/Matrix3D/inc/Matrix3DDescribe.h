@@ -1,7 +1,8 @@
 /*
  * Matrix3DDescribe.h - what a transform is, for people: its translation,
  * its rotation as axis and angle and as a quaternion, its Euler angles,
- * and whether it is the rigid transform that matrix3DInverse assumes.
+ * and whether it is the rigid transform that matrix3DInverse assumes (and
+ * matrix3DInverseTransform keeps).
  * Computed in double from the stored floats: a report, not part of the
  * exact arithmetic. Included by Matrix3D.h.
  */

@@ -79,6 +79,38 @@ extern MATRIX3D_API int matrix3DRotationSetRadiansChecked(Matrix3D Matrix, float
                                                           char* message, size_t size);
 
 /*
+ * Sets the 3x3 block of Matrix to the rotation of the rotation vector
+ * (vx, vy, vz), scipy's rotvec: the rotation by |v| radians about v. |v| is
+ * sqrt((vx*vx + vy*vy) + vz*vz) in double (the squares exact), rounded to
+ * float, and the block is matrix3DRotationSetRadians' for the axis v and
+ * that angle. The zero vector (either sign of zero) gives the identity
+ * block. Against scipy's from_rotvec of the same floats, each entry is
+ * within 2^-24 + ulp(|v|)/2: the axis-angle block's bound and the rounding
+ * of the angle (3 * 2^-24 up to |v| = pi). Mode as in
+ * matrix3DRotationSet. Ends the process if a component is infinite or NaN,
+ * or |v| overflows a float (a component near FLT_MAX).
+ */
+extern MATRIX3D_API void matrix3DRotationVectorSet(Matrix3D Matrix, float vx, float vy, float vz,
+                                                   long mode);
+
+/* The checked form of matrix3DRotationVectorSet: 1 on the vectors it refuses. */
+extern MATRIX3D_API int matrix3DRotationVectorSetChecked(Matrix3D Matrix, float vx, float vy,
+                                                         float vz, long mode, char* message,
+                                                         size_t size);
+
+/*
+ * matrix3DRotationVectorSet with |v| in degrees (scipy's
+ * from_rotvec(v, degrees=True)): the block of matrix3DRotationSet.
+ */
+extern MATRIX3D_API void matrix3DRotationVectorSetDegrees(Matrix3D Matrix, float vx, float vy,
+                                                          float vz, long mode);
+
+/* The checked form of matrix3DRotationVectorSetDegrees: 1 on the same vectors. */
+extern MATRIX3D_API int matrix3DRotationVectorSetDegreesChecked(Matrix3D Matrix, float vx, float vy,
+                                                                float vz, long mode, char* message,
+                                                                size_t size);
+
+/*
  * Sets the 3x3 block of Matrix to the rotation of the quaternion
  * w + xi + yj + zk, w first. It need not be unit: with n = ((w*w + x*x) +
  * y*y) + z*z in double, entry (0,0) is ((w*w + x*x) - (y*y + z*z)) * (1/n),
@@ -137,13 +169,13 @@ extern MATRIX3D_API int matrix3DEulerSetChecked(Matrix3D Matrix, const char* seq
 /*
  * Stores in angles the Euler angles in degrees of the rotation block of
  * Matrix for `sequence` (as in matrix3DEulerSet), in scipy's ranges: the
- * first and third in [-180, 180], the second in [-90, 90] for Tait-Bryan
- * sequences and [0, 180] for proper Euler ones. At gimbal lock (the
- * second angle within 1e-7 radians of +-90, or of 0 or 180) the first two
- * cannot be told from the third: as scipy does, the third angle is 0 and
- * the first takes the whole turn, so the angles still give the rotation
- * back. Computed in double with the library's arctangent; no angle is -0.
- * Ends the process on a NULL or unknown sequence.
+ * first and third in (-180, 180] (a half turn is +180, never -180), the
+ * second in [-90, 90] for Tait-Bryan sequences and [0, 180] for proper
+ * Euler ones. At gimbal lock (the second angle within 1e-7 radians of
+ * +-90, or of 0 or 180) the first two cannot be told from the third: as
+ * scipy does, the third angle is 0 and the first takes the whole turn, so
+ * the angles still give the rotation back. Computed in double with the library's arctangent; no
+ * angle is -0. Ends the process on a NULL or unknown sequence.
  */
 extern MATRIX3D_API void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]);
 
@@ -153,6 +185,23 @@ extern MATRIX3D_API void matrix3DEulerGet(Matrix3D Matrix, const char* sequence,
  */
 extern MATRIX3D_API int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence,
                                                 float angles[3], char* message, size_t size);
+
+/*
+ * matrix3DEulerGetChecked that also says whether the rotation is at gimbal
+ * lock: *locked (if locked is not NULL) is 1 when the third angle was set
+ * to 0 for it, else 0; left as it was when the sequence is refused. For a
+ * caller that warns there, as scipy's as_euler does, with
+ * matrix3DGimbalLockWarning().
+ */
+extern MATRIX3D_API int matrix3DEulerGetLockChecked(Matrix3D Matrix, const char* sequence,
+                                                    float angles[3], int* locked, char* message,
+                                                    size_t size);
+
+/*
+ * The line to warn with at gimbal lock (a static string, no newline):
+ * the bindings' warning, so that none of them words it.
+ */
+extern MATRIX3D_API const char* matrix3DGimbalLockWarning(void);
 
 /*
  * Sets out to the transform a fraction t of the way from A to B: the

@@ -71,6 +71,37 @@ bool allFinite(const Matrix3D m) {
 
 }  // namespace
 
+TransformShape shapeOf(const Matrix3D m) {
+  TransformShape s = {};
+  double a[3][3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) a[i][j] = m[j][i];
+
+  s.determinant = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                  a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                  a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  s.orthonormalDistance = 0;
+  for (int i = 0; i < 3; i++) {
+    for (int j = 0; j < 3; j++) {
+      const double dot = a[0][i] * a[0][j] + a[1][i] * a[1][j] + a[2][i] * a[2][j];
+      const double off = std::fabs(dot - (i == j ? 1.0 : 0.0));
+      // A NaN, once there, stays: such a matrix is never "rigid".
+      if (!(off <= s.orthonormalDistance) && !std::isnan(s.orthonormalDistance))
+        s.orthonormalDistance = off;
+    }
+  }
+
+  const bool orthonormal = s.orthonormalDistance <= kOrthonormalTolerance;
+  s.isRotation = orthonormal && s.determinant > 0;
+  if (!allFinite(m))
+    s.verdict = Verdict::kNotFinite;
+  else if (!orthonormal)
+    s.verdict = Verdict::kNotRigid;
+  else
+    s.verdict = s.isRotation ? Verdict::kRigid : Verdict::kRigidWithReflection;
+  return s;
+}
+
 TransformDescription describeTransform(const Matrix3D m) {
   TransformDescription d = {};
   double a[3][3];
@@ -78,29 +109,11 @@ TransformDescription describeTransform(const Matrix3D m) {
     for (int j = 0; j < 3; j++) a[i][j] = m[j][i];
     d.translation[i] = m[3][i];
   }
-
-  d.determinant = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
-                  a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-                  a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
-  d.orthonormalDistance = 0;
-  for (int i = 0; i < 3; i++) {
-    for (int j = 0; j < 3; j++) {
-      const double dot = a[0][i] * a[0][j] + a[1][i] * a[1][j] + a[2][i] * a[2][j];
-      const double off = std::fabs(dot - (i == j ? 1.0 : 0.0));
-      // A NaN, once there, stays: such a matrix is never "rigid".
-      if (!(off <= d.orthonormalDistance) && !std::isnan(d.orthonormalDistance))
-        d.orthonormalDistance = off;
-    }
-  }
-
-  const bool orthonormal = d.orthonormalDistance <= kOrthonormalTolerance;
-  d.isRotation = orthonormal && d.determinant > 0;
-  if (!allFinite(m))
-    d.verdict = Verdict::kNotFinite;
-  else if (!orthonormal)
-    d.verdict = Verdict::kNotRigid;
-  else
-    d.verdict = d.isRotation ? Verdict::kRigid : Verdict::kRigidWithReflection;
+  const TransformShape s = shapeOf(m);
+  d.determinant = s.determinant;
+  d.orthonormalDistance = s.orthonormalDistance;
+  d.verdict = s.verdict;
+  d.isRotation = s.isRotation;
 
   if (d.isRotation) {
     quaternionFromRotation(a, d.quaternion);
@@ -133,11 +146,11 @@ const char* verdictText(Verdict verdict) {
     case Verdict::kRigidWithReflection:
       return "rigid with reflection";
     case Verdict::kNotRigid:
-      return "not rigid (scale or shear): invert does not give the inverse";
+      return "not rigid (scale or shear): invert gives the general inverse";
     case Verdict::kNotFinite:
       break;
   }
-  return "not rigid (infinite or NaN numbers): invert does not give the inverse";
+  return "not rigid (infinite or NaN numbers): invert refuses it";
 }
 
 namespace {

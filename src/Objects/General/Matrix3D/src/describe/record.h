@@ -40,6 +40,17 @@ struct TransformDescription {
   std::vector<EulerAngles> euler;  // those asked for (addEulerAngles), when isRotation
 };
 
+// What decides the verdict, without the rotation's angles: for a caller
+// that needs only the verdict (the inverse), so that it follows describe's
+// rule. The caller rounds to nearest, as describe does.
+struct TransformShape {
+  double determinant;
+  double orthonormalDistance;
+  Verdict verdict;
+  bool isRotation;
+};
+TransformShape shapeOf(const Matrix3D m);
+
 // A(i, j) is m[j][i] and b is m[3][0..2]; the fourth column is not used.
 TransformDescription describeTransform(const Matrix3D m);
 

@@ -1,18 +1,21 @@
 // The inverse of any affine transform whose linear block is invertible:
 // A^-1 = cof^T / det and b' = -(A^-1 b), in double in one fixed order, each
-// entry rounded once to float.
+// entry rounded once to float. And the inverse users ask for: the rigid
+// inverse's bits for a rotation, this one's otherwise.
 #include <cmath>
 
 #include "Matrix3D.h"
+#include "describe/record.h"
 #include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
+#include "kernels/dispatch.h"
 #include "linear/block_condition.h"
 
 namespace {
 
+// In the default environment (the caller's scope).
 int inverseAffine(Matrix3D Matrix, m3dRefusal refusal) {
-  const m3dDefaultFpEnv defaultEnvironment;
   double x[3][3], largest;
   bool finite = m3dBlockOf(Matrix, x, &largest);
   for (int k = 0; k < 3; k++) finite = finite && std::isfinite(Matrix[3][k]);
@@ -49,10 +52,36 @@ int inverseAffine(Matrix3D Matrix, m3dRefusal refusal) {
   return 0;
 }
 
+// An orthonormal block by describe's verdict (a rotation, or one with a
+// reflection) keeps the rigid inverse; any other takes the general one, or
+// its refusal.
+int inverseTransform(Matrix3D Matrix, m3dRefusal refusal) {
+  const Verdict verdict = shapeOf(Matrix).verdict;
+  if (verdict != Verdict::kRigid && verdict != Verdict::kRigidWithReflection) {
+    return inverseAffine(Matrix, refusal);
+  }
+  m3dInverse(Matrix);
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int matrix3DInverseAffineChecked(Matrix3D Matrix, char* message, size_t size) {
+  const m3dDefaultFpEnv defaultEnvironment;
   return inverseAffine(Matrix, m3dInto(message, size));
 }
 
-extern "C" void matrix3DInverseAffine(Matrix3D Matrix) { inverseAffine(Matrix, m3dExiting()); }
+extern "C" void matrix3DInverseAffine(Matrix3D Matrix) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  inverseAffine(Matrix, m3dExiting());
+}
+
+extern "C" int matrix3DInverseTransformChecked(Matrix3D Matrix, char* message, size_t size) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  return inverseTransform(Matrix, m3dInto(message, size));
+}
+
+extern "C" void matrix3DInverseTransform(Matrix3D Matrix) {
+  const m3dDefaultFpEnv defaultEnvironment;
+  inverseTransform(Matrix, m3dExiting());
+}

@@ -80,17 +80,25 @@ float atan2Degrees(double y, double x) {
   return m3dAtan2Degrees(static_cast<float>(y), static_cast<float>(x));
 }
 
+// A first or third angle of a half turn is +180, never -180: the two give
+// the same rotation, and which one atan2 gives hangs on the sign of a zero
+// (a stored +0 entry times the sequence's parity).
+float halfTurnPositive(float angle) { return angle == -180.0f ? 180.0f : angle; }
+
 // The intrinsic angles of R = R_i(a) R_j(b) R_m(c), m = i (proper Euler)
-// or the third axis k (Tait-Bryan). At gimbal lock, c = 0 (or with
-// lockFirst, a = 0: an extrinsic sequence's third angle, reversed).
-void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, float out[3]) {
+// or the third axis k (Tait-Bryan); returns whether at gimbal lock, where
+// c = 0 (or with lockFirst, a = 0: an extrinsic sequence's third angle,
+// reversed).
+bool intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, float out[3]) {
   const int i = axis[0], j = axis[1], k = 3 - i - j;
   const double e = j == (i + 1) % 3 ? 1.0 : -1.0;  // parity of (i, j, k)
   float a, b, c;
+  bool locked;
   if (axis[2] != i) {  // Tait-Bryan: R(i, k) = e sin b
     const double cb = std::sqrt(R[i][i] * R[i][i] + R[i][j] * R[i][j]);
     b = atan2Degrees(e * R[i][k], cb);
-    if (cb <= kGimbalLock) {
+    locked = cb <= kGimbalLock;
+    if (locked) {
       if (lockFirst) {
         a = 0, c = atan2Degrees(e * R[j][i], R[j][j]);
       } else {
@@ -109,7 +117,8 @@ void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
   } else {  // proper Euler: R(i, i) = cos b
     const double sb = std::sqrt(R[i][j] * R[i][j] + R[i][k] * R[i][k]);
     b = atan2Degrees(sb, R[i][i]);
-    if (sb <= kGimbalLock) {
+    locked = sb <= kGimbalLock;
+    if (locked) {
       if (lockFirst) {
         a = 0, c = atan2Degrees(-e * R[j][k], R[j][j]);
       } else {
@@ -125,9 +134,10 @@ void intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
       c = atan2Degrees(-e * njk, njj);
     }
   }
-  out[0] = m3dResult(a);
+  out[0] = m3dResult(halfTurnPositive(a));
   out[1] = m3dResult(b);
-  out[2] = m3dResult(c);
+  out[2] = m3dResult(halfTurnPositive(c));
+  return locked;
 }
 
 int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3, long mode,
@@ -149,7 +159,9 @@ int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3
   return 0;
 }
 
-int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], m3dRefusal refusal) {
+// The angles, and in *locked (if not null) whether at gimbal lock.
+int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], int* locked,
+             m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   bool known;
   const Sequence seq = parseSequence(sequence, &known);
@@ -157,17 +169,19 @@ int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], m3dRefusal 
   double R[3][3];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) R[i][j] = Matrix[j][i];
+  bool lock;
   if (!seq.extrinsic) {
-    intrinsicAngles(R, seq.axis, false, angles);
-    return 0;
+    lock = intrinsicAngles(R, seq.axis, false, angles);
+  } else {
+    // "xyz" (a1, a2, a3) is "ZYX" (a3, a2, a1); scipy's zero stays the third.
+    const int reversed[3] = {seq.axis[2], seq.axis[1], seq.axis[0]};
+    float back[3];
+    lock = intrinsicAngles(R, reversed, true, back);
+    angles[0] = back[2];
+    angles[1] = back[1];
+    angles[2] = back[0];
   }
-  // "xyz" (a1, a2, a3) is "ZYX" (a3, a2, a1); scipy's zero stays the third.
-  const int reversed[3] = {seq.axis[2], seq.axis[1], seq.axis[0]};
-  float back[3];
-  intrinsicAngles(R, reversed, true, back);
-  angles[0] = back[2];
-  angles[1] = back[1];
-  angles[2] = back[0];
+  if (locked != nullptr) *locked = lock ? 1 : 0;
   return 0;
 }
 
@@ -185,9 +199,19 @@ extern "C" void matrix3DEulerSet(Matrix3D Matrix, const char* sequence, float a1
 
 extern "C" int matrix3DEulerGetChecked(Matrix3D Matrix, const char* sequence, float angles[3],
                                        char* message, size_t size) {
-  return eulerGet(Matrix, sequence, angles, m3dInto(message, size));
+  return eulerGet(Matrix, sequence, angles, nullptr, m3dInto(message, size));
 }
 
 extern "C" void matrix3DEulerGet(Matrix3D Matrix, const char* sequence, float angles[3]) {
-  eulerGet(Matrix, sequence, angles, m3dExiting());
+  eulerGet(Matrix, sequence, angles, nullptr, m3dExiting());
+}
+
+extern "C" int matrix3DEulerGetLockChecked(Matrix3D Matrix, const char* sequence, float angles[3],
+                                           int* locked, char* message, size_t size) {
+  return eulerGet(Matrix, sequence, angles, locked, m3dInto(message, size));
+}
+
+extern "C" const char* matrix3DGimbalLockWarning(void) {
+  return "Gimbal lock detected: the third angle is set to 0, as it is not possible to tell "
+         "the first and third apart";
 }
