@@ -81,6 +81,16 @@ inline bool roundsToNearest() {
   return x + 0x1p-60 == x - 0x1p-60;
 }
 
+// The compiler told which way a test goes, so that the common path runs
+// with no taken branch (GCC otherwise may jump over a tail call to reach it).
+inline bool rarely(bool b) {
+#if M3D_GNU_ASM
+  return __builtin_expect(b, 0);
+#else
+  return b;
+#endif
+}
+
 // Whether the float's exponent field, biased, is in [low, high): one
 // unsigned compare of the bits without the sign.
 inline bool exponentIn(uint32_t bits, unsigned low, unsigned high) {
@@ -189,7 +199,7 @@ inline void degreesCore(double a, uint32_t bits, float* s, float* c) {
   const unsigned n = indexOf(t) & 511u;
   const double rd = A::mulAdd(kShift - t, 0.703125, a);  // exact
   const Pair v = evaluate<A, InDegrees>(n, rd);
-  if (!clear(v)) return m3dSinCosDegreesFinish(n, rd, bits, first(v), second(v), s, c);
+  if (rarely(!clear(v))) return m3dSinCosDegreesFinish(n, rd, bits, first(v), second(v), s, c);
   store(v, bits & 0x80000000u, s, c);
 }
 
@@ -198,7 +208,7 @@ inline void degrees(float degrees, float* s, float* c) {
   const uint32_t bits = floatBits(degrees);
   // Below 2^-90 degrees the sine may be a denormal float (or zero), and from
   // 2^23 on the angle is an integer, reduced modulo 360 first.
-  if (!roundsToNearest() || !exponentIn(bits, 127 - 90, 150)) {
+  if (rarely(!roundsToNearest() || !exponentIn(bits, 127 - 90, 150))) {
     return m3dSinCosDegreesRest(degrees, s, c);
   }
   const float magnitude = std::fabs(degrees);
@@ -210,7 +220,7 @@ template <class Arithmetic>
 inline void radians(float radians, float* s, float* c) {
   using A = Arithmetic;
   const uint32_t bits = floatBits(radians);
-  if (!roundsToNearest() || !exponentIn(bits, 127 - 12, 127 + 7)) {
+  if (rarely(!roundsToNearest() || !exponentIn(bits, 127 - 12, 127 + 7))) {
     return m3dSinCosRadiansRest(radians, s, c);
   }
   const double x = radians;
@@ -218,7 +228,7 @@ inline void radians(float radians, float* s, float* c) {
   const double n = t - kShift;
   const double r = A::mulAdd(-n, kPi256Tail, A::mulAdd(-n, kPi256Head, x));
   const Pair v = evaluate<A, InRadians>(indexOf(t) & 511u, r);
-  if (!clear(v)) return m3dSinCosRadiansFinish(radians, first(v), second(v), s, c);
+  if (rarely(!clear(v))) return m3dSinCosRadiansFinish(radians, first(v), second(v), s, c);
   store(v, 0, s, c);
 }
 
