@@ -154,7 +154,7 @@ static const struct {
     {"matrix3DSinCosRadians", "0854ee10473e5b14"},
     {"matrix3DRotationSet", "1caba43c33777b12"},
     {"matrix3DRotationSetRadians", "689579a3524db66c"},
-    {"matrix3DQuaternionSet", "2c6a4ce3e3ca84d1"},
+    {"matrix3DQuaternionSet", "8fdac9036a38c2d5"},
     {"matrix3DQuaternionGet", "6f83eb3aef27c7a9"},
     {"matrix3DEulerSet", "1bb4767d07065ba9"},
     {"matrix3DEulerGet", "c9677c9027db8a81"},

@@ -189,7 +189,9 @@ TEST(InverseTransform, FollowsDescribesVerdict) {
       EXPECT_STREQ(message, generalMessage) << c.name;
       EXPECT_MATRIX_BITS(got, general) << c.name;  // the input, where refused
     }
-    if (c.rigid >= 0) EXPECT_EQ(orthonormal, c.rigid == 1) << c.name;
+    if (c.rigid >= 0) {
+      EXPECT_EQ(orthonormal, c.rigid == 1) << c.name;
+    }
   }
   EXPECT_TRUE(rigidDiffers);
 }

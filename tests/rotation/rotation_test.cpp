@@ -74,6 +74,18 @@ TEST(Rotation, QuarterAndHalfTurnsAreExact) {
       {"quaternion (0, 0, 3, 0)",
        [](Matrix3D m) { matrix3DQuaternionSet(m, 0, 0, 3, 0, 1); },
        {{-1, 0, 0}, {0, 1, 0}, {0, 0, -1}}},
+      {"quaternion (1, 1, 1, 1): a third of a turn, a permutation",
+       [](Matrix3D m) { matrix3DQuaternionSet(m, 1, 1, 1, 1, 1); },
+       {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+      {"quaternion (1, 0, 0, 1): a quarter turn of length 2",
+       [](Matrix3D m) { matrix3DQuaternionSet(m, 1, 0, 0, 1, 1); },
+       {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+      {"quaternion (FLT_MAX, 0, FLT_MAX, 0)",
+       [](Matrix3D m) { matrix3DQuaternionSet(m, FLT_MAX, 0, FLT_MAX, 0, 1); },
+       {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}},
+      {"quaternion of denormals (0, 2^-149, -2^-149, 0)",
+       [](Matrix3D m) { matrix3DQuaternionSet(m, 0, 0x1p-149f, -0x1p-149f, 0, 1); },
+       {{0, -1, 0}, {-1, 0, 0}, {0, 0, -1}}},
       {"ZYX 90 0 0",
        [](Matrix3D m) { matrix3DEulerSet(m, "ZYX", 90, 0, 0, 1); },
        {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
@@ -93,6 +105,36 @@ TEST(Rotation, QuarterAndHalfTurnsAreExact) {
     blockOf(expected, c.rows);
     EXPECT_MATRIX_BITS(m, expected) << c.what;  // bits: no -0 either
   }
+}
+
+// Every integer quaternion with components in [-3, 3], at scales from
+// denormal to near FLT_MAX: each entry is the float nearest its exact
+// value, which for small integers a float division gives (IEEE rounds a
+// quotient of exact operands once).
+TEST(Rotation, QuaternionSetGivesTheNearestFloatAtAnyLength) {
+  const float scales[] = {0x1p-140f, 0x1p-60f, 1.0f, 0x1p60f, 0x1p120f};
+  for (int w = -3; w <= 3; w++)
+    for (int x = -3; x <= 3; x++)
+      for (int y = -3; y <= 3; y++)
+        for (int z = -3; z <= 3; z++) {
+          const int n = w * w + x * x + y * y + z * z;
+          if (n == 0) continue;
+          const int numerators[3][3] = {
+              {w * w + x * x - y * y - z * z, 2 * (x * y - w * z), 2 * (x * z + w * y)},
+              {2 * (x * y + w * z), w * w + y * y - x * x - z * z, 2 * (y * z - w * x)},
+              {2 * (x * z - w * y), 2 * (y * z + w * x), w * w + z * z - x * x - y * y}};
+          Matrix3D expected;
+          matrix3DInit(expected);
+          for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+              expected[j][i] = static_cast<float>(numerators[i][j]) / static_cast<float>(n) + 0.0f;
+          for (float s : scales) {
+            Matrix3D m;
+            matrix3DQuaternionSet(m, s * w, s * x, s * y, s * z, 1);
+            EXPECT_MATRIX_BITS(m, expected)
+                << w << " " << x << " " << y << " " << z << " times " << s;
+          }
+        }
 }
 
 TEST(Rotation, ModeOneResetsOtherModesKeepTheTranslation) {

@@ -112,12 +112,14 @@ extern MATRIX3D_API int matrix3DRotationVectorSetDegreesChecked(Matrix3D Matrix,
 
 /*
  * Sets the 3x3 block of Matrix to the rotation of the quaternion
- * w + xi + yj + zk, w first. It need not be unit: with n = ((w*w + x*x) +
- * y*y) + z*z in double, entry (0,0) is ((w*w + x*x) - (y*y + z*z)) * (1/n),
- * entry (0,1) is (x*y - w*z) * (2/n) and so on, rounded once to float, so
- * (cos 45, 0, 0, sin 45) in floats is an exact quarter turn about z and no
- * entry is -0. Mode as in matrix3DRotationSet. Ends the process if the
- * quaternion is zero or has an infinite or NaN component.
+ * w + xi + yj + zk, w first. It need not be unit: with n = w*w + x*x + y*y +
+ * z*z, entry (0,0) is ((w*w + x*x) - (y*y + z*z)) / n, entry (0,1) is
+ * 2(x*y - w*z) / n and so on, each the float nearest its exact value (ties
+ * to even), at any length from denormal components to near FLT_MAX. So
+ * (cos 45, 0, 0, sin 45) in floats is an exact quarter turn about z,
+ * (1, 1, 1, 1) a permutation, and no entry is -0. Mode as in
+ * matrix3DRotationSet. Ends the process if the quaternion is zero or has an
+ * infinite or NaN component.
  */
 extern MATRIX3D_API void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z,
                                                long mode);

@@ -1,4 +1,5 @@
-// Rotations about an axis and from quaternions (w first), and back.
+// Rotations about an axis, and the quaternion (w first) of a block
+// (rotation/quaternion_set.cpp makes a block of a quaternion).
 #include <cmath>
 
 #include "Matrix3D.h"
@@ -53,24 +54,6 @@ int rotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radi
   return rotationSet(Matrix, ax, ay, az, s, c, mode, "matrix3DRotationSetRadians", refusal);
 }
 
-int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
-                  m3dRefusal refusal) {
-  const m3dNearestRounding nearest;
-  const double n =
-      ((static_cast<double>(w) * w + static_cast<double>(x) * x) + static_cast<double>(y) * y) +
-      static_cast<double>(z) * z;
-  if (!(n > 0) || !std::isfinite(n)) {
-    return m3dRefuse(refusal,
-                     "Quaternion (w %g, x %g, y %g, z %g) is zero or not finite: in "
-                     "matrix3DQuaternionSet",
-                     w, x, y, z);
-  }
-  double r[3][3];
-  m3dQuaternionBlock(w, x, y, z, r);
-  m3dStoreBlock(Matrix, r, mode);
-  return 0;
-}
-
 }  // namespace
 
 extern "C" int matrix3DRotationSetChecked(Matrix3D Matrix, float ax, float ay, float az,
@@ -92,16 +75,6 @@ extern "C" int matrix3DRotationSetRadiansChecked(Matrix3D Matrix, float ax, floa
 extern "C" void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az,
                                            float radians, long mode) {
   rotationSetRadians(Matrix, ax, ay, az, radians, mode, m3dExiting());
-}
-
-extern "C" int matrix3DQuaternionSetChecked(Matrix3D Matrix, float w, float x, float y, float z,
-                                            long mode, char* message, size_t size) {
-  return quaternionSet(Matrix, w, x, y, z, mode, m3dInto(message, size));
-}
-
-extern "C" void matrix3DQuaternionSet(Matrix3D Matrix, float w, float x, float y, float z,
-                                      long mode) {
-  quaternionSet(Matrix, w, x, y, z, mode, m3dExiting());
 }
 
 extern "C" void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]) {
