@@ -107,6 +107,39 @@ TEST(Rotation, QuarterAndHalfTurnsAreExact) {
   }
 }
 
+// Every entry of matrix3DRotationSet is the float nearest its exact value,
+// so the entries that are floats come out as they are, whatever the axis's
+// length: 120 degrees about (1, 1, 1) permutes the axes, 180 about (1, 1, 0)
+// swaps x and y with exact zeros from -1 + 2 (1/2), and 60 degrees gives
+// halves and the float nearest sqrt(3)/2.
+TEST(Rotation, AxisRotationEntriesThatAreFloatsComeOutExactly) {
+  const float h = 0.5f, r = static_cast<float>(std::sqrt(3.0) / 2);
+  struct Case {
+    float axis[3], degrees;
+    float rows[3][3];
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, 120, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+      {{3e38f, 3e38f, 3e38f}, 120, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+      {{1e-45f, 1e-45f, 1e-45f}, -240, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+      {{-2, -2, -2}, 120, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+      {{1, 1, 0}, 180, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
+      {{0, -5, 5}, -540, {{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}},
+      {{0, 0, 1}, 60, {{h, -r, 0}, {r, h, 0}, {0, 0, 1}}},
+      {{-4, 0, 0}, 300, {{1, 0, 0}, {0, h, -r}, {0, r, h}}},
+      {{0, 1e-30f, 0}, 1000000320.0f, {{-h, 0, -r}, {0, 1, 0}, {r, 0, -h}}},  // 240 mod 360
+  };
+  for (const Case& c : cases) {
+    Matrix3D m, expected;
+    matrix3DRotationSet(m, c.axis[0], c.axis[1], c.axis[2], c.degrees, 1);
+    matrix3DInit(expected);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) expected[j][i] = c.rows[i][j];
+    EXPECT_MATRIX_BITS(m, expected)
+        << c.axis[0] << " " << c.axis[1] << " " << c.axis[2] << " " << c.degrees;
+  }
+}
+
 // Every integer quaternion with components in [-3, 3], at scales from
 // denormal to near FLT_MAX: each entry is the float nearest its exact
 // value, which for small integers a float division gives (IEEE rounds a

@@ -83,7 +83,7 @@ std::string caseName(const char* sequence, const float a[3]) {
 // block adds the rounding of six sines and cosines through products of three
 // (1.18), the axis-angle block that of one sine and cosine (0.88).
 const double kEulerBlockBound = 1.5;     // ulps of 1, entry by entry
-const double kAxisAngleBound = 1.0;      // ulps of 1
+const double kAxisAngleBound = 0.5001;   // ulps of 1: correctly rounded
 const double kQuaternionBound = 0.5001;  // ulps of 1, block entries and components
 const double kAngleBound = 1e-5;         // degrees (reached: 2.5e-6; an ulp of 180 is 1.5e-5)
 

@@ -14,6 +14,7 @@
 #include "Matrix3D.h"
 #include "fp/default_env.h"
 #include "trig/double_double.h"
+#include "trig/sin_cos_double.h"
 #include "trig/sin_cos_path.h"
 
 namespace {
@@ -377,3 +378,22 @@ extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
 }
 
 void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(theta), s, c); }
+
+// The double path alone, for the rotations (trig/sin_cos_double.h): the
+// angles its inline reductions leave, by the reductions above.
+M3dSinCosDouble m3dSinCosDegreesDoubleLarge(float degrees) {
+  const uint32_t bits = m3dFloatBits(degrees);
+  const unsigned biased = (bits >> 23) & 0xff;
+  if (biased == 0xff) return m3dSinCosDoubleNaN();
+  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
+  return m3dSinCosDegreesReduced((bits >> 31) ? -rem : rem);
+}
+
+M3dSinCosDouble m3dSinCosRadiansDoubleLarge(float radians) {
+  const uint32_t bits = m3dFloatBits(radians);
+  const unsigned biased = (bits >> 23) & 0xff;
+  if (biased == 0xff) return m3dSinCosDoubleNaN();
+  const Reduced a = biased < 127 + 16 ? reduceSmall(radians) : reduceLarge(bits);
+  return m3dSinCosTurn(a.n, a.rh + a.rl);
+}

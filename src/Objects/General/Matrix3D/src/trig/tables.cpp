@@ -206,10 +206,15 @@ const M3dDD kM3dAtan64[65] = {
 };
 
 // 1/pi = sum over i >= 1 of bit i times 2^-i; word w holds bits 32w + 1 to
-// 32w + 32, the first of them as its most significant bit.
-const uint32_t kM3dInvPiBits[12] = {
-    0x517cc1b7u, 0x27220a94u, 0xfe13abe8u, 0xfa9a6ee0u, 0x6db14accu, 0x9e21c820u,
-    0xff28b1d5u, 0xef5de2b0u, 0xdb92371du, 0x2126e970u, 0x03249775u, 0x04e8c90eu,
+// 32w + 32, the first of them as its most significant bit. 1024 bits: the
+// wide reduction (trig/wide.cpp) reads up to bit 905 (MPFR's 1/pi at 2000
+// bits, times 2^1024, truncated).
+const uint32_t kM3dInvPiBits[32] = {
+    0x517cc1b7u, 0x27220a94u, 0xfe13abe8u, 0xfa9a6ee0u, 0x6db14accu, 0x9e21c820u, 0xff28b1d5u,
+    0xef5de2b0u, 0xdb92371du, 0x2126e970u, 0x03249775u, 0x04e8c90eu, 0x7f0ef58eu, 0x5894d39fu,
+    0x74411afau, 0x975da242u, 0x74ce3813u, 0x5a2fbf20u, 0x9cc8eb1cu, 0xc1a99cfau, 0x4e422fc5u,
+    0xdefc941du, 0x8ffc4bffu, 0xef02cc07u, 0xf79788c5u, 0xad05368fu, 0xb69b3f67u, 0x93e584dbu,
+    0xa7a31fb3u, 0x4f2ff516u, 0xba93dd63u, 0xf5f2f8bdu,
 };
 
 // sin(j*pi/256) for j = 0..511, rounded to double: the whole turn, so that
