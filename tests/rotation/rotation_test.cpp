@@ -98,12 +98,51 @@ TEST(Rotation, QuarterAndHalfTurnsAreExact) {
       {"ZXZ 180 -90 270",
        [](Matrix3D m) { matrix3DEulerSet(m, "ZXZ", 180, -90, 270, 1); },
        {{0, -1, 0}, {0, 0, -1}, {1, 0, 0}}},
+      // Composite turns: the entries cancel exactly, from inexact sines.
+      {"ZYX -135 -90 -135",
+       [](Matrix3D m) { matrix3DEulerSet(m, "ZYX", -135, -90, -135, 1); },
+       {{0, -1, 0}, {0, 0, -1}, {1, 0, 0}}},
+      {"ZYX 45 90 45 = y 90",
+       [](Matrix3D m) { matrix3DEulerSet(m, "ZYX", 45, 90, 45, 1); },
+       {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}},
+      {"zyx 135 -90 45",
+       [](Matrix3D m) { matrix3DEulerSet(m, "zyx", 135, -90, 45, 1); },
+       {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}}},
   };
   for (const QuarterTurn& c : cases) {
     Matrix3D m, expected;
     c.set(m);
     blockOf(expected, c.rows);
     EXPECT_MATRIX_BITS(m, expected) << c.what;  // bits: no -0 either
+  }
+}
+
+// Entries that are floats exactly (0, +-1/4, +-1/2, 3/4, 1) come out so from
+// composite turns too, products of irrational sines among them; the others
+// (NaN here) are irrational.
+TEST(Rotation, EulerSetGivesExactEntriesExactly) {
+  const float n = NAN;
+  struct Case {
+    const char* sequence;
+    float a1, a2, a3;
+    float rows[3][3];
+  } cases[] = {
+      {"ZYZ", 20, 0, 40, {{0.5f, n, 0}, {n, 0.5f, 0}, {0, 0, 1}}},    // z 60
+      {"xyx", 100, 0, -40, {{1, 0, 0}, {0, 0.5f, n}, {0, n, 0.5f}}},  // x 60
+      {"XZX", -135, -90, -135, {{0, n, n}, {n, -0.5f, -0.5f}, {n, 0.5f, 0.5f}}},
+      {"zyz", -30, 90, -30, {{-0.25f, n, n}, {n, 0.75f, -0.5f}, {n, -0.5f, 0}}},
+      {"yzy", 75, 90, -15, {{0.25f, n, n}, {n, 0, n}, {n, n, 0.25f}}},
+  };
+  for (const Case& c : cases) {
+    Matrix3D m;
+    matrix3DEulerSet(m, c.sequence, c.a1, c.a2, c.a3, 1);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) {
+        if (std::isnan(c.rows[i][j])) continue;
+        EXPECT_EQ(floatBits(m[j][i]), floatBits(c.rows[i][j]))
+            << c.sequence << " " << c.a1 << " " << c.a2 << " " << c.a3 << " R(" << i << ", " << j
+            << ") = " << m[j][i];
+      }
   }
 }
 

@@ -79,10 +79,9 @@ std::string caseName(const char* sequence, const float a[3]) {
 }
 
 // Bounds, with what the tables reach. One rounding of a value computed in
-// double is 0.5 (QuaternionSet, QuaternionGet: 0.47 and 0.39); the Euler
-// block adds the rounding of six sines and cosines through products of three
-// (1.18), the axis-angle block that of one sine and cosine (0.88).
-const double kEulerBlockBound = 1.5;     // ulps of 1, entry by entry
+// double is 0.5 (QuaternionSet, QuaternionGet: 0.47 and 0.39), and so is
+// that of the Euler and axis-angle blocks, correctly rounded.
+const double kEulerBlockBound = 0.5001;  // ulps of 1, entry by entry
 const double kAxisAngleBound = 0.5001;   // ulps of 1: correctly rounded
 const double kQuaternionBound = 0.5001;  // ulps of 1, block entries and components
 const double kAngleBound = 1e-5;         // degrees (reached: 2.5e-6; an ulp of 180 is 1.5e-5)

@@ -152,10 +152,12 @@ extern MATRIX3D_API void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]);
  * R = Rz(a1) Ry(a2) Rx(a3)), lower case for extrinsic ones (about the fixed
  * axes: "xyz" is R = Rz(a3) Ry(a2) Rx(a1), the same as "ZYX" with a3, a2,
  * a1). Any of the six Tait-Bryan sequences (three different axes, "XYZ")
- * and six proper Euler sequences (first and last the same, "ZXZ"). The
- * three elementary rotations (sine and cosine from matrix3DSinCos) are
- * multiplied in double, left to right, and rounded once to float; no entry
- * is -0. Mode as in matrix3DRotationSet. Ends the process on a NULL or
+ * and six proper Euler sequences (first and last the same, "ZXZ"). Each
+ * entry is the float nearest the exact entry of the product of the three
+ * elementary rotations (angles exactly pi*degrees/180; ties to even), so
+ * that one exactly 0, +-1/2 or +-1, composite turns included, is that; no
+ * entry is -0. An infinite or NaN angle gives NaN wherever its sine or
+ * cosine enters. Mode as in matrix3DRotationSet. Ends the process on a NULL or
  * unknown sequence (not three letters of x, y, z all of one case, or an
  * axis the same as the one before it).
  */
