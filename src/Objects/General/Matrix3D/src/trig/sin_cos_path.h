@@ -211,7 +211,14 @@ inline void degrees(float degrees, float* s, float* c) {
   if (rarely(!roundsToNearest() || !exponentIn(bits, 127 - 90, 150))) {
     return m3dSinCosDegreesRest(degrees, s, c);
   }
+  // A builtin, not std::fabs: an inline function with external linkage
+  // could be emitted by the FMA unit too (at -O0), in VEX encodings, and be
+  // the copy the linker keeps for every unit.
+#if M3D_GNU_ASM
+  const float magnitude = __builtin_fabsf(degrees);
+#else
   const float magnitude = std::fabs(degrees);
+#endif
   degreesCore<Arithmetic>(magnitude, bits, s, c);
 }
 
