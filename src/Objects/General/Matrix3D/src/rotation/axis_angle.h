@@ -77,9 +77,10 @@ static inline void m3dAxisAngleDouble(const double u[3], const double uu[9],
  * 1 + sqrt(5) (v = 1 - c) and their errors, and vSlack at most 2^-51, below
  * 3.25 * 2^-43, which this one exceeds; the rounding of value +- bound then
  * grows by at most 2^-53 of the excess, which the excess covers. It fails
- * where an entry is far smaller than its terms, or 0: about 5 calls in 10^4
- * for random axes and angles, which the slow path takes, with each entry's
- * own bound first.
+ * where an entry is far smaller than its terms, or 0: about 2 calls in 10^3
+ * for random axes and angles, and every one about a coordinate axis; then
+ * m3dAxisAngleBounded tries each entry's own bound, and the slow path takes
+ * what that leaves.
  */
 constexpr double kM3dAxisAngleBound = 0x1p-41;
 
@@ -87,54 +88,69 @@ constexpr double kM3dAxisAngleBound = 0x1p-41;
 // SSE2: the values of m3dUnitAxisDouble and m3dAxisAngleDouble, to the bit,
 // in pairs of entries (storage order): (R00, R10), (R01, R11), (R02, R12),
 // (R20, R21), and R22 alone, so that each pair's floats store as one half
-// of a row. Stores the floats of value - bound; whether value + bound gives
-// the same bits for all nine (if not, the slow path stores the block
-// anew). squaredNorm is (x x + y y) + z z in double, as the caller's check
-// of the axis made it.
-static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNorm,
-                                    const M3dSinCosDouble& t, Matrix3D Matrix) {
+// of a row. squaredNorm is (x x + y y) + z z in double, as the caller's
+// check of the axis made it. The products of the axis are kept for the
+// bounds: (u0 u0, u0 u1), (u0 u1, u1 u1), (u2 u0, u2 u1), u2 u2, (u1, u0)
+// and u2.
+struct M3dAxisAnglePairs {
+  __m128d value[5];
+  __m128d uu0, uu01, uu2, uu22, u10, u2;
+};
+
+static inline M3dAxisAnglePairs m3dAxisAnglePairs(float x, float y, float z, double squaredNorm,
+                                                  const M3dSinCosDouble& t) {
+  M3dAxisAnglePairs r;
   const __m128d a01 = _mm_set_pd(y, x);
   const __m128d a0 = _mm_unpacklo_pd(a01, a01), a2 = _mm_set1_pd(z);
   const __m128d squared = _mm_set_sd(squaredNorm);
   const __m128d inverseSquared = _mm_div_sd(_mm_set_sd(1.0), squared);
   const __m128d inverse = _mm_mul_sd(_mm_sqrt_sd(squared, squared), inverseSquared);
   const __m128d is = _mm_unpacklo_pd(inverseSquared, inverseSquared);
-  // (u0 u0, u0 u1), (u0 u1, u1 u1), (u2 u0, u2 u1), u2 u2
-  const __m128d uu0 = _mm_mul_pd(_mm_mul_pd(a0, a01), is);
+  r.uu0 = _mm_mul_pd(_mm_mul_pd(a0, a01), is);
   const __m128d uu1 = _mm_mul_pd(_mm_mul_pd(_mm_unpackhi_pd(a01, a01), a01), is);
-  const __m128d uu01 = _mm_shuffle_pd(uu0, uu1, 3);
-  const __m128d uu2 = _mm_mul_pd(_mm_mul_pd(a2, a01), is),
-                uu22 = _mm_mul_sd(_mm_mul_sd(a2, a2), is);
+  r.uu01 = _mm_shuffle_pd(r.uu0, uu1, 3);
+  r.uu2 = _mm_mul_pd(_mm_mul_pd(a2, a01), is);
+  r.uu22 = _mm_mul_sd(_mm_mul_sd(a2, a2), is);
   const __m128d u01 = _mm_mul_pd(a01, _mm_unpacklo_pd(inverse, inverse));
-  const __m128d u2 = _mm_mul_sd(a2, inverse), one = _mm_set_sd(1.0);
+  r.u10 = _mm_shuffle_pd(u01, u01, 1);
+  r.u2 = _mm_mul_sd(a2, inverse);
   // R01 = p - s u2, R10 = p + s u2 with p = v u0 u1, and so on; the signs
   // and the 1 that picks c (exact) go on the axis, off the sine and cosine's
   // chain.
-  const __m128d forCS = _mm_unpacklo_pd(one, u2);                                       // (1, u2)
-  const __m128d forSC = _mm_unpacklo_pd(_mm_xor_pd(u2, _mm_set_sd(-0.0)), one);         // (-u2, 1)
-  const __m128d forS = _mm_xor_pd(_mm_shuffle_pd(u01, u01, 1), _mm_set_pd(-0.0, 0.0));  // (u1, -u0)
+  const __m128d one = _mm_set_sd(1.0);
+  const __m128d forCS = _mm_unpacklo_pd(one, r.u2);                                // (1, u2)
+  const __m128d forSC = _mm_unpacklo_pd(_mm_xor_pd(r.u2, _mm_set_sd(-0.0)), one);  // (-u2, 1)
+  const __m128d forS = _mm_xor_pd(r.u10, _mm_set_pd(-0.0, 0.0));                   // (u1, -u0)
   const __m128d cs = _mm_set_pd(t.s, t.c), sc = _mm_shuffle_pd(cs, cs, 1);
   const __m128d v = _mm_set1_pd(t.v), q = _mm_mul_pd(_mm_unpackhi_pd(cs, cs), forS);
-  const __m128d value[5] = {_mm_add_pd(_mm_mul_pd(v, uu0), _mm_mul_pd(cs, forCS)),
-                            _mm_add_pd(_mm_mul_pd(v, uu01), _mm_mul_pd(sc, forSC)),
-                            _mm_add_pd(_mm_mul_pd(v, uu2), q), _mm_sub_pd(_mm_mul_pd(v, uu2), q),
-                            _mm_add_sd(cs, _mm_mul_sd(v, uu22))};
-  const __m128d bound = _mm_set1_pd(kM3dAxisAngleBound);
+  r.value[0] = _mm_add_pd(_mm_mul_pd(v, r.uu0), _mm_mul_pd(cs, forCS));
+  r.value[1] = _mm_add_pd(_mm_mul_pd(v, r.uu01), _mm_mul_pd(sc, forSC));
+  r.value[2] = _mm_add_pd(_mm_mul_pd(v, r.uu2), q);
+  r.value[3] = _mm_sub_pd(_mm_mul_pd(v, r.uu2), q);
+  r.value[4] = _mm_add_sd(cs, _mm_mul_sd(v, r.uu22));
+  return r;
+}
+
+// Stores the floats of value - bound (+ 0 for -0 if plusZero); whether
+// value + bound gives the same bits for all nine.
+static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d bound[5],
+                                          bool plusZero, Matrix3D Matrix) {
   __m128 lo[5], hi[5];
   for (int k = 0; k < 5; k++) {
-    lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound));
-    hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound));
+    lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound[k]));
+    hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound[k]));
   }
-  // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8. No -0 where the test passes:
-  // value - bound and value + bound are on one side of 0, more than 2^-150
-  // from it.
+  // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8.
   const __m128 lo01 = _mm_movelh_ps(lo[0], lo[1]), lo23 = _mm_movelh_ps(lo[2], lo[3]);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), lo01);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), lo01);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), lo23);
-  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(lo23, lo23));
-  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(lo23, lo23, 3));
-  _mm_store_ss(&Matrix[2][2], lo[4]);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 first = plusZero ? _mm_add_ps(lo01, zero) : lo01;
+  const __m128 second = plusZero ? _mm_add_ps(lo23, zero) : lo23;
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), first);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), first);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), second);
+  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(second, second));
+  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(second, second, 3));
+  _mm_store_ss(&Matrix[2][2], plusZero ? _mm_add_ss(lo[4], zero) : lo[4]);
   const __m128i same01 =
       _mm_cmpeq_epi32(_mm_castps_si128(lo01), _mm_castps_si128(_mm_movelh_ps(hi[0], hi[1])));
   const __m128i same23 =
@@ -144,6 +160,36 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNor
       _mm_shuffle_epi32(_mm_cmpeq_epi32(_mm_castps_si128(lo[4]), _mm_castps_si128(hi[4])), 0);
   return _mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(_mm_and_si128(same01, same23), same4))) ==
          15;
+}
+
+// The common bound: no -0 where the test passes, as value - bound and
+// value + bound are then on one side of 0, more than 2^-150 from it.
+static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNorm,
+                                    const M3dSinCosDouble& t, Matrix3D Matrix) {
+  const M3dAxisAnglePairs r = m3dAxisAnglePairs(x, y, z, squaredNorm, t);
+  const __m128d b = _mm_set1_pd(kM3dAxisAngleBound);
+  const __m128d bound[5] = {b, b, b, b, b};
+  return m3dAxisAngleRoundPairs(r.value, bound, false, Matrix);
+}
+
+// Each entry's own bound, as m3dAxisAngleDouble makes it (exact zeros, as
+// about a coordinate axis, have a bound of 0).
+static inline bool m3dAxisAngleBounded(float x, float y, float z, double squaredNorm,
+                                       const M3dSinCosDouble& t, Matrix3D Matrix) {
+  const M3dAxisAnglePairs r = m3dAxisAnglePairs(x, y, z, squaredNorm, t);
+  const __m128d sign = _mm_set1_pd(-0.0);
+  const double w = 0x1p-43 * std::fabs(t.v) + 2 * t.vSlack;
+  const double cBound = 0x1p-43 * std::fabs(t.c), sBound = 0x1p-43 * std::fabs(t.s);
+  const __m128d wide = _mm_set1_pd(w);
+  const __m128d s2 = _mm_mul_sd(_mm_set_sd(sBound), _mm_andnot_pd(sign, r.u2));
+  const __m128d off = _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, r.uu2)),
+                                 _mm_mul_pd(_mm_set1_pd(sBound), _mm_andnot_pd(sign, r.u10)));
+  const __m128d bound[5] = {_mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, r.uu0)),
+                                       _mm_move_sd(_mm_unpacklo_pd(s2, s2), _mm_set_sd(cBound))),
+                            _mm_add_pd(_mm_mul_pd(wide, _mm_andnot_pd(sign, r.uu01)),
+                                       _mm_move_sd(_mm_set1_pd(cBound), s2)),
+                            off, off, _mm_add_sd(_mm_set_sd(cBound), _mm_mul_sd(wide, r.uu22))};
+  return m3dAxisAngleRoundPairs(r.value, bound, true, Matrix);
 }
 #else
 static inline bool m3dAxisAngleFast(float x, float y, float z, double /* squared */,
@@ -161,6 +207,22 @@ static inline bool m3dAxisAngleFast(float x, float y, float z, double /* squared
       Matrix[j][i] = lo;  // not -0 where the test passes, as above
     }
   return differ == 0;
+}
+
+static inline bool m3dAxisAngleBounded(float x, float y, float z, double /* squared */,
+                                       const M3dSinCosDouble& t, Matrix3D Matrix) {
+  double u[3], uu[9], value[9], bound[9];
+  m3dUnitAxisDouble(x, y, z, u, uu);
+  m3dAxisAngleDouble(u, uu, t, value, bound);
+  bool decided = true;
+  for (int j = 0; j < 3; j++)
+    for (int i = 0; i < 3; i++) {
+      const int n = 3 * j + i;
+      const float lo = static_cast<float>(value[n] - bound[n]);
+      decided &= m3dFloatBits(lo) == m3dFloatBits(static_cast<float>(value[n] + bound[n]));
+      Matrix[j][i] = lo + 0.0f;
+    }
+  return decided;
 }
 #endif
 

@@ -22,6 +22,16 @@ M3D_OUT_OF_LINE int nanBlock(Matrix3D Matrix, long mode) {
   return 0;
 }
 
+// Where the common bound leaves an entry in doubt: each entry's own bound,
+// then the slow path.
+M3D_OUT_OF_LINE int axisAngleBounded(float ax, float ay, float az, double squared, float angle,
+                                     bool degrees, const M3dSinCosDouble& t, Matrix3D Matrix) {
+  if (!m3dAxisAngleBounded(ax, ay, az, squared, t, Matrix)) {
+    m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
+  }
+  return 0;
+}
+
 // Rodrigues' formula R = c I + s [u]x + (1 - c) u u^T with the unit axis
 // u = a/|a|, each entry the float nearest its exact value
 // (rotation/axis_angle.h), stored in Matrix; or the refusal of an axis that
@@ -37,8 +47,9 @@ M3D_OUT_OF_LINE int rotationSetAny(Matrix3D Matrix, float ax, float ay, float az
   }
   if (!std::isfinite(angle)) return nanBlock(Matrix, mode);
   const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
-  if (!m3dAxisAngleFast(ax, ay, az, squared, t, Matrix))
-    m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
+  if (!m3dAxisAngleFast(ax, ay, az, squared, t, Matrix)) {
+    axisAngleBounded(ax, ay, az, squared, angle, degrees, t, Matrix);
+  }
   if (mode == 1) {  // the rest of the identity
     for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
     Matrix[3][3] = 1.0f;
@@ -46,15 +57,9 @@ M3D_OUT_OF_LINE int rotationSetAny(Matrix3D Matrix, float ax, float ay, float az
   return 0;
 }
 
-M3D_OUT_OF_LINE int axisAngleSlow(float ax, float ay, float az, float angle, bool degrees,
-                                  Matrix3D Matrix) {
-  m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
-  return 0;
-}
-
 // The same for a usable axis and an angle of the inline reduction, in the
-// caller's rounding to nearest: a leaf but for the rare slow path, called
-// last. Anything else goes to the general form above.
+// caller's rounding to nearest: a leaf but for the rare other tests,
+// called last. Anything else goes to the general form above.
 template <bool degrees>
 inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, long mode,
                        const char* function, m3dRefusal refusal) {
@@ -71,7 +76,7 @@ inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angl
   const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
   return m3dAxisAngleFast(ax, ay, az, squared, t, Matrix)
              ? 0
-             : axisAngleSlow(ax, ay, az, angle, degrees, Matrix);
+             : axisAngleBounded(ax, ay, az, squared, angle, degrees, t, Matrix);
 }
 
 int rotationSetDegrees(Matrix3D Matrix, float ax, float ay, float az, float degrees, long mode,
