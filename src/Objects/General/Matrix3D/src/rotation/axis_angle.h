@@ -78,9 +78,10 @@ static inline void m3dAxisAngleDouble(const double u[3], const double uu[9],
  * 3.25 * 2^-43, which this one exceeds; the rounding of value +- bound then
  * grows by at most 2^-53 of the excess, which the excess covers. It fails
  * where an entry is far smaller than its terms, or 0: about 2 calls in 10^3
- * for random axes and angles, and every one about a coordinate axis; then
- * m3dAxisAngleBounded tries each entry's own bound, and the slow path takes
- * what that leaves.
+ * for random axes and angles, and every one about a coordinate axis, whose
+ * exact zeros m3dAxisAngleFast then tells apart; what is left,
+ * m3dAxisAngleBounded tries with each entry's own bound, and the slow path
+ * takes the rest.
  */
 constexpr double kM3dAxisAngleBound = 0x1p-41;
 
@@ -131,26 +132,27 @@ static inline M3dAxisAnglePairs m3dAxisAnglePairs(float x, float y, float z, dou
   return r;
 }
 
-// Stores the floats of value - bound (+ 0 for -0 if plusZero); whether
-// value + bound gives the same bits for all nine.
+// Stores the floats of value - bound; whether value + bound gives the same
+// bits for all nine. With plusZero both are + 0 first, so that -0 is +0.
 static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d bound[5],
                                           bool plusZero, Matrix3D Matrix) {
   __m128 lo[5], hi[5];
   for (int k = 0; k < 5; k++) {
     lo[k] = _mm_cvtpd_ps(_mm_sub_pd(value[k], bound[k]));
     hi[k] = _mm_cvtpd_ps(_mm_add_pd(value[k], bound[k]));
+    if (plusZero) {
+      lo[k] = _mm_add_ps(lo[k], _mm_setzero_ps());
+      hi[k] = _mm_add_ps(hi[k], _mm_setzero_ps());
+    }
   }
   // Storage (0, 1, 3, 4), (6, 7, 2, 5) and 8.
   const __m128 lo01 = _mm_movelh_ps(lo[0], lo[1]), lo23 = _mm_movelh_ps(lo[2], lo[3]);
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 first = plusZero ? _mm_add_ps(lo01, zero) : lo01;
-  const __m128 second = plusZero ? _mm_add_ps(lo23, zero) : lo23;
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), first);
-  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), first);
-  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), second);
-  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(second, second));
-  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(second, second, 3));
-  _mm_store_ss(&Matrix[2][2], plusZero ? _mm_add_ss(lo[4], zero) : lo[4]);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[0][0]), lo01);
+  _mm_storeh_pi(reinterpret_cast<__m64*>(&Matrix[1][0]), lo01);
+  _mm_storel_pi(reinterpret_cast<__m64*>(&Matrix[2][0]), lo23);
+  _mm_store_ss(&Matrix[0][2], _mm_movehl_ps(lo23, lo23));
+  _mm_store_ss(&Matrix[1][2], _mm_shuffle_ps(lo23, lo23, 3));
+  _mm_store_ss(&Matrix[2][2], lo[4]);
   const __m128i same01 =
       _mm_cmpeq_epi32(_mm_castps_si128(lo01), _mm_castps_si128(_mm_movelh_ps(hi[0], hi[1])));
   const __m128i same23 =
@@ -163,13 +165,38 @@ static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d 
 }
 
 // The common bound: no -0 where the test passes, as value - bound and
-// value + bound are then on one side of 0, more than 2^-150 from it.
-static inline bool m3dAxisAngleFast(float x, float y, float z, double squaredNorm,
-                                    const M3dSinCosDouble& t, Matrix3D Matrix) {
+// value + bound are then on one side of 0, more than 2^-150 from it. Where
+// it fails, the entries whose two terms are 0 (about a coordinate axis, at
+// whole and quarter turns) are exactly 0, as a term is 0 in double only
+// where it is exactly (no product here comes near underflow, and s, c and v
+// are 0 only at the angles where they are exact): a bound of 0 for them,
+// the common one for the rest, without another call. Always inline (GCC
+// and clang, as this path needs), which the compiler would not choose for
+// this size (a call would pass the sine and cosine through memory).
+__attribute__((always_inline)) static inline bool m3dAxisAngleFast(float x, float y, float z,
+                                                                   double squaredNorm,
+                                                                   const M3dSinCosDouble& t,
+                                                                   Matrix3D Matrix) {
   const M3dAxisAnglePairs r = m3dAxisAnglePairs(x, y, z, squaredNorm, t);
   const __m128d b = _mm_set1_pd(kM3dAxisAngleBound);
-  const __m128d bound[5] = {b, b, b, b, b};
-  return m3dAxisAngleRoundPairs(r.value, bound, false, Matrix);
+  __m128d bound[5] = {b, b, b, b, b};
+  if (__builtin_expect(m3dAxisAngleRoundPairs(r.value, bound, false, Matrix), 1)) return true;
+  // Which factors are 0: x, y, z, then s, c, v. R00 = v u0 u0 + c,
+  // R10 = v u0 u1 + s u2, R01 = v u0 u1 - s u2, R11 = v u1 u1 + c,
+  // R02 = v u2 u0 + s u1, R12 = v u2 u1 - s u0, R20 and R21 the same with
+  // the other sign, R22 = v u2 u2 + c.
+  const bool a0 = x == 0, a1 = y == 0, a2 = z == 0, s = t.s == 0, c = t.c == 0, v = t.v == 0;
+  const bool p01 = v || a0 || a1, p02 = v || a0 || a2, p12 = v || a1 || a2;
+  const bool zero[5][2] = {{(v || a0) && c, p01 && (s || a2)},
+                           {p01 && (s || a2), (v || a1) && c},
+                           {p02 && (s || a1), p12 && (s || a0)},
+                           {p02 && (s || a1), p12 && (s || a0)},
+                           {(v || a2) && c, false}};
+  for (int k = 0; k < 5; k++) {
+    bound[k] =
+        _mm_set_pd(zero[k][1] ? 0.0 : kM3dAxisAngleBound, zero[k][0] ? 0.0 : kM3dAxisAngleBound);
+  }
+  return m3dAxisAngleRoundPairs(r.value, bound, true, Matrix);
 }
 
 // Each entry's own bound, as m3dAxisAngleDouble makes it (exact zeros, as

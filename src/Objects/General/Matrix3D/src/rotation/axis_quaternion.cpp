@@ -22,7 +22,7 @@ M3D_OUT_OF_LINE int nanBlock(Matrix3D Matrix, long mode) {
   return 0;
 }
 
-// Where the common bound leaves an entry in doubt: each entry's own bound,
+// Where the fast path leaves an entry in doubt: each entry's own bound,
 // then the slow path.
 M3D_OUT_OF_LINE int axisAngleBounded(float ax, float ay, float az, double squared, float angle,
                                      bool degrees, const M3dSinCosDouble& t, Matrix3D Matrix) {
