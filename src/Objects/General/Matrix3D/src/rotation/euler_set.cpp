@@ -138,6 +138,15 @@ inline bool uniformClear(double y, float* out) {
 #endif
 }
 
+// The sines and cosines of the three angles in double.
+inline void sinCos3(const float angles[3], double s[3], double c[3]) {
+  for (int k = 0; k < 3; k++) {
+    const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[k]);
+    s[k] = t.s;
+    c[k] = t.c;
+  }
+}
+
 struct Factors {
   int axis[3];  // in the order of the product
   float angle[3];
@@ -178,7 +187,14 @@ float entryWide(const M3dWide e[3][3][3], int i, int j) {
 // The entries the uniform bound left open (y: the double block), by their
 // own bounds and then in wide fixed point, into Matrix.
 template <int A, int B, int C>
-M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], Matrix3D Matrix) {
+M3D_OUT_OF_LINE int finishBlock(const float angles[3], Matrix3D Matrix) {
+  // The fast path's sines, cosines and product again (the same bits), so
+  // that it keeps them in registers.
+  Factors f = {{A, B, C}, {angles[0], angles[1], angles[2]}, {}, {}};
+  sinCos3(angles, f.s, f.c);
+  const double ms[3] = {-f.s[0], -f.s[1], -f.s[2]};
+  double y[3][3];
+  product<A, B, C>(f.s, ms, f.c, y);
   double as[3], ac[3], a[3][3];
   for (int k = 0; k < 3; k++) {
     as[k] = f.s[k] < 0 ? -f.s[k] : f.s[k];
@@ -204,20 +220,16 @@ M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], Matrix3D
 
 template <int A, int B, int C>
 int block(const float angles[3], Matrix3D Matrix) {
-  Factors f = {{A, B, C}, {angles[0], angles[1], angles[2]}, {}, {}};
-  for (int k = 0; k < 3; k++) {
-    const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[k]);
-    f.s[k] = t.s;
-    f.c[k] = t.c;
-  }
-  const double ms[3] = {-f.s[0], -f.s[1], -f.s[2]};
+  double s[3], c[3];
+  sinCos3(angles, s, c);
+  const double ms[3] = {-s[0], -s[1], -s[2]};
   double y[3][3];
-  product<A, B, C>(f.s, ms, f.c, y);
+  product<A, B, C>(s, ms, c, y);
   bool clear = true;
   for (int j = 0; j < 3; j++) clear &= uniformClear(y[0][j], y[1][j], &Matrix[j][0], &Matrix[j][1]);
   clear &= uniformClear(y[2][0], y[2][1], &Matrix[0][2], &Matrix[1][2]);
   clear &= uniformClear(y[2][2], &Matrix[2][2]);
-  return clear ? kM3dEulerUniform : finishBlock<A, B, C>(f, y, Matrix);
+  return clear ? kM3dEulerUniform : finishBlock<A, B, C>(angles, Matrix);
 }
 
 // The sequence's own block, by 9 A + 3 B + C (no axis twice in a row).
