@@ -18,9 +18,18 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fp/arch.h"
 #include "fp/exact.h"
 #include "trig/sin_cos_double.h"
 #include "trig/wide.h"
+
+// x86-64 with GCC or clang: two of the sines and cosines in one vector.
+#if M3D_ARCH_X86_64 && M3D_GNU_ASM && defined(__SSE2__)
+#define M3D_EULER_SSE2_PAIR 1
+#include <emmintrin.h>
+#else
+#define M3D_EULER_SSE2_PAIR 0
+#endif
 
 namespace {
 
@@ -138,8 +147,52 @@ inline bool uniformClear(double y, float* out) {
 #endif
 }
 
-// The sines and cosines of the three angles in double.
+#if M3D_EULER_SSE2_PAIR
+// Angles 0 and 1 (both below 2^23 degrees) in the two lanes of a vector:
+// lane by lane m3dSinCosDegreesReduced's operations, the same bits in half
+// the instructions.
+inline void sinCosPair(const float angles[3], double s[3], double c[3]) {
+  double both;  // the two floats' bits
+  std::memcpy(&both, angles, sizeof both);
+  const __m128d x = _mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(both)));
+  const __m128d t = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(64.0 / 45.0)), _mm_set1_pd(kM3dFastShift));
+  const __m128d n = _mm_sub_pd(t, _mm_set1_pd(kM3dFastShift));
+  const __m128d r =
+      _mm_mul_pd(_mm_sub_pd(x, _mm_mul_pd(n, _mm_set1_pd(0.703125))), _mm_set1_pd(kM3dPi180.hi));
+  const uint64_t n0 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_castpd_si128(t)));
+  const uint64_t n1 =
+      static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_castpd_si128(_mm_unpackhi_pd(t, t))));
+  const __m128d r2 = _mm_mul_pd(r, r);
+  const __m128d sr = _mm_add_pd(
+      r, _mm_mul_pd(_mm_mul_pd(r, r2),
+                    _mm_add_pd(_mm_set1_pd(kM3dFastS3), _mm_mul_pd(r2, _mm_set1_pd(kM3dFastS5)))));
+  const __m128d cm1 =
+      _mm_mul_pd(r2, _mm_add_pd(_mm_set1_pd(kM3dFastC2), _mm_mul_pd(r2, _mm_set1_pd(kM3dFastC4))));
+  const __m128d S = _mm_loadh_pd(_mm_load_sd(&kM3dSinTurn[n0 & 511u]), &kM3dSinTurn[n1 & 511u]);
+  const __m128d C =
+      _mm_loadh_pd(_mm_load_sd(&kM3dSinTurn[(n0 + 128u) & 511u]), &kM3dSinTurn[(n1 + 128u) & 511u]);
+  const __m128d sv = _mm_add_pd(S, _mm_add_pd(_mm_mul_pd(S, cm1), _mm_mul_pd(C, sr)));
+  const __m128d cv = _mm_add_pd(C, _mm_sub_pd(_mm_mul_pd(C, cm1), _mm_mul_pd(S, sr)));
+  s[0] = _mm_cvtsd_f64(sv);
+  s[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(sv, sv));
+  c[0] = _mm_cvtsd_f64(cv);
+  c[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(cv, cv));
+}
+#endif
+
+// The sines and cosines of the three angles in double, as
+// m3dSinCosDegreesDouble gives them.
 inline void sinCos3(const float angles[3], double s[3], double c[3]) {
+#if M3D_EULER_SSE2_PAIR
+  if (((m3dFloatBits(angles[0]) >> 23) & 0xff) < 150 &&
+      ((m3dFloatBits(angles[1]) >> 23) & 0xff) < 150) {
+    sinCosPair(angles, s, c);
+    const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[2]);
+    s[2] = t.s;
+    c[2] = t.c;
+    return;
+  }
+#endif
   for (int k = 0; k < 3; k++) {
     const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[k]);
     s[k] = t.s;
