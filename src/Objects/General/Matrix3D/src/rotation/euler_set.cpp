@@ -23,8 +23,9 @@
 #include "trig/sin_cos_double.h"
 #include "trig/wide.h"
 
-// x86-64 with GCC or clang: two of the sines and cosines in one vector.
-#if M3D_ARCH_X86_64 && M3D_GNU_ASM && defined(__SSE2__)
+// x86-64 with GCC or clang (not the one-lane path): two of the sines and
+// cosines in one vector.
+#if M3D_ARCH_X86_64 && M3D_GNU_ASM && !M3D_PATH_PORTABLE && defined(__SSE2__)
 #define M3D_EULER_SSE2_PAIR 1
 #include <emmintrin.h>
 #else
