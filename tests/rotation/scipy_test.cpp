@@ -13,6 +13,9 @@
 
 namespace {
 
+// pi to double precision (M_PI is not ISO C++, and mingw lacks it).
+constexpr double kPi = 3.14159265358979323846;
+
 struct EulerReference {
   const char* sequence;
   float angles[3];
@@ -161,7 +164,7 @@ TEST(Scipy, RotationVectorSetGivesFromRotvecInRadiansAndDegrees) {
     ASSERT_EQ(matrix3DRotationVectorSetChecked(m, c.v[0], c.v[1], c.v[2], 1, nullptr, 0), 0);
     EXPECT_LE(blockError(m, c.matrix), kAxisAngleBound + halfUlp / 0x1p-24)
         << caseName("rotvec", c.v);
-    const double halfUlpRadians = halfUlp * M_PI / 180;
+    const double halfUlpRadians = halfUlp * kPi / 180;
     ASSERT_EQ(matrix3DRotationVectorSetDegreesChecked(m, c.v[0], c.v[1], c.v[2], 1, nullptr, 0), 0);
     EXPECT_LE(blockError(m, c.matrixDegrees), kAxisAngleBound + halfUlpRadians / 0x1p-24)
         << caseName("rotvec degrees", c.v);

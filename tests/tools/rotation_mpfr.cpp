@@ -39,6 +39,9 @@
 
 namespace {
 
+// pi to double precision (M_PI is not ISO C++, and mingw lacks it).
+constexpr double kPi = 3.14159265358979323846;
+
 std::atomic<uint64_t> gInputs{0}, gMismatches{0}, gSlow{0}, gTies{0}, gMpfrAgain{0};
 std::mutex gPrint;
 
@@ -79,7 +82,7 @@ class Random {
 };
 
 float angleOf(Random& random, bool degrees) {
-  const double turn = degrees ? 360.0 : 2 * M_PI;
+  const double turn = degrees ? 360.0 : 2 * kPi;
   switch (random.below(8)) {
     case 0:
     case 1:
@@ -89,7 +92,7 @@ float angleOf(Random& random, bool degrees) {
       return static_cast<float>((2 * random.uniform() - 1) * turn);
     case 4: {  // near a multiple of 15 degrees or pi/12
       const int k = static_cast<int>(random.below(193)) - 96;
-      const float exact = static_cast<float>(k * (degrees ? 15.0 : M_PI / 12));
+      const float exact = static_cast<float>(k * (degrees ? 15.0 : kPi / 12));
       return random.nudge(exact, 3);
     }
     case 5:  // tiny, denormal too
@@ -276,7 +279,7 @@ std::vector<Input> hardInputs(bool degrees) {
     if (degrees) {
       angles.push_back(15.0f * k);
     } else {
-      const float f = static_cast<float>(k * M_PI / 12);
+      const float f = static_cast<float>(k * kPi / 12);
       angles.push_back(f);
       angles.push_back(std::nextafter(f, INFINITY));
       angles.push_back(std::nextafter(f, -INFINITY));
