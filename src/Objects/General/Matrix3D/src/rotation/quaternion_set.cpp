@@ -124,8 +124,10 @@ M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, doubl
   }
 }
 
-int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
-                  m3dRefusal refusal) {
+// Every case: the caller's rounding, a refusal, entries the fast test
+// leaves open.
+M3D_OUT_OF_LINE int quaternionSetSlow(Matrix3D Matrix, float w, float x, float y, float z,
+                                      long mode, m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   // The block goes straight to Matrix's first three columns, whose fourth
   // entries modes other than 1 keep.
@@ -150,6 +152,15 @@ int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode
     for (int j = 0; j < 3; j++) Matrix[j][3] = keep[j];
   }
   return 0;
+}
+
+// The common case without a frame; the rest redone on the slow path.
+inline int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
+                         m3dRefusal refusal) {
+#if M3D_PATH_SSE
+  if (m3dQuaternionSetQuick(w, x, y, z, mode, Matrix)) return 0;
+#endif
+  return quaternionSetSlow(Matrix, w, x, y, z, mode, refusal);
 }
 
 }  // namespace
