@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Matrix3D.h"
+#include "errors/refusal.h"
 #include "fp/exact.h"
 
 #if M3D_PATH_SSE
@@ -50,6 +52,10 @@ inline bool m3dQuaternionEntryOpen(double v, bool diagonal) {
 // above leaves open, bit 3j + i for row i of column j; or, block untouched,
 // kM3dQuaternionRefused when n is zero or not finite.
 constexpr unsigned kM3dQuaternionRefused = 1u << 9;
+
+// matrix3DQuaternionSet in every case, out of line (rotation/quaternion_set.cpp).
+M3D_INTERNAL int m3dQuaternionSetSlow(Matrix3D Matrix, float w, float x, float y, float z,
+                                      long mode, m3dRefusal refusal);
 
 #if M3D_PATH_SSE
 // SSE2, in pairs of doubles laid out in storage order: (R00, R10),
