@@ -98,12 +98,84 @@ TEST(Rotation, QuarterAndHalfTurnsAreExact) {
       {"ZXZ 180 -90 270",
        [](Matrix3D m) { matrix3DEulerSet(m, "ZXZ", 180, -90, 270, 1); },
        {{0, -1, 0}, {0, 0, -1}, {1, 0, 0}}},
+      // Composite turns: the entries cancel exactly, from inexact sines.
+      {"ZYX -135 -90 -135",
+       [](Matrix3D m) { matrix3DEulerSet(m, "ZYX", -135, -90, -135, 1); },
+       {{0, -1, 0}, {0, 0, -1}, {1, 0, 0}}},
+      {"ZYX 45 90 45 = y 90",
+       [](Matrix3D m) { matrix3DEulerSet(m, "ZYX", 45, 90, 45, 1); },
+       {{0, 0, 1}, {0, 1, 0}, {-1, 0, 0}}},
+      {"zyx 135 -90 45",
+       [](Matrix3D m) { matrix3DEulerSet(m, "zyx", 135, -90, 45, 1); },
+       {{0, 0, -1}, {1, 0, 0}, {0, -1, 0}}},
   };
   for (const QuarterTurn& c : cases) {
     Matrix3D m, expected;
     c.set(m);
     blockOf(expected, c.rows);
     EXPECT_MATRIX_BITS(m, expected) << c.what;  // bits: no -0 either
+  }
+}
+
+// Entries that are floats exactly (0, +-1/4, +-1/2, 3/4, 1) come out so from
+// composite turns too, products of irrational sines among them; the others
+// (NaN here) are irrational.
+TEST(Rotation, EulerSetGivesExactEntriesExactly) {
+  const float n = NAN;
+  struct Case {
+    const char* sequence;
+    float a1, a2, a3;
+    float rows[3][3];
+  } cases[] = {
+      {"ZYZ", 20, 0, 40, {{0.5f, n, 0}, {n, 0.5f, 0}, {0, 0, 1}}},    // z 60
+      {"xyx", 100, 0, -40, {{1, 0, 0}, {0, 0.5f, n}, {0, n, 0.5f}}},  // x 60
+      {"XZX", -135, -90, -135, {{0, n, n}, {n, -0.5f, -0.5f}, {n, 0.5f, 0.5f}}},
+      {"zyz", -30, 90, -30, {{-0.25f, n, n}, {n, 0.75f, -0.5f}, {n, -0.5f, 0}}},
+      {"yzy", 75, 90, -15, {{0.25f, n, n}, {n, 0, n}, {n, n, 0.25f}}},
+  };
+  for (const Case& c : cases) {
+    Matrix3D m;
+    matrix3DEulerSet(m, c.sequence, c.a1, c.a2, c.a3, 1);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) {
+        if (std::isnan(c.rows[i][j])) continue;
+        EXPECT_EQ(floatBits(m[j][i]), floatBits(c.rows[i][j]))
+            << c.sequence << " " << c.a1 << " " << c.a2 << " " << c.a3 << " R(" << i << ", " << j
+            << ") = " << m[j][i];
+      }
+  }
+}
+
+// Every entry of matrix3DRotationSet is the float nearest its exact value,
+// so the entries that are floats come out as they are, whatever the axis's
+// length: 120 degrees about (1, 1, 1) permutes the axes, 180 about (1, 1, 0)
+// swaps x and y with exact zeros from -1 + 2 (1/2), and 60 degrees gives
+// halves and the float nearest sqrt(3)/2.
+TEST(Rotation, AxisRotationEntriesThatAreFloatsComeOutExactly) {
+  const float h = 0.5f, r = static_cast<float>(std::sqrt(3.0) / 2);
+  struct Case {
+    float axis[3], degrees;
+    float rows[3][3];
+  };
+  const Case cases[] = {
+      {{1, 1, 1}, 120, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+      {{3e38f, 3e38f, 3e38f}, 120, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+      {{1e-45f, 1e-45f, 1e-45f}, -240, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+      {{-2, -2, -2}, 120, {{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+      {{1, 1, 0}, 180, {{0, 1, 0}, {1, 0, 0}, {0, 0, -1}}},
+      {{0, -5, 5}, -540, {{-1, 0, 0}, {0, 0, -1}, {0, -1, 0}}},
+      {{0, 0, 1}, 60, {{h, -r, 0}, {r, h, 0}, {0, 0, 1}}},
+      {{-4, 0, 0}, 300, {{1, 0, 0}, {0, h, -r}, {0, r, h}}},
+      {{0, 1e-30f, 0}, 1000000320.0f, {{-h, 0, -r}, {0, 1, 0}, {r, 0, -h}}},  // 240 mod 360
+  };
+  for (const Case& c : cases) {
+    Matrix3D m, expected;
+    matrix3DRotationSet(m, c.axis[0], c.axis[1], c.axis[2], c.degrees, 1);
+    matrix3DInit(expected);
+    for (int i = 0; i < 3; i++)
+      for (int j = 0; j < 3; j++) expected[j][i] = c.rows[i][j];
+    EXPECT_MATRIX_BITS(m, expected)
+        << c.axis[0] << " " << c.axis[1] << " " << c.axis[2] << " " << c.degrees;
   }
 }
 

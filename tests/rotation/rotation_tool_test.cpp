@@ -50,6 +50,18 @@ TEST(ToolRotations, StepsApplyInTheOrderGiven) {
   EXPECT_EQ(run.out, writtenExactText(turn)) << run.err;
 }
 
+// A composite turn whose entries are 0 and +-1 exactly, printed so.
+TEST(ToolRotations, EulerCompositeTurnIsExact) {
+  Matrix3D expected;
+  matrix3DInit(expected);
+  expected[0][0] = 0, expected[1][0] = -1, expected[2][1] = -1;  // R(0,1), R(1,2)
+  expected[1][1] = 0, expected[2][2] = 0, expected[0][2] = 1;    // R(2,0)
+  const ToolRun run = runTool({"identity", "--euler", "ZYX", "-135", "-90", "-135"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, writtenExactText(expected));
+  EXPECT_EQ(run.out.find("0.99999994"), std::string::npos);
+}
+
 struct TypedCase {
   const char* name;
   std::vector<std::string> steps;

@@ -13,6 +13,9 @@
 
 namespace {
 
+// pi to double precision (M_PI is not ISO C++, and mingw lacks it).
+constexpr double kPi = 3.14159265358979323846;
+
 struct EulerReference {
   const char* sequence;
   float angles[3];
@@ -79,11 +82,10 @@ std::string caseName(const char* sequence, const float a[3]) {
 }
 
 // Bounds, with what the tables reach. One rounding of a value computed in
-// double is 0.5 (QuaternionSet, QuaternionGet: 0.47 and 0.39); the Euler
-// block adds the rounding of six sines and cosines through products of three
-// (1.18), the axis-angle block that of one sine and cosine (0.88).
-const double kEulerBlockBound = 1.5;     // ulps of 1, entry by entry
-const double kAxisAngleBound = 1.0;      // ulps of 1
+// double is 0.5 (QuaternionSet, QuaternionGet: 0.47 and 0.39), and so is
+// that of the Euler and axis-angle blocks, correctly rounded.
+const double kEulerBlockBound = 0.5001;  // ulps of 1, entry by entry
+const double kAxisAngleBound = 0.5001;   // ulps of 1: correctly rounded
 const double kQuaternionBound = 0.5001;  // ulps of 1, block entries and components
 const double kAngleBound = 1e-5;         // degrees (reached: 2.5e-6; an ulp of 180 is 1.5e-5)
 
@@ -162,7 +164,7 @@ TEST(Scipy, RotationVectorSetGivesFromRotvecInRadiansAndDegrees) {
     ASSERT_EQ(matrix3DRotationVectorSetChecked(m, c.v[0], c.v[1], c.v[2], 1, nullptr, 0), 0);
     EXPECT_LE(blockError(m, c.matrix), kAxisAngleBound + halfUlp / 0x1p-24)
         << caseName("rotvec", c.v);
-    const double halfUlpRadians = halfUlp * M_PI / 180;
+    const double halfUlpRadians = halfUlp * kPi / 180;
     ASSERT_EQ(matrix3DRotationVectorSetDegreesChecked(m, c.v[0], c.v[1], c.v[2], 1, nullptr, 0), 0);
     EXPECT_LE(blockError(m, c.matrixDegrees), kAxisAngleBound + halfUlpRadians / 0x1p-24)
         << caseName("rotvec degrees", c.v);

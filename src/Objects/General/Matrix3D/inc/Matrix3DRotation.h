@@ -42,12 +42,12 @@ extern MATRIX3D_API void matrix3DSinCosRadians(float radians, float* s, float* c
 /*
  * Sets the 3x3 block of Matrix to the rotation by `degrees` about the axis
  * (ax, ay, az), counter-clockwise seen from the axis' tip (the right-hand
- * rule). The axis need not be unit: it is multiplied by
- * 1 / sqrt((ax*ax + ay*ay) + az*az), in double. The block is Rodrigues'
- * c I + s [u]x + (1 - c) u u^T with s, c from matrix3DSinCos, each entry
- * summed in double in that order and rounded once to float; a quarter or
- * half turn about a coordinate axis gives exactly 0 and +-1, no entry
- * is -0, and a NaN entry is the quiet NaN 0x7fc00000 (so are the NaN
+ * rule). The axis need not be unit. The block is Rodrigues'
+ * c I + s [u]x + (1 - c) u u^T for the exact unit axis u = a/|a| and the
+ * exact sine s and cosine c of the angle, each entry the float nearest its
+ * exact value (ties to even): an entry that is a float (0, +-1, +-1/2, ...)
+ * comes out exactly, so 120 degrees about (1, 1, 1) is a permutation; no
+ * entry is -0, and a NaN entry is the quiet NaN 0x7fc00000 (so are the NaN
  * results of every function below: the same bits on every platform). With
  * mode 1 the matrix is first reset to the identity; any other mode keeps
  * the translation and the fourth row. An infinite or NaN angle gives NaN in
@@ -67,8 +67,7 @@ extern MATRIX3D_API int matrix3DRotationSetChecked(Matrix3D Matrix, float ax, fl
                                                    size_t size);
 
 /*
- * matrix3DRotationSet with the angle in radians (sine and cosine from
- * matrix3DSinCosRadians).
+ * matrix3DRotationSet with the angle in radians (the float's exact value).
  */
 extern MATRIX3D_API void matrix3DRotationSetRadians(Matrix3D Matrix, float ax, float ay, float az,
                                                     float radians, long mode);
@@ -153,10 +152,12 @@ extern MATRIX3D_API void matrix3DQuaternionGet(Matrix3D Matrix, float q[4]);
  * R = Rz(a1) Ry(a2) Rx(a3)), lower case for extrinsic ones (about the fixed
  * axes: "xyz" is R = Rz(a3) Ry(a2) Rx(a1), the same as "ZYX" with a3, a2,
  * a1). Any of the six Tait-Bryan sequences (three different axes, "XYZ")
- * and six proper Euler sequences (first and last the same, "ZXZ"). The
- * three elementary rotations (sine and cosine from matrix3DSinCos) are
- * multiplied in double, left to right, and rounded once to float; no entry
- * is -0. Mode as in matrix3DRotationSet. Ends the process on a NULL or
+ * and six proper Euler sequences (first and last the same, "ZXZ"). Each
+ * entry is the float nearest the exact entry of the product of the three
+ * elementary rotations (angles exactly pi*degrees/180; ties to even), so
+ * that one exactly 0, +-1/2 or +-1, composite turns included, is that; no
+ * entry is -0. An infinite or NaN angle gives NaN wherever its sine or
+ * cosine enters. Mode as in matrix3DRotationSet. Ends the process on a NULL or
  * unknown sequence (not three letters of x, y, z all of one case, or an
  * axis the same as the one before it).
  */

@@ -10,7 +10,7 @@
  *
  * Instruction-set extensions the compiler may use (0 or 1: -msse4.1,
  * -mavx, -march=..., /arch:...): M3D_ISA_SSE2, M3D_ISA_SSE4_1,
- * M3D_ISA_AVX, M3D_ISA_AVX2, M3D_ISA_AVX512F; M3D_ISA_SSE_MATH: GCC and
+ * M3D_ISA_AVX, M3D_ISA_AVX2, M3D_ISA_FMA, M3D_ISA_AVX512F; M3D_ISA_SSE_MATH: GCC and
  * clang do float arithmetic in SSE registers (-mfpmath=sse, not the x87)
  *
  * Instruction set (at most one family is 1):
@@ -189,6 +189,11 @@
 #define M3D_ISA_AVX2 1
 #else
 #define M3D_ISA_AVX2 0
+#endif
+#if defined(__FMA__)
+#define M3D_ISA_FMA 1
+#else
+#define M3D_ISA_FMA 0
 #endif
 #if defined(__AVX512F__)
 #define M3D_ISA_AVX512F 1

@@ -1,7 +1,8 @@
 /*
- * kernels/dispatch.h - which kernel a call runs: one switch per kernel,
- * each case a named function, as m3dPoints -> m3dPointsAvx512,
- * m3dPointsAvx or m3dPoints4.
+ * kernels/dispatch.h - which kernel a call runs: one switch per kernel
+ * (one test for the inverse, whose kernel is short enough for the layout of
+ * its call to show), each case a named function, as m3dPoints ->
+ * m3dPointsAvx512, m3dPointsAvx or m3dPoints4.
  *
  * Which kernels exist is CMake's decision alone (the library's
  * CMakeLists.txt), passed as definitions that this file follows:
@@ -136,16 +137,23 @@ inline void m3dProduct(Matrix3D A, Matrix3D B, Matrix3D dst) {
   }
 }
 
+#if defined(MATRIX3D_KERNELS_AVX) && M3D_ISA_AVX
+// A build for AVX has the four-lane kernel in VEX encodings too: built into
+// the caller, with no jump to the AVX unit.
+inline void m3dInverse(Matrix3D mat) { m3dInverse4(mat); }
+#elif defined(MATRIX3D_KERNELS_AVX)
+// Where the AVX kernel is built, the four-lane one is out of line too, so
+// that the call to the AVX one falls through to a jump: a taken branch to
+// a jump to it cost the batch inverse, a kernel of some twenty
+// instructions, about a tenth of its time.
+M3D_OUT_OF_LINE inline void m3dInverse4OutOfLine(Matrix3D mat) { m3dInverse4(mat); }
 inline void m3dInverse(Matrix3D mat) {
-  switch (m3dProductKernel()) {
-#if defined(MATRIX3D_KERNELS_AVX)
-    case m3dKernel::kAvx:
-      return m3dInverseAvx(mat);
-#endif
-    default:
-      return m3dInverse4(mat);
-  }
+  if (__builtin_expect(m3dProductKernel() == m3dKernel::kAvx, 1)) return m3dInverseAvx(mat);
+  return m3dInverse4OutOfLine(mat);
 }
+#else
+inline void m3dInverse(Matrix3D mat) { m3dInverse4(mat); }
+#endif
 
 inline void m3dPoints(Matrix3D M, const float* in, float* out, size_t count, float w) {
   switch (m3dArrayKernel()) {

@@ -1,60 +1,102 @@
 // Rotations about an axis, and the quaternion (w first) of a block
 // (rotation/quaternion_set.cpp makes a block of a quaternion).
 #include <cmath>
+#include <limits>
 
 #include "Matrix3D.h"
 #include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
+#include "rotation/axis_angle.h"
 #include "rotation/block.h"
+#include "trig/wide.h"
 
 namespace {
 
-// Rodrigues' formula with the unit axis u: c I + s [u]x + (1 - c) u u^T,
-// each entry summed in double in the order written, stored in Matrix; or
-// the refusal of an axis that is zero or not finite, Matrix untouched.
-int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float s, float c, long mode,
-                const char* function, m3dRefusal refusal) {
+// The rotation by an inf or NaN angle: every entry the quiet NaN.
+M3D_OUT_OF_LINE int nanBlock(Matrix3D Matrix, long mode) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double r[3][3] = {{nan, nan, nan}, {nan, nan, nan}, {nan, nan, nan}};
+  m3dStoreBlock(Matrix, r, mode);
+  return 0;
+}
+
+// Rodrigues' formula R = c I + s [u]x + (1 - c) u u^T with the unit axis
+// u = a/|a|, each entry the float nearest its exact value
+// (rotation/axis_angle.h), stored in Matrix; or the refusal of an axis that
+// is zero or not finite, Matrix untouched. An inf or NaN angle gives NaNs.
+template <bool degrees>
+inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, long mode,
+                       const char* function, m3dRefusal refusal) {
+  const m3dNearestRounding nearest;
   const double x = ax, y = ay, z = az;
   const double squared = (x * x + y * y) + z * z;  // exact products, no overflow in double
   if (!(squared > 0) || !std::isfinite(squared)) {
     return m3dRefuse(refusal, "Axis (%g, %g, %g) is zero or not finite: in %s", x, y, z, function);
   }
-  const double inverse = 1.0 / std::sqrt(squared);
-  const double u[3] = {x * inverse, y * inverse, z * inverse};
-  const double t = 1.0 - c;
-  const double sd = s;
-  double r[3][3];
-  for (int i = 0; i < 3; i++) r[i][i] = c + (t * u[i]) * u[i];
-  // (i, j, k) cyclic: R(i, j) = t u_i u_j - s u_k, R(j, i) = t u_i u_j + s u_k.
-  for (int i = 0; i < 3; i++) {
-    const int j = (i + 1) % 3, k = (i + 2) % 3;
-    const double tuu = (t * u[i]) * u[j];
-    const double su = sd * u[k];
-    r[i][j] = tuu - su;
-    r[j][i] = tuu + su;
+  if (!std::isfinite(angle)) return nanBlock(Matrix, mode);
+  double u[3], uu[9];
+  m3dUnitAxisDouble(ax, ay, az, u, uu);
+  const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
+  if (!m3dAxisAngleFast(u, uu, t, Matrix)) m3dAxisAngleSlow(ax, ay, az, angle, degrees, Matrix);
+  if (mode == 1) {  // the rest of the identity
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
   }
-  m3dStoreBlock(Matrix, r, mode);
   return 0;
 }
 
 int rotationSetDegrees(Matrix3D Matrix, float ax, float ay, float az, float degrees, long mode,
                        m3dRefusal refusal) {
-  const m3dNearestRounding nearest;
-  float s, c;
-  matrix3DSinCos(degrees, &s, &c);
-  return rotationSet(Matrix, ax, ay, az, s, c, mode, "matrix3DRotationSet", refusal);
+  return rotationSet<true>(Matrix, ax, ay, az, degrees, mode, "matrix3DRotationSet", refusal);
 }
 
 int rotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radians, long mode,
                        m3dRefusal refusal) {
-  const m3dNearestRounding nearest;
-  float s, c;
-  matrix3DSinCosRadians(radians, &s, &c);
-  return rotationSet(Matrix, ax, ay, az, s, c, mode, "matrix3DRotationSetRadians", refusal);
+  return rotationSet<false>(Matrix, ax, ay, az, radians, mode, "matrix3DRotationSetRadians",
+                            refusal);
 }
 
 }  // namespace
+
+// The wide path's errors: sine and cosine within 2^-740, the unit axis
+// within 2^-750, so that an entry (products of them and sums) is within
+// 2^-737; 2^-730 leaves room.
+M3D_OUT_OF_LINE void m3dAxisAngleSlow(float x, float y, float z, float angle, bool degrees,
+                                      Matrix3D Matrix) {
+  double ud[3], uu[9], value[9], bound[9];
+  m3dUnitAxisDouble(x, y, z, ud, uu);
+  m3dAxisAngleDouble(ud, uu,
+                     degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle), value,
+                     bound);
+  bool wide = false;
+  M3dWide s, c, v, u[3];
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      const int n = 3 * j + i;
+      if (static_cast<float>(value[n] - bound[n]) == static_cast<float>(value[n] + bound[n])) {
+        continue;
+      }
+      if (!wide) {
+        if (degrees) {
+          m3dWideSinCosDegrees(angle, &s, &c);
+        } else {
+          m3dWideSinCosRadians(angle, &s, &c);
+        }
+        m3dWideUnitAxis(x, y, z, u);
+        v = m3dWideSub(m3dWideFromDouble(1.0), c);
+        wide = true;
+      }
+      const M3dWide p = m3dWideMul(m3dWideMul(v, u[i]), u[j]);
+      M3dWide entry = i == j ? m3dWideAdd(c, p) : p;
+      if (i != j) {
+        const M3dWide q = m3dWideMul(s, u[3 - i - j]);
+        entry = j == (i == 2 ? 0 : i + 1) ? m3dWideSub(p, q) : m3dWideAdd(p, q);
+      }
+      bool nearMidpoint;
+      Matrix[j][i] = m3dWideToFloat(entry, -730, &nearMidpoint) + 0.0f;
+    }
+}
 
 extern "C" int matrix3DRotationSetChecked(Matrix3D Matrix, float ax, float ay, float az,
                                           float degrees, long mode, char* message, size_t size) {

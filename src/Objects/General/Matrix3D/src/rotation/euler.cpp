@@ -6,6 +6,7 @@
 #include "fp/default_env.h"
 #include "fp/exact.h"
 #include "rotation/block.h"
+#include "rotation/euler_set.h"
 #include "trig/inverse.h"
 
 namespace {
@@ -147,11 +148,16 @@ int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3
   const Sequence seq = parseSequence(sequence, &known);
   if (!known) return unknownSequence(sequence, "matrix3DEulerSet", refusal);
   const float angles[3] = {a1, a2, a3};
+  // Intrinsic: E1 E2 E3; extrinsic: E3 E2 E1 (the first rotation applies first).
+  if (std::isfinite(a1) && std::isfinite(a2) && std::isfinite(a3)) {
+    m3dEulerSetBlock(Matrix, seq.axis, seq.extrinsic, angles, mode);
+    return 0;
+  }
+  // An infinite or NaN angle: NaN wherever one of its sine and cosine enters.
+  double r[3][3];
   float s[3], c[3];
   for (int n = 0; n < 3; n++) matrix3DSinCos(angles[n], &s[n], &c[n]);
-  // Intrinsic: E1 E2 E3; extrinsic: E3 E2 E1 (the first rotation applies first).
   const int first = seq.extrinsic ? 2 : 0, last = 2 - first;
-  double r[3][3];
   elementary(seq.axis[first], s[first], c[first], r);
   turnColumns(r, seq.axis[1], s[1], c[1]);
   turnColumns(r, seq.axis[last], s[last], c[last]);

@@ -9,9 +9,13 @@
 // lies too near a point halfway between two floats to know its rounding,
 // the same sum is taken again in double-double (relative error below
 // 2^-100) and rounded from there.
+#include <atomic>
+
 #include "Matrix3D.h"
 #include "fp/default_env.h"
 #include "trig/double_double.h"
+#include "trig/sin_cos_double.h"
+#include "trig/sin_cos_path.h"
 
 namespace {
 
@@ -28,9 +32,9 @@ inline unsigned indexOf(double shifted) { return static_cast<uint32_t>(m3dDouble
 
 inline unsigned toIndex(double n) { return static_cast<unsigned>(static_cast<int>(n)); }
 
-// Bound of the relative error of the double path: a few units of 2^-53
-// from the roundings, below 2^-53 from the polynomials; taken with a wide
-// margin.
+// Bound of the relative error of the double path (fastSinCos and
+// sin_cos_path::evaluate, fused or not): a few units of 2^-53 from the
+// roundings, below 2^-53 from the polynomials; taken with a wide margin.
 constexpr double kFastError = 0x1p-45;
 
 // Taylor coefficients; for |r| <= pi/512 the next terms are below 2^-53
@@ -38,8 +42,9 @@ constexpr double kFastError = 0x1p-45;
 constexpr double kS3 = -0x1.5555555555555p-3, kS5 = 0x1.1111111111111p-7;
 constexpr double kC2 = -0.5, kC4 = 0x1.5555555555555p-5;
 
-// sin and cos of n*pi/256 + rh in double, with S and C the table's sine and
-// cosine of n*pi/256.
+// sin and cos of n*pi/256 + r in double (|r| <= pi/512 and a little), each
+// within kFastError of its value, relative, with S and C the table's sine
+// and cosine of n*pi/256.
 inline void fastSinCos(unsigned n, double r, double* s, double* c) {
   const double r2 = r * r;
   const double sr = r + r * r2 * (kS3 + r2 * kS5);
@@ -115,12 +120,11 @@ inline bool fastRounded(unsigned n, double r, double* sd, double* cd, float* s, 
           static_cast<int>(m3dClearOfMidpoints(*cd))) != 0;
 }
 
-// The results the double path (sd, cd) left open (or that may be
-// denormal), from the angle reduced again with r in double-double.
+// The results of the double path (sd, cd): those it left open (or that
+// may be denormal) from the angle reduced again with r in double-double.
 M3D_OUT_OF_LINE void finishSlowly(const Reduced& a, double sd, double cd, float* s, float* c) {
-  float unused;
-  const bool sinClear = m3dRoundIfClear(sd, kFastError, &unused);
-  const bool cosClear = m3dRoundIfClear(cd, kFastError, &unused);
+  const bool sinClear = m3dRoundIfClear(sd, kFastError, s);
+  const bool cosClear = m3dRoundIfClear(cd, kFastError, c);
   if (sinClear && cosClear) return;
   M3dDD ss, cc;
   slowSinCos(a, &ss, &cc);
@@ -197,12 +201,6 @@ Reduced reduceSmall(double x) {
   return {toIndex(n), r.hi, r.lo};
 }
 
-// The double path's reduction for |x| < 2^7 (|n| < 2^14): two parts, the
-// first of 39 bits; r to about 2^-85, within 2^-53 of it where sin or cos
-// is near 0, since such a float is more than 2^-27 from every multiple of
-// pi/2 but 0.
-constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
-
 // sinPi and cosPi: sin(180k) is a zero of the angle's sign, cos(90 + 180k)
 // is +0 (adding +0 turns -0 into +0 and keeps every other value).
 inline void signZeros(uint32_t bits, float* s, float* c) {
@@ -210,35 +208,39 @@ inline void signZeros(uint32_t bits, float* s, float* c) {
   *c += 0.0f;
 }
 
-M3D_OUT_OF_LINE void finishDegrees(unsigned n, double rd, uint32_t bits, double sd, double cd,
-                                   float* s, float* c) {
+// The rounding of the double path's sd and cd for |x| = n * 45/64 + rd
+// degrees, the sine's sign then that of x.
+void finishDegrees(unsigned n, double rd, uint32_t bits, double sd, double cd, float* s, float* c) {
   const M3dDD r = m3dMulD(kM3dPi180, rd);
   finishSlowly({n, r.hi, r.lo}, sd, cd, s, c);
+  if (bits >> 31) *s = -*s;
   signZeros(bits, s, c);
 }
 
-// |x| < 2^7 in radians.
-M3D_OUT_OF_LINE void finishRadians(float x, double sd, double cd, float* s, float* c) {
-  finishSlowly(reduceSmall(x), sd, cd, s, c);
-}
-
-// Degrees, x exact in double with |x| < 2^23: x = n * 45/64 + rd exactly
-// (45/64 has 6 bits, n at most 25, and rd needs at most 24).
-inline void sinCosDegrees(double x, uint32_t bits, float* s, float* c) {
-  const double t = x * (64.0 / 45.0) + kRoundingShift;
-  const unsigned ni = indexOf(t);
-  const double n = t - kRoundingShift;
-  const double rd = x - n * 0.703125;
-  double sd, cd;
-  float sf, cf;
-  const bool clear = fastRounded(ni, rd * kM3dPi180.hi, &sd, &cd, &sf, &cf);
-  signZeros(bits, &sf, &cf);
-  *s = sf;
-  *c = cf;
-  // Below 2^-90 degrees the sine may be a denormal float.
-  if (!clear || ((bits >> 23) & 0xff) < 127 - 90) {
-    finishDegrees(ni, rd, bits, sd, cd, s, c);
+// The separate products and sums of the library's arithmetic.
+struct Separate {
+  static double mulAdd(double a, double b, double c) { return a * b + c; }
+#if M3D_PATH_SSE
+  static __m128d mulAdd(__m128d a, __m128d b, __m128d c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
+#else
+  static sin_cos_path::Pair mulAdd(sin_cos_path::Pair a, sin_cos_path::Pair b,
+                                   sin_cos_path::Pair c) {
+    return {{a.lane[0] * b.lane[0] + c.lane[0], a.lane[1] * b.lane[1] + c.lane[1]}};
   }
+#endif
+};
+
+// Degrees, x exact in double with |x| < 2^23 (a remainder modulo 360, or
+// or below 2^-90, where the sine may be denormal: rounded slowly).
+void sinCosDegrees(double x, uint32_t bits, bool slowly, float* s, float* c) {
+  const double a = std::fabs(x);
+  if (!slowly) return sin_cos_path::degreesCore<Separate>(a, bits, s, c);
+  const double t = a * (64.0 / 45.0) + kRoundingShift;
+  const unsigned n = indexOf(t) & 511u;
+  const double rd = a - (t - kRoundingShift) * 0.703125;
+  double sd, cd;
+  fastSinCos(n, rd * kM3dPi180.hi, &sd, &cd);
+  finishDegrees(n, rd, bits, sd, cd, s, c);
 }
 
 // |x| >= 2^23, an integer: its remainder modulo 360 (or x inf or NaN).
@@ -251,7 +253,7 @@ M3D_OUT_OF_LINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
   }
   const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
-  sinCosDegrees((bits >> 31) ? -rem : rem, bits, s, c);
+  sinCosDegrees(rem, bits, false, s, c);
 }
 
 // |x| >= 2^7 (or inf or NaN).
@@ -267,57 +269,131 @@ M3D_OUT_OF_LINE void sinCosLargeRadians(float radians, float* s, float* c) {
   if (!fastRounded(a.n, a.rh + a.rl, &sd, &cd, s, c)) finishSlowly(a, sd, cd, s, c);
 }
 
-inline void sinCosDegreesNearest(float degrees, float* s, float* c) {
+// The angles outside sin_cos_path's ranges, in rounding to nearest.
+void sinCosDegreesOutside(float degrees, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(degrees);
-  if (((bits >> 23) & 0xff) >= 150) {
-    sinCosLargeDegrees(degrees, s, c);
-  } else {
-    sinCosDegrees(degrees, bits, s, c);
-  }
+  if (((bits >> 23) & 0xff) >= 150) return sinCosLargeDegrees(degrees, s, c);
+  sinCosDegrees(degrees, bits, true, s, c);
 }
 
-inline void sinCosRadiansNearest(float radians, float* s, float* c) {
+void sinCosRadiansOutside(float radians, float* s, float* c) {
   const uint32_t bits = m3dFloatBits(radians);
-  const unsigned biased = (bits >> 23) & 0xff;
-  if (biased < 127 - 12) {  // |x| < 2^-12: x - sin x and 1 - cos x are below half an ulp
-    *s = radians;
-    *c = 1.0f;
-  } else if (biased < 127 + 7) {
-    const double x = radians;
-    const double t = x * k256OverPi + kRoundingShift;
-    const double n = t - kRoundingShift;
-    double sd, cd;
-    if (!fastRounded(indexOf(t), (x - n * kPi256Head) - n * kPi256Tail, &sd, &cd, s, c)) {
-      finishRadians(radians, sd, cd, s, c);
-    }
-  } else {
-    sinCosLargeRadians(radians, s, c);
-  }
-}
-
-// The reductions round to the nearest integer by adding a shift, which only
-// rounding to nearest does: under another mode the caller set, the same
-// code runs in the default environment.
-M3D_OUT_OF_LINE void sinCosDegreesOtherMode(float degrees, float* s, float* c) {
-  const m3dDefaultFpEnv defaultEnvironment;
-  sinCosDegreesNearest(degrees, s, c);
-}
-
-M3D_OUT_OF_LINE void sinCosRadiansOtherMode(float radians, float* s, float* c) {
-  const m3dDefaultFpEnv defaultEnvironment;
-  sinCosRadiansNearest(radians, s, c);
+  if (((bits >> 23) & 0xff) >= 127 + 7) return sinCosLargeRadians(radians, s, c);
+  // |x| < 2^-12: x - sin x and 1 - cos x are below half an ulp
+  *s = radians;
+  *c = 1.0f;
 }
 
 }  // namespace
 
+// The reductions round to the nearest integer by adding a shift, and the
+// double-double arithmetic needs every sum rounded to nearest: under
+// another mode the caller set, they run in the default environment.
+M3D_OUT_OF_LINE void m3dSinCosDegreesRest(float degrees, float* s, float* c) {
+  if (!m3dRoundsToNearest()) {
+    const m3dDefaultFpEnv defaultEnvironment;
+    return sin_cos_path::degrees<Separate>(degrees, s, c);
+  }
+  sinCosDegreesOutside(degrees, s, c);
+}
+
+M3D_OUT_OF_LINE void m3dSinCosRadiansRest(float radians, float* s, float* c) {
+  if (!m3dRoundsToNearest()) {
+    const m3dDefaultFpEnv defaultEnvironment;
+    return sin_cos_path::radians<Separate>(radians, s, c);
+  }
+  sinCosRadiansOutside(radians, s, c);
+}
+
+M3D_OUT_OF_LINE void m3dSinCosDegreesFinish(unsigned n, double rd, uint32_t bits, double sd,
+                                            double cd, float* s, float* c) {
+  finishDegrees(n, rd, bits, sd, cd, s, c);
+}
+
+M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float radians, double sd, double cd, float* s,
+                                            float* c) {
+  finishSlowly(reduceSmall(radians), sd, cd, s, c);
+}
+
+#if M3D_PATH_SSE
+alignas(16) const int32_t kM3dSinCosBits[3][4] = {
+    {0x10000000 - 256, 0, 0x10000000 - 256, 0}, {0x1fffffff, 0, 0x1fffffff, 0}, {512, -1, 512, -1}};
+#endif
+
+namespace {
+
+void sinCosDegreesSeparate(float degrees, float* s, float* c) {
+  sin_cos_path::degrees<Separate>(degrees, s, c);
+}
+void sinCosRadiansSeparate(float radians, float* s, float* c) {
+  sin_cos_path::radians<Separate>(radians, s, c);
+}
+
+#if defined(MATRIX3D_TRIG_FMA) && !M3D_ISA_FMA
+// The path for this processor, through a pointer that the first call sets:
+// a call then costs one indirect jump, where asking the processor model on
+// every call (as kernels/dispatch.h does) would add a load, a test and a
+// jump to a path of some forty instructions. Either path gives the same
+// floats, so a thread that still sees the first pointer loses nothing.
+using SinCosPath = void (*)(float, float*, float*);
+SinCosPath choose(SinCosPath fused, SinCosPath separate) {
+  __builtin_cpu_init();  // a call from a constructor may come before libgcc's
+  return __builtin_cpu_supports("fma") ? fused : separate;
+}
+void firstDegrees(float degrees, float* s, float* c);
+void firstRadians(float radians, float* s, float* c);
+std::atomic<SinCosPath> gDegrees{firstDegrees}, gRadians{firstRadians};
+void firstDegrees(float degrees, float* s, float* c) {
+  const SinCosPath path = choose(m3dSinCosDegreesFma, sinCosDegreesSeparate);
+  gDegrees.store(path, std::memory_order_relaxed);
+  path(degrees, s, c);
+}
+void firstRadians(float radians, float* s, float* c) {
+  const SinCosPath path = choose(m3dSinCosRadiansFma, sinCosRadiansSeparate);
+  gRadians.store(path, std::memory_order_relaxed);
+  path(radians, s, c);
+}
+#endif
+
+}  // namespace
+
 extern "C" void matrix3DSinCos(float degrees, float* s, float* c) {
-  if (!m3dRoundsToNearest()) return sinCosDegreesOtherMode(degrees, s, c);
-  sinCosDegreesNearest(degrees, s, c);
+#if defined(MATRIX3D_TRIG_FMA) && M3D_ISA_FMA
+  m3dSinCosDegreesFma(degrees, s, c);
+#elif defined(MATRIX3D_TRIG_FMA)
+  gDegrees.load(std::memory_order_relaxed)(degrees, s, c);
+#else
+  sinCosDegreesSeparate(degrees, s, c);
+#endif
 }
 
 extern "C" void matrix3DSinCosRadians(float radians, float* s, float* c) {
-  if (!m3dRoundsToNearest()) return sinCosRadiansOtherMode(radians, s, c);
-  sinCosRadiansNearest(radians, s, c);
+#if defined(MATRIX3D_TRIG_FMA) && M3D_ISA_FMA
+  m3dSinCosRadiansFma(radians, s, c);
+#elif defined(MATRIX3D_TRIG_FMA)
+  gRadians.load(std::memory_order_relaxed)(radians, s, c);
+#else
+  sinCosRadiansSeparate(radians, s, c);
+#endif
 }
 
 void m3dSinCosDD(double theta, M3dDD* s, M3dDD* c) { slowSinCos(reduceSmall(theta), s, c); }
+
+// The double path alone, for the rotations (trig/sin_cos_double.h): the
+// angles its inline reductions leave, by the reductions above.
+M3dSinCosDouble m3dSinCosDegreesDoubleLarge(float degrees) {
+  const uint32_t bits = m3dFloatBits(degrees);
+  const unsigned biased = (bits >> 23) & 0xff;
+  if (biased == 0xff) return m3dSinCosDoubleNaN();
+  const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
+  const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
+  return m3dSinCosDegreesReduced((bits >> 31) ? -rem : rem);
+}
+
+M3dSinCosDouble m3dSinCosRadiansDoubleLarge(float radians) {
+  const uint32_t bits = m3dFloatBits(radians);
+  const unsigned biased = (bits >> 23) & 0xff;
+  if (biased == 0xff) return m3dSinCosDoubleNaN();
+  const Reduced a = biased < 127 + 16 ? reduceSmall(radians) : reduceLarge(bits);
+  return m3dSinCosTurn(a.n, a.rh + a.rl);
+}

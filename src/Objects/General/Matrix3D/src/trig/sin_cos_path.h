@@ -1,0 +1,245 @@
+// trig/sin_cos_path.h - the double path of the sine and cosine for the
+// angles most calls pass (2^-90 <= |x| < 2^23 degrees, 2^-12 <= |x| < 2^7
+// radians), built twice: in trig/sin_cos.cpp with every product and sum
+// rounded, in trig/sin_cos_fma.cpp with fused multiply-adds, for the
+// processors that have them. The float results are the same: only a
+// double within the error bound that the rounding test takes is accepted,
+// and the rest goes to the slow paths of trig/sin_cos.cpp.
+//
+// Everything here has internal linkage, so that no function built for one
+// unit's instruction set can stand in for the other's at link time.
+// Library-internal.
+#ifndef MATRIX3D_TRIG_SIN_COS_PATH_H
+#define MATRIX3D_TRIG_SIN_COS_PATH_H
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "fp/arch.h"
+
+#if M3D_PATH_SSE
+#include <emmintrin.h>
+#endif
+
+M3D_INTERNAL extern const double kM3dSinCosTurn[640][2];  // {sin, cos}(j*pi/256) rounded
+#if M3D_PATH_SSE
+// The rounding test's constants, lane by lane: the low 32 bits of the
+// midpoint less 256, the mask of 29 bits, the bound 512 (the high halves
+// pass whatever they hold).
+M3D_INTERNAL extern const int32_t kM3dSinCosBits[3][4];
+#endif
+
+// The slow paths (trig/sin_cos.cpp): the angles outside the ranges above,
+// another rounding mode, and the doubles too near a midpoint to round.
+// Degrees: n and rd reduce |x|, bits are the float's.
+M3D_INTERNAL void m3dSinCosDegreesRest(float degrees, float* s, float* c);
+M3D_INTERNAL void m3dSinCosDegreesFinish(unsigned n, double rd, uint32_t bits, double sd, double cd,
+                                         float* s, float* c);
+M3D_INTERNAL void m3dSinCosRadiansRest(float radians, float* s, float* c);
+M3D_INTERNAL void m3dSinCosRadiansFinish(float radians, double sd, double cd, float* s, float* c);
+
+#if defined(MATRIX3D_TRIG_FMA)
+// trig/sin_cos_fma.cpp (-mfma), where the processor has FMA (chosen in
+// trig/sin_cos.cpp).
+M3D_INTERNAL void m3dSinCosDegreesFma(float degrees, float* s, float* c);
+M3D_INTERNAL void m3dSinCosRadiansFma(float radians, float* s, float* c);
+#endif
+
+namespace {
+namespace sin_cos_path {
+
+// Round to the nearest integer, ties to even (|t| < 2^51): t + 1.5 * 2^52
+// has an ulp of 1, and the integer, modulo 2^32, in its low 32 bits.
+constexpr double kShift = 0x1.8p52;
+
+inline uint64_t doubleBits(double x) {
+  uint64_t u;
+  std::memcpy(&u, &x, sizeof u);
+  return u;
+}
+inline uint32_t floatBits(float x) {
+  uint32_t u;
+  std::memcpy(&u, &x, sizeof u);
+  return u;
+}
+inline unsigned indexOf(double shifted) { return static_cast<uint32_t>(doubleBits(shifted)); }
+
+// Whether the caller's rounding is to nearest, which the shifts that round
+// to an integer and the conversions to float need: 1 + 2^-60 and
+// 1 - 2^-60 are equal only there (1 in a register, out of the optimiser's
+// sight; reading MXCSR costs more, and rounding by the bits lengthens the
+// chain).
+inline bool roundsToNearest() {
+#if M3D_GNU_ASM && (M3D_ARCH_X86 || M3D_ARCH_AARCH64)
+  double x = 1.0;
+  __asm__("" : "+" M3D_ARCH_FLOAT_REG(x));
+#else
+  volatile double one = 1.0;
+  const double x = one;
+#endif
+  return x + 0x1p-60 == x - 0x1p-60;
+}
+
+// The compiler told which way a test goes, so that the common path runs
+// with no taken branch (GCC otherwise may jump over a tail call to reach it).
+inline bool rarely(bool b) {
+#if M3D_GNU_ASM
+  return __builtin_expect(b, 0);
+#else
+  return b;
+#endif
+}
+
+// Whether the float's exponent field, biased, is in [low, high): one
+// unsigned compare of the bits without the sign.
+inline bool exponentIn(uint32_t bits, unsigned low, unsigned high) {
+  return (bits << 1) - (low << 24) < ((high - low) << 24);
+}
+
+// Taylor coefficients of sin(k u) and cos(k u) - 1 in u: k u, (k u)^3/3!,
+// (k u)^5/5!, (k u)^2/2!, (k u)^4/4!; for |k u| <= pi/512 (and a little)
+// the next terms are below 2^-53 of the result (against k u and 1). In
+// radians k = 1; in degrees k = pi/180, so that the exact remainder in
+// degrees is the polynomials' variable, with no rounded product before.
+struct InRadians {
+  static constexpr double k1 = 1.0, k3 = -0x1.5555555555555p-3, k5 = 0x1.1111111111111p-7;
+  static constexpr double k2 = -0.5, k4 = 0x1.5555555555555p-5;
+};
+struct InDegrees {
+  static constexpr double k1 = 0x1.1df46a2529d39p-6, k3 = -0x1.dbb820d942f78p-21,
+                          k5 = 0x1.dad94eae10d70p-37;
+  static constexpr double k2 = -0x1.3f6a1db141fbap-13, k4 = 0x1.09b116a83dc8ep-28;
+};
+
+constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
+// The reduction in radians for |x| < 2^7 (|n| < 2^14): pi/256 in two parts,
+// the first of 39 bits; r to about 2^-85, within 2^-53 of it where sin or
+// cos is near 0, since such a float is more than 2^-27 from every multiple
+// of pi/2 but 0.
+constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
+
+// sin and cos as the two lanes of a pair.
+#if M3D_PATH_SSE
+using Pair = __m128d;
+inline Pair load(const double* p) { return _mm_loadu_pd(p); }
+inline Pair broadcast(double x) { return _mm_set1_pd(x); }
+inline double first(Pair v) { return _mm_cvtsd_f64(v); }
+inline double second(Pair v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+
+// Whether both lanes are more than 256 of their ulps from every point
+// halfway between two floats (m3dClearOfMidpoints, lane by lane): the low
+// 29 bits, less those of the midpoint minus 256, above 512.
+// (The high halves pass whatever they hold.) The constants are read from
+// trig/sin_cos.cpp, where this unit cannot see them: otherwise the
+// compiler builds them in registers, in more instructions than the test.
+inline __m128i constant(int i) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(kM3dSinCosBits[i]));
+}
+inline bool clear(Pair v) {
+  __m128i u = _mm_sub_epi32(_mm_castpd_si128(v), constant(0));
+  u = _mm_and_si128(u, constant(1));
+  const __m128i above = _mm_cmpgt_epi32(u, constant(2));
+  return _mm_movemask_ps(_mm_castsi128_ps(above)) == 15;
+}
+
+// The floats, the sine's sign flipped by sign (0 or 0x80000000).
+inline void store(Pair v, uint32_t sign, float* s, float* c) {
+  __m128 f = _mm_cvtpd_ps(v);
+  f = _mm_xor_ps(f, _mm_castsi128_ps(_mm_cvtsi32_si128(static_cast<int>(sign))));
+  _mm_store_ss(s, f);
+  _mm_store_ss(c, _mm_shuffle_ps(f, f, 1));
+}
+#else
+struct Pair {
+  double lane[2];
+};
+inline Pair load(const double* p) { return {{p[0], p[1]}}; }
+inline Pair broadcast(double x) { return {{x, x}}; }
+inline double first(Pair v) { return v.lane[0]; }
+inline double second(Pair v) { return v.lane[1]; }
+inline bool clearOfMidpoints(double y) {
+  return ((doubleBits(y) - (0x10000000u - 256u)) & 0x1fffffffu) > 512u;
+}
+inline bool clear(Pair v) {
+  return (static_cast<int>(clearOfMidpoints(v.lane[0])) &
+          static_cast<int>(clearOfMidpoints(v.lane[1]))) != 0;
+}
+inline void store(Pair v, uint32_t sign, float* s, float* c) {
+  const float sf = static_cast<float>(v.lane[0]);
+  *s = sign ? -sf : sf;
+  *c = static_cast<float>(v.lane[1]);
+}
+#endif
+
+// {sin, cos}(j*pi/256 + k u) for j in [0, 512): with {S, C} entry j and
+// {C, -S} entry j + 128, {S, C} + {S, C} (cos r - 1) + {C, -S} sin r. The
+// relative error of each lane is a few units of 2^-53 from the roundings
+// (fused or not, in any order) and below 2^-53 from the polynomials; the rounding test and the
+// slow paths take 2^-45, a wide margin.
+template <class Arithmetic, class Unit>
+inline Pair evaluate(unsigned j, double u) {
+  using A = Arithmetic;
+  const double u2 = u * u;
+  const double sr = A::mulAdd(u * u2, A::mulAdd(u2, Unit::k5, Unit::k3), u * Unit::k1);
+  const double cm1 = u2 * A::mulAdd(u2, Unit::k4, Unit::k2);
+  const double* entry = kM3dSinCosTurn[j];
+  const Pair sc = load(entry);
+  return A::mulAdd(load(entry + 256), broadcast(sr), A::mulAdd(sc, broadcast(cm1), sc));
+}
+
+// Degrees, a = |x| exact in double with a < 2^23: a = n * 45/64 + rd exactly
+// (45/64 has 6 bits, n at most 25, and rd needs at most 24). The sine of
+// -x is minus that of x, zeros too (sin(-180) is -0): it is taken for a
+// and its sign flipped at the end.
+template <class Arithmetic>
+inline void degreesCore(double a, uint32_t bits, float* s, float* c) {
+  using A = Arithmetic;
+  const double t = A::mulAdd(a, 64.0 / 45.0, kShift);
+  const unsigned n = indexOf(t) & 511u;
+  const double rd = A::mulAdd(kShift - t, 0.703125, a);  // exact
+  const Pair v = evaluate<A, InDegrees>(n, rd);
+  if (rarely(!clear(v))) return m3dSinCosDegreesFinish(n, rd, bits, first(v), second(v), s, c);
+  store(v, bits & 0x80000000u, s, c);
+}
+
+template <class Arithmetic>
+inline void degrees(float degrees, float* s, float* c) {
+  const uint32_t bits = floatBits(degrees);
+  // Below 2^-90 degrees the sine may be a denormal float (or zero), and from
+  // 2^23 on the angle is an integer, reduced modulo 360 first.
+  if (rarely(!roundsToNearest() || !exponentIn(bits, 127 - 90, 150))) {
+    return m3dSinCosDegreesRest(degrees, s, c);
+  }
+  // A builtin, not std::fabs: an inline function with external linkage
+  // could be emitted by the FMA unit too (at -O0), in VEX encodings, and be
+  // the copy the linker keeps for every unit.
+#if M3D_GNU_ASM
+  const float magnitude = __builtin_fabsf(degrees);
+#else
+  const float magnitude = std::fabs(degrees);
+#endif
+  degreesCore<Arithmetic>(magnitude, bits, s, c);
+}
+
+// Radians, 2^-12 <= |x| < 2^7.
+template <class Arithmetic>
+inline void radians(float radians, float* s, float* c) {
+  using A = Arithmetic;
+  const uint32_t bits = floatBits(radians);
+  if (rarely(!roundsToNearest() || !exponentIn(bits, 127 - 12, 127 + 7))) {
+    return m3dSinCosRadiansRest(radians, s, c);
+  }
+  const double x = radians;
+  const double t = A::mulAdd(x, k256OverPi, kShift);
+  const double n = t - kShift;
+  const double r = A::mulAdd(-n, kPi256Tail, A::mulAdd(-n, kPi256Head, x));
+  const Pair v = evaluate<A, InRadians>(indexOf(t) & 511u, r);
+  if (rarely(!clear(v))) return m3dSinCosRadiansFinish(radians, first(v), second(v), s, c);
+  store(v, 0, s, c);
+}
+
+}  // namespace sin_cos_path
+}  // namespace
+
+#endif  // MATRIX3D_TRIG_SIN_COS_PATH_H
