@@ -11,6 +11,8 @@
  *                                m3dVectorsAvx, m3dManyAvx, m3dEachAvx
  *   MATRIX3D_KERNELS_AVX512      kernels/avx512.cpp: m3dPointsAvx512,
  *                                m3dVectorsAvx512, m3dManyAvx512, m3dEachAvx512
+ *   MATRIX3D_KERNELS_AVX2        rotation/quaternion_avx2.cpp:
+ *                                m3dQuaternionSetAvx2
  *   MATRIX3D_KERNEL_FORCED       the CMake option MATRIX3D_KERNEL named one
  *                                width: the widest built runs, unasked
  * The four-lane kernels, the path's own, are inline here. Otherwise the
@@ -24,6 +26,7 @@
 #include <cstddef>
 
 #include "Matrix3D.h"
+#include "errors/refusal.h"
 #include "kernels/bodies.h"
 
 #if defined(MATRIX3D_KERNELS_AVX)
@@ -41,6 +44,10 @@ M3D_INTERNAL void m3dPointsAvx512(Matrix3D M, const float* in, float* out, size_
 M3D_INTERNAL void m3dVectorsAvx512(Matrix3D M, const float* in, float* out, size_t count);
 M3D_INTERNAL void m3dManyAvx512(Matrix3D* out, Matrix3D* A, Matrix3D* B, size_t count);
 M3D_INTERNAL void m3dEachAvx512(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t count);
+#endif
+#if defined(MATRIX3D_KERNELS_AVX2)
+M3D_INTERNAL int m3dQuaternionSetAvx2(Matrix3D Matrix, float w, float x, float y, float z,
+                                      long mode, m3dRefusal refusal);
 #endif
 
 namespace {
@@ -84,6 +91,16 @@ inline bool m3dRunsAvx512() {
 #else
   // True only where the system saves the 512-bit registers too.
   return __builtin_cpu_supports("avx512f");
+#endif
+}
+#endif
+
+#if defined(MATRIX3D_KERNELS_AVX2)
+inline bool m3dRunsAvx2() {
+#if M3D_ISA_AVX2 || defined(MATRIX3D_KERNEL_FORCED)
+  return true;
+#else
+  return __builtin_cpu_supports("avx2");
 #endif
 }
 #endif

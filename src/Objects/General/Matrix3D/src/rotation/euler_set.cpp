@@ -18,9 +18,19 @@
 #include <cstdint>
 #include <cstring>
 
+#include "fp/arch.h"
 #include "fp/exact.h"
 #include "trig/sin_cos_double.h"
 #include "trig/wide.h"
+
+// x86-64 with GCC or clang (not the one-lane path): two of the sines and
+// cosines in one vector.
+#if M3D_ARCH_X86_64 && M3D_GNU_ASM && !M3D_PATH_PORTABLE && defined(__SSE2__)
+#define M3D_EULER_SSE2_PAIR 1
+#include <emmintrin.h>
+#else
+#define M3D_EULER_SSE2_PAIR 0
+#endif
 
 namespace {
 
@@ -138,6 +148,59 @@ inline bool uniformClear(double y, float* out) {
 #endif
 }
 
+#if M3D_EULER_SSE2_PAIR
+// Angles 0 and 1 (both below 2^23 degrees) in the two lanes of a vector:
+// lane by lane m3dSinCosDegreesReduced's operations, the same bits in half
+// the instructions.
+inline void sinCosPair(const float angles[3], double s[3], double c[3]) {
+  double both;  // the two floats' bits
+  std::memcpy(&both, angles, sizeof both);
+  const __m128d x = _mm_cvtps_pd(_mm_castpd_ps(_mm_set_sd(both)));
+  const __m128d t = _mm_add_pd(_mm_mul_pd(x, _mm_set1_pd(64.0 / 45.0)), _mm_set1_pd(kM3dFastShift));
+  const __m128d n = _mm_sub_pd(t, _mm_set1_pd(kM3dFastShift));
+  const __m128d r =
+      _mm_mul_pd(_mm_sub_pd(x, _mm_mul_pd(n, _mm_set1_pd(0.703125))), _mm_set1_pd(kM3dPi180.hi));
+  const uint64_t n0 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_castpd_si128(t)));
+  const uint64_t n1 =
+      static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_castpd_si128(_mm_unpackhi_pd(t, t))));
+  const __m128d r2 = _mm_mul_pd(r, r);
+  const __m128d sr = _mm_add_pd(
+      r, _mm_mul_pd(_mm_mul_pd(r, r2),
+                    _mm_add_pd(_mm_set1_pd(kM3dFastS3), _mm_mul_pd(r2, _mm_set1_pd(kM3dFastS5)))));
+  const __m128d cm1 =
+      _mm_mul_pd(r2, _mm_add_pd(_mm_set1_pd(kM3dFastC2), _mm_mul_pd(r2, _mm_set1_pd(kM3dFastC4))));
+  const __m128d S = _mm_loadh_pd(_mm_load_sd(&kM3dSinTurn[n0 & 511u]), &kM3dSinTurn[n1 & 511u]);
+  const __m128d C =
+      _mm_loadh_pd(_mm_load_sd(&kM3dSinTurn[(n0 + 128u) & 511u]), &kM3dSinTurn[(n1 + 128u) & 511u]);
+  const __m128d sv = _mm_add_pd(S, _mm_add_pd(_mm_mul_pd(S, cm1), _mm_mul_pd(C, sr)));
+  const __m128d cv = _mm_add_pd(C, _mm_sub_pd(_mm_mul_pd(C, cm1), _mm_mul_pd(S, sr)));
+  s[0] = _mm_cvtsd_f64(sv);
+  s[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(sv, sv));
+  c[0] = _mm_cvtsd_f64(cv);
+  c[1] = _mm_cvtsd_f64(_mm_unpackhi_pd(cv, cv));
+}
+#endif
+
+// The sines and cosines of the three angles in double, as
+// m3dSinCosDegreesDouble gives them.
+inline void sinCos3(const float angles[3], double s[3], double c[3]) {
+#if M3D_EULER_SSE2_PAIR
+  if (((m3dFloatBits(angles[0]) >> 23) & 0xff) < 150 &&
+      ((m3dFloatBits(angles[1]) >> 23) & 0xff) < 150) {
+    sinCosPair(angles, s, c);
+    const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[2]);
+    s[2] = t.s;
+    c[2] = t.c;
+    return;
+  }
+#endif
+  for (int k = 0; k < 3; k++) {
+    const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[k]);
+    s[k] = t.s;
+    c[k] = t.c;
+  }
+}
+
 struct Factors {
   int axis[3];  // in the order of the product
   float angle[3];
@@ -178,7 +241,14 @@ float entryWide(const M3dWide e[3][3][3], int i, int j) {
 // The entries the uniform bound left open (y: the double block), by their
 // own bounds and then in wide fixed point, into Matrix.
 template <int A, int B, int C>
-M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], Matrix3D Matrix) {
+M3D_OUT_OF_LINE int finishBlock(const float angles[3], Matrix3D Matrix) {
+  // The fast path's sines, cosines and product again (the same bits), so
+  // that it keeps them in registers.
+  Factors f = {{A, B, C}, {angles[0], angles[1], angles[2]}, {}, {}};
+  sinCos3(angles, f.s, f.c);
+  const double ms[3] = {-f.s[0], -f.s[1], -f.s[2]};
+  double y[3][3];
+  product<A, B, C>(f.s, ms, f.c, y);
   double as[3], ac[3], a[3][3];
   for (int k = 0; k < 3; k++) {
     as[k] = f.s[k] < 0 ? -f.s[k] : f.s[k];
@@ -204,20 +274,16 @@ M3D_OUT_OF_LINE int finishBlock(const Factors& f, const double y[3][3], Matrix3D
 
 template <int A, int B, int C>
 int block(const float angles[3], Matrix3D Matrix) {
-  Factors f = {{A, B, C}, {angles[0], angles[1], angles[2]}, {}, {}};
-  for (int k = 0; k < 3; k++) {
-    const M3dSinCosDouble t = m3dSinCosDegreesDouble(angles[k]);
-    f.s[k] = t.s;
-    f.c[k] = t.c;
-  }
-  const double ms[3] = {-f.s[0], -f.s[1], -f.s[2]};
+  double s[3], c[3];
+  sinCos3(angles, s, c);
+  const double ms[3] = {-s[0], -s[1], -s[2]};
   double y[3][3];
-  product<A, B, C>(f.s, ms, f.c, y);
+  product<A, B, C>(s, ms, c, y);
   bool clear = true;
   for (int j = 0; j < 3; j++) clear &= uniformClear(y[0][j], y[1][j], &Matrix[j][0], &Matrix[j][1]);
   clear &= uniformClear(y[2][0], y[2][1], &Matrix[0][2], &Matrix[1][2]);
   clear &= uniformClear(y[2][2], &Matrix[2][2]);
-  return clear ? kM3dEulerUniform : finishBlock<A, B, C>(f, y, Matrix);
+  return clear ? kM3dEulerUniform : finishBlock<A, B, C>(angles, Matrix);
 }
 
 // The sequence's own block, by 9 A + 3 B + C (no axis twice in a row).

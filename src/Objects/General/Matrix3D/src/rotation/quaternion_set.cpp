@@ -16,6 +16,7 @@
 #include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
+#include "kernels/dispatch.h"
 #include "rotation/quaternion_set.h"
 #include "trig/double_double.h"
 
@@ -124,8 +125,12 @@ M3D_OUT_OF_LINE void decideExactly(double w, double x, double y, double z, doubl
   }
 }
 
-int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
-                  m3dRefusal refusal) {
+}  // namespace
+
+// Every case: the caller's rounding, a refusal, entries the fast test
+// leaves open.
+M3D_INTERNAL M3D_OUT_OF_LINE int m3dQuaternionSetSlow(Matrix3D Matrix, float w, float x, float y,
+                                                      float z, long mode, m3dRefusal refusal) {
   const m3dNearestRounding nearest;
   // The block goes straight to Matrix's first three columns, whose fourth
   // entries modes other than 1 keep.
@@ -150,6 +155,21 @@ int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode
     for (int j = 0; j < 3; j++) Matrix[j][3] = keep[j];
   }
   return 0;
+}
+
+namespace {
+
+// The common case without a frame, in AVX2 where the processor has it;
+// the rest redone on the slow path.
+inline int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
+                         m3dRefusal refusal) {
+#if defined(MATRIX3D_KERNELS_AVX2)
+  if (m3dRunsAvx2()) return m3dQuaternionSetAvx2(Matrix, w, x, y, z, mode, refusal);
+#endif
+#if M3D_PATH_SSE
+  if (m3dQuaternionSetQuick(w, x, y, z, mode, Matrix)) return 0;
+#endif
+  return m3dQuaternionSetSlow(Matrix, w, x, y, z, mode, refusal);
 }
 
 }  // namespace

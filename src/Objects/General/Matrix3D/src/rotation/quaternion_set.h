@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Matrix3D.h"
+#include "errors/refusal.h"
 #include "fp/exact.h"
 
 #if M3D_PATH_SSE
@@ -51,12 +53,21 @@ inline bool m3dQuaternionEntryOpen(double v, bool diagonal) {
 // kM3dQuaternionRefused when n is zero or not finite.
 constexpr unsigned kM3dQuaternionRefused = 1u << 9;
 
+// matrix3DQuaternionSet in every case, out of line (rotation/quaternion_set.cpp).
+M3D_INTERNAL int m3dQuaternionSetSlow(Matrix3D Matrix, float w, float x, float y, float z,
+                                      long mode, m3dRefusal refusal);
+
 #if M3D_PATH_SSE
 // SSE2, in pairs of doubles laid out in storage order: (R00, R10),
 // (R20, R01), (R11, R21), (R02, R12), (R22, 0); the test on four words at
-// once, (low, high) for each of two entries.
-inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* norm,
-                                  float block[3][4]) {
+// once, (low, high) for each of two entries: decided[k] all ones where
+// both entries of v[k] are decided. n in the low half of norm.
+struct M3dQuaternionLanes {
+  __m128d norm, v[5];
+  __m128i decided[5];
+};
+
+inline void m3dQuaternionLanes(float w, float x, float y, float z, M3dQuaternionLanes* out) {
   const __m128d wx = _mm_set_pd(x, w), yz = _mm_set_pd(z, y);
   const __m128d wxSquares = _mm_mul_pd(wx, wx), yzSquares = _mm_mul_pd(yz, yz);
   // (ww + xx, ww + yy), (yy + zz, xx + zz), (ww + zz, xx + yy)
@@ -66,8 +77,10 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
       _mm_add_pd(_mm_shuffle_pd(yzSquares, wxSquares, 2), _mm_unpackhi_pd(yzSquares, yzSquares));
   const __m128d third = _mm_add_pd(wxSquares, _mm_shuffle_pd(yzSquares, yzSquares, 1));
   const __m128d n = _mm_add_sd(first, second);
-  *norm = _mm_cvtsd_f64(n);
-  if (!(_mm_cvtsd_f64(n) > 0) || !(_mm_cvtsd_f64(n) <= DBL_MAX)) return kM3dQuaternionRefused;
+  out->norm = n;
+  // Every entry times 1 / n; 1 / n is the chain's only division, and the
+  // numerators are made while it runs. n = 0 divides by zero here, refused
+  // by the caller.
   const __m128d reciprocal = _mm_div_sd(_mm_set_sd(1.0), n);
   const __m128d inverse = _mm_unpacklo_pd(reciprocal, reciprocal);
   // (2xy, 2xz) +- (2wz, 2wy), and (2yz, 2yz) + (2wx, -2wx)
@@ -86,8 +99,7 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
                         _mm_shuffle_pd(diagonal, last, 1),    // R11, R21
                         _mm_unpackhi_pd(plus, last),          // R02, R12
                         _mm_move_sd(_mm_setzero_pd(), r22)};  // R22, 0
-  __m128d v[5];
-  for (int k = 0; k < 5; k++) v[k] = _mm_mul_pd(_mm_add_pd(t[k], _mm_setzero_pd()), inverse);
+  for (int k = 0; k < 5; k++) out->v[k] = _mm_mul_pd(_mm_add_pd(t[k], _mm_setzero_pd()), inverse);
   // Words (low, high) of (diagonal, off) and (off, off) entries: v - offset,
   // masked, at least the limit when decided (signed compare: every operand
   // is below 2^31).
@@ -100,33 +112,79 @@ inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* no
                                             2 * no, static_cast<int>(kM3dSmallest) - 1);
   const __m128i limitOff = _mm_setr_epi32(2 * no, static_cast<int>(kM3dSmallest) - 1, 2 * no,
                                           static_cast<int>(kM3dSmallest) - 1);
-  __m128i decided[5];
   for (int k = 0; k < 5; k++) {
     const bool mixed = k == 0 || k == 2 || k == 4;
-    const __m128i words =
-        _mm_and_si128(_mm_sub_epi32(_mm_castpd_si128(v[k]), mixed ? offsetMixed : offsetOff), mask);
-    decided[k] = _mm_cmpgt_epi32(words, mixed ? limitMixed : limitOff);
+    const __m128i words = _mm_and_si128(
+        _mm_sub_epi32(_mm_castpd_si128(out->v[k]), mixed ? offsetMixed : offsetOff), mask);
+    out->decided[k] = _mm_cmpgt_epi32(words, mixed ? limitMixed : limitOff);
   }
+}
+
+// The block's three columns as floats, fourth entries 0.
+inline void m3dQuaternionColumns(const __m128d v[5], __m128 column[3]) {
   const __m128 f0 = _mm_cvtpd_ps(v[0]), f1 = _mm_cvtpd_ps(v[1]), f2 = _mm_cvtpd_ps(v[2]),
                f3 = _mm_cvtpd_ps(v[3]), f4 = _mm_cvtpd_ps(v[4]);
   const __m128 low = _mm_movelh_ps(f0, f1);   // storage 0-3
   const __m128 high = _mm_movelh_ps(f2, f3);  // storage 4-7
   const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-  _mm_storeu_ps(block[0], _mm_and_ps(low, keep));
+  column[0] = _mm_and_ps(low, keep);
   const __m128 shifted = _mm_castsi128_ps(_mm_slli_si128(_mm_castps_si128(high), 4));
-  _mm_storeu_ps(block[1], _mm_and_ps(_mm_move_ss(shifted, _mm_shuffle_ps(low, low, 0xff)), keep));
-  _mm_storeu_ps(block[2], _mm_shuffle_ps(high, f4, _MM_SHUFFLE(1, 0, 3, 2)));
-  const __m128i all = _mm_and_si128(
-      _mm_and_si128(_mm_and_si128(decided[0], decided[1]), _mm_and_si128(decided[2], decided[3])),
-      decided[4]);
-  if (_mm_movemask_epi8(all) == 0xffff) return 0;
+  column[1] = _mm_and_ps(_mm_move_ss(shifted, _mm_shuffle_ps(low, low, 0xff)), keep);
+  column[2] = _mm_shuffle_ps(high, f4, _MM_SHUFFLE(1, 0, 3, 2));
+}
+
+inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* norm,
+                                  float block[3][4]) {
+  M3dQuaternionLanes lanes;
+  m3dQuaternionLanes(w, x, y, z, &lanes);
+  const double n = _mm_cvtsd_f64(lanes.norm);
+  *norm = n;
+  if (!(n > 0) || !(n <= DBL_MAX)) return kM3dQuaternionRefused;
+  __m128 column[3];
+  m3dQuaternionColumns(lanes.v, column);
+  for (int j = 0; j < 3; j++) _mm_storeu_ps(block[j], column[j]);
   unsigned entries = 0;
   for (int k = 0; k < 5; k++) {
-    const int words = ~_mm_movemask_ps(_mm_castsi128_ps(decided[k]));
+    const int words = ~_mm_movemask_ps(_mm_castsi128_ps(lanes.decided[k]));
     entries |= static_cast<unsigned>((words & 3) != 0) << (2 * k);
     entries |= static_cast<unsigned>((words & 12) != 0) << (2 * k + 1);
   }
   return entries & 0x1ffu;
+}
+
+// The common case of matrix3DQuaternionSet in one test: the caller rounds
+// to nearest, 0 < n < infinity, every entry decided. Then Matrix is set as
+// mode says (1: the rest of the identity; otherwise the fourth entries of
+// the first three columns and the last column kept) and true returned;
+// otherwise Matrix is untouched and false returned.
+inline bool m3dQuaternionSetQuick(float w, float x, float y, float z, long mode,
+                                  float Matrix[4][4]) {
+  M3dQuaternionLanes lanes;
+  m3dQuaternionLanes(w, x, y, z, &lanes);
+  // The conversions first: they are on the chain to the stores, the test
+  // is not.
+  __m128 column[3];
+  m3dQuaternionColumns(lanes.v, column);
+  // 1 + 2^-60 and 1 - 2^-60 are 1 only when rounding to nearest (as
+  // m3dRoundsToNearest, the 1 hidden from the optimiser).
+  __m128d one = _mm_set1_pd(1.0);
+  __asm__("" : "+x"(one));
+  const __m128d nearest = _mm_cmpeq_pd(_mm_add_pd(one, _mm_set_pd(-0x1p-60, 0x1p-60)), one);
+  const __m128d n = _mm_unpacklo_pd(lanes.norm, lanes.norm);
+  const __m128d accepted =
+      _mm_and_pd(_mm_cmpgt_pd(n, _mm_setzero_pd()), _mm_cmplt_pd(n, _mm_set1_pd(HUGE_VAL)));
+  __m128i all = _mm_castpd_si128(_mm_and_pd(nearest, accepted));
+  for (int k = 0; k < 5; k++) all = _mm_and_si128(all, lanes.decided[k]);
+  if (_mm_movemask_epi8(all) != 0xffff) return false;
+  if (mode == 1) {
+    _mm_storeu_ps(Matrix[3], _mm_set_ps(1.0f, 0.0f, 0.0f, 0.0f));
+  } else {
+    const __m128 fourth = _mm_castsi128_ps(_mm_set_epi32(-1, 0, 0, 0));
+    for (int j = 0; j < 3; j++)
+      column[j] = _mm_or_ps(column[j], _mm_and_ps(_mm_loadu_ps(Matrix[j]), fourth));
+  }
+  for (int j = 0; j < 3; j++) _mm_storeu_ps(Matrix[j], column[j]);
+  return true;
 }
 #else
 inline unsigned m3dQuaternionFast(float w, float x, float y, float z, double* norm,
