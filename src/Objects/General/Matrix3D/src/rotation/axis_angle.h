@@ -166,11 +166,11 @@ static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d 
 
 // The common bound: no -0 where the test passes, as value - bound and
 // value + bound are then on one side of 0, more than 2^-150 from it. Where
-// it fails, the entries whose two terms are 0 (about a coordinate axis, at
-// whole and quarter turns) are exactly 0, as a term is 0 in double only
-// where it is exactly (no product here comes near underflow, and s, c and v
-// are 0 only at the angles where they are exact): a bound of 0 for them,
-// the common one for the rest, without another call. Always inline (GCC
+// it fails, an entry whose two terms each have a factor that is 0 (about a
+// coordinate axis, at whole and quarter turns) is exactly 0: x, y and z are
+// exact, s and c are 0 only where the sine and cosine are (their relative
+// bounds), v only at whole turns, where it is exact. A bound of 0 for
+// those, the common one for the rest, without another call. Always inline (GCC
 // and clang, as this path needs), which the compiler would not choose for
 // this size (a call would pass the sine and cosine through memory).
 __attribute__((always_inline)) static inline bool m3dAxisAngleFast(float x, float y, float z,
