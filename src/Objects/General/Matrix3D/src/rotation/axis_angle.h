@@ -170,9 +170,9 @@ static inline bool m3dAxisAngleRoundPairs(const __m128d value[5], const __m128d 
 // coordinate axis, at whole and quarter turns) is exactly 0: x, y and z are
 // exact, s and c are 0 only where the sine and cosine are (their relative
 // bounds), v only at whole turns, where it is exact. A bound of 0 for
-// those, the common one for the rest, without another call. Always inline (GCC
-// and clang, as this path needs), which the compiler would not choose for
-// this size (a call would pass the sine and cosine through memory).
+// those, the common one for the rest, without another call. Always inline
+// (GCC and clang, as this path needs), which the compiler would not choose
+// for this size (a call would pass the sine and cosine through memory).
 __attribute__((always_inline)) static inline bool m3dAxisAngleFast(float x, float y, float z,
                                                                    double squaredNorm,
                                                                    const M3dSinCosDouble& t,
