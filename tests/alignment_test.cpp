@@ -219,6 +219,49 @@ TEST_P(Unaligned, GeneralInverseDescribeAndCheckedArrays) {
   for (int i = 0; i < 6; i++) EXPECT_FLOAT_BITS(points[i], alignedPoints[i]);
 }
 
+// The rotation builders' vector stores (SSE2 pairs, the quaternion's AVX2
+// path), the rotation vector, the Euler get that reports gimbal lock and
+// the inverse that picks its kind, on a record's matrix: the bits and
+// statuses of aligned storage, the fourth row kept in mode 0.
+TEST_P(Unaligned, RotationBuildersAndInverseTransform) {
+  alignas(16) Matrix3D expected;
+  const auto same = [&](const char* what) {
+    EXPECT_EQ(std::memcmp(a, expected, sizeof expected), 0) << what;
+  };
+  for (const long mode : {0L, 1L}) {
+    matrix3DCopy(expected, a_), matrix3DCopy(a, a_);
+    matrix3DQuaternionSet(expected, 0.5f, -0.25f, 2, 1, mode);
+    matrix3DQuaternionSet(a, 0.5f, -0.25f, 2, 1, mode);
+    same("quaternionSet");
+    matrix3DQuaternionSet(expected, 1, 1, 1, 1, mode);  // its exact path
+    matrix3DQuaternionSet(a, 1, 1, 1, 1, mode);
+    same("quaternionSet, exact path");
+    matrix3DRotationSetRadians(expected, 1, 1, 1, 2.0943952f, mode);
+    matrix3DRotationSetRadians(a, 1, 1, 1, 2.0943952f, mode);
+    same("rotationSetRadians");
+    matrix3DRotationVectorSet(expected, 0.3f, -1, 2, mode);
+    matrix3DRotationVectorSet(a, 0.3f, -1, 2, mode);
+    same("rotationVectorSet");
+    matrix3DEulerSet(expected, "ZYX", -135, -90, -135, mode);  // a composite turn, exact
+    matrix3DEulerSet(a, "ZYX", -135, -90, -135, mode);
+    same("eulerSet");
+  }
+  float angles[3], alignedAngles[3];
+  int locked = -1, alignedLocked = -2;
+  ASSERT_EQ(matrix3DEulerGetLockChecked(a, "ZYX", angles, &locked, nullptr, 0), 0);
+  ASSERT_EQ(matrix3DEulerGetLockChecked(expected, "ZYX", alignedAngles, &alignedLocked, nullptr, 0),
+            0);
+  EXPECT_EQ(locked, alignedLocked);
+  for (int k = 0; k < 3; k++) EXPECT_FLOAT_BITS(angles[k], alignedAngles[k]);
+  char message[MATRIX3D_MESSAGE_SIZE], expectedMessage[MATRIX3D_MESSAGE_SIZE];
+  for (const bool scaled : {false, true}) {  // the rigid bits, then the general ones
+    if (scaled) expected[0][0] *= 2, a[0][0] *= 2;
+    const int status = matrix3DInverseTransformChecked(expected, expectedMessage, sizeof message);
+    EXPECT_EQ(matrix3DInverseTransformChecked(a, message, sizeof message), status);
+    same(scaled ? "inverseTransform, scaled" : "inverseTransform, rotation");
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Offsets, Unaligned, ::testing::Values(4, 8, 12),
                          [](const ::testing::TestParamInfo<int>& info) {
                            return "Offset" + std::to_string(info.param);

@@ -2,10 +2,12 @@
 // interpolation, orthonormalisation and the caller's mistakes.
 #include <algorithm>
 #include <array>
+#include <cfenv>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <random>
+#include <vector>
 
 #include "bits.h"
 
@@ -673,6 +675,82 @@ TEST(RotationDeathTest, MistakesEndTheProcessWithOneLine) {
   m[0][0] = kNaN;
   M3D_EXPECT_EXIT(matrix3DOrthonormalize(m), ::testing::ExitedWithCode(1),
                   "^Rotation block is not finite: in matrix3DOrthonormalize\n$");
+}
+
+// The builders, their inverses, interpolation and orthonormalisation in a
+// caller's rounding mode: the bits of rounding to nearest, the slow paths
+// included (exact entries, huge angles, the quaternion's exact path), and
+// the caller's mode given back. The inputs are made before a mode is set.
+TEST(Rotation, GivesTheSameBitsInAnyFloatingPointMode) {
+  struct Input {
+    float axis[3], angle, q[4];
+    float radians, second, third;  // made here, in rounding to nearest
+  };
+  std::vector<Input> inputs = {{{1, 1, 1}, 120, {1, 1, 1, 1}, 0, 0, 0},
+                               {{0, 0, 1}, 90, {1, 0, 0, 1}, 0, 0, 0},
+                               {{1, 1, 0}, -180, {0.5f, 0.5f, 0.5f, 0.5f}, 0, 0, 0},
+                               {{3e-39f, 1, 0}, 1e30f, {1e-40f, 0, 0, 0}, 0, 0, 0},
+                               {{-2, 5, 0.125f}, -135, {FLT_MAX, 0, FLT_MAX, 0}, 0, 0, 0}};
+  std::mt19937 random(34);
+  std::uniform_real_distribution<float> unit(-1, 1);
+  for (int n = 0; n < 40; n++) {
+    inputs.push_back({{unit(random), unit(random), unit(random)},
+                      400 * unit(random),
+                      {unit(random), unit(random), unit(random), unit(random)},
+                      0,
+                      0,
+                      0});
+  }
+  for (Input& in : inputs) {
+    in.radians = in.angle / 57.0f, in.second = in.axis[0] * 90, in.third = in.q[1] * 180;
+  }
+  const char* const kSequences[] = {"ZYX", "xyz", "ZXZ", "yzy"};
+  auto results = [&] {
+    std::vector<uint32_t> bits;
+    const auto keep = [&bits](const Matrix3D m) {
+      for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++) bits.push_back(floatBits(m[c][r]));
+    };
+    for (const Input& in : inputs) {
+      Matrix3D a, b, out;
+      matrix3DRotationSet(a, in.axis[0], in.axis[1], in.axis[2], in.angle, 1);
+      keep(a);
+      matrix3DRotationSetRadians(b, in.axis[0], in.axis[1], in.axis[2], in.radians, 1);
+      keep(b);
+      matrix3DRotationVectorSet(out, in.axis[0], in.axis[1], in.axis[2], 1);
+      keep(out);
+      matrix3DQuaternionSet(out, in.q[0], in.q[1], in.q[2], in.q[3], 1);
+      keep(out);
+      float q[4];
+      matrix3DQuaternionGet(out, q);
+      for (float x : q) bits.push_back(floatBits(x));
+      for (const char* sequence : kSequences) {
+        matrix3DEulerSet(out, sequence, in.angle, in.second, in.third, 1);
+        keep(out);
+        float angles[3];
+        int locked = -1;
+        EXPECT_EQ(matrix3DEulerGetLockChecked(out, sequence, angles, &locked, nullptr, 0), 0);
+        for (float x : angles) bits.push_back(floatBits(x));
+        bits.push_back(static_cast<uint32_t>(locked));
+      }
+      matrix3DInterpolate(out, a, b, 0.3f);
+      keep(out);
+      a[0][1] *= 0.5f;  // exact in any mode: a block to be made a rotation again
+      bits.push_back(static_cast<uint32_t>(matrix3DOrthonormalizeChecked(a, nullptr, 0)));
+      keep(a);
+    }
+    return bits;
+  };
+  const std::vector<uint32_t> nearest = results();
+  const int rounding = std::fegetround();
+  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
+    ASSERT_EQ(std::fesetround(mode), 0);
+    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
+    const std::vector<uint32_t> got = results();
+    EXPECT_EQ(std::fegetround(), mode);
+    std::fesetround(rounding);
+    EXPECT_EQ(got, nearest) << "rounding mode " << mode;
+  }
 }
 
 }  // namespace
