@@ -631,6 +631,10 @@ TEST(Rotation, NaNResultsAreTheQuietNaN) {
   matrix3DEulerGet(m, "XYZ", angles);
   for (float v : q) EXPECT_FLOAT_BITS(v, floatFromBits(0x7fc00000u));
   for (float v : angles) EXPECT_FLOAT_BITS(v, floatFromBits(0x7fc00000u));
+  int locked = -1;  // a NaN block is no gimbal lock
+  ASSERT_EQ(matrix3DEulerGetLockChecked(m, "zyz", angles, &locked, nullptr, 0), 0);
+  EXPECT_EQ(locked, 0);
+  for (float v : angles) EXPECT_FLOAT_BITS(v, floatFromBits(0x7fc00000u));
   Matrix3D a;
   matrix3DInit(a);
   matrix3DInterpolate(m, a, a, nanPayload);
