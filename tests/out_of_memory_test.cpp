@@ -109,6 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OutOfMemoryCase{"invert", {"invert", file("oom_pose", kPose)}, "", false},
         OutOfMemoryCase{"invert_from_standard_input", {"invert", "-"}, kPose, false},
+        OutOfMemoryCase{"invert_scaled", {"invert", "-"}, "2 0 0\n0 2 0\n0 0 2\n1 1 1\n", false},
+        OutOfMemoryCase{
+            "identity_euler", {"identity", "--euler", "ZYX", "-135", "-90", "-135"}, "", false},
         OutOfMemoryCase{
             "compose", {"compose", file("oom_pose", kPose), file("oom_pose", kPose)}, "", false},
         OutOfMemoryCase{"apply", {"apply", file("oom_pose", kPose)}, "1 2 3\n4 5 6\n7 8 9\n", true},
