@@ -169,9 +169,9 @@ inline void sinCosPair(const float angles[3], double s[3], double c[3]) {
                     _mm_add_pd(_mm_set1_pd(kM3dFastS3), _mm_mul_pd(r2, _mm_set1_pd(kM3dFastS5)))));
   const __m128d cm1 =
       _mm_mul_pd(r2, _mm_add_pd(_mm_set1_pd(kM3dFastC2), _mm_mul_pd(r2, _mm_set1_pd(kM3dFastC4))));
-  const __m128d S = _mm_loadh_pd(_mm_load_sd(&kM3dSinTurn[n0 & 511u]), &kM3dSinTurn[n1 & 511u]);
-  const __m128d C =
-      _mm_loadh_pd(_mm_load_sd(&kM3dSinTurn[(n0 + 128u) & 511u]), &kM3dSinTurn[(n1 + 128u) & 511u]);
+  const __m128d first = _mm_loadu_pd(kM3dSinCosTurn[n0 & 511u]);  // {S, C} of each angle
+  const __m128d second = _mm_loadu_pd(kM3dSinCosTurn[n1 & 511u]);
+  const __m128d S = _mm_unpacklo_pd(first, second), C = _mm_unpackhi_pd(first, second);
   const __m128d sv = _mm_add_pd(S, _mm_add_pd(_mm_mul_pd(S, cm1), _mm_mul_pd(C, sr)));
   const __m128d cv = _mm_add_pd(C, _mm_sub_pd(_mm_mul_pd(C, cm1), _mm_mul_pd(S, sr)));
   s[0] = _mm_cvtsd_f64(sv);

@@ -15,7 +15,6 @@ struct M3dDD {
 };
 
 extern const M3dDD kM3dSinPi256[129];                     // sin(j*pi/256), j = 0..128
-extern const double kM3dSinTurn[512];                     // sin(j*pi/256) rounded, j = 0..511
 M3D_INTERNAL extern const double kM3dSinCosTurn[640][2];  // {sin, cos}(j*pi/256) rounded
 extern const M3dDD kM3dAtan64[65];                        // atan(k/64), k = 0..64
 extern const uint32_t kM3dInvPiBits[32];

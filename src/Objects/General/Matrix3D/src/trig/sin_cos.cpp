@@ -49,7 +49,7 @@ inline void fastSinCos(unsigned n, double r, double* s, double* c) {
   const double r2 = r * r;
   const double sr = r + r * r2 * (kS3 + r2 * kS5);
   const double cm1 = r2 * (kC2 + r2 * kC4);  // cos r - 1
-  const double S = kM3dSinTurn[n & 511u], C = kM3dSinTurn[(n + 128u) & 511u];
+  const double S = kM3dSinCosTurn[n & 511u][0], C = kM3dSinCosTurn[(n + 128u) & 511u][0];
   *s = S + (S * cm1 + C * sr);
   *c = C + (C * cm1 - S * sr);
 }

@@ -33,7 +33,7 @@ inline M3dSinCosDouble m3dSinCosTurn(unsigned n, double r) {
   const double r2 = r * r;
   const double sr = r + r * r2 * (kM3dFastS3 + r2 * kM3dFastS5);
   const double cm1 = r2 * (kM3dFastC2 + r2 * kM3dFastC4);
-  const double S = kM3dSinTurn[n & 511u], C = kM3dSinTurn[(n + 128u) & 511u];
+  const double S = kM3dSinCosTurn[n & 511u][0], C = kM3dSinCosTurn[(n + 128u) & 511u][0];
   const double cs = C * cm1 - S * sr;
   // 1 - C is exact for C >= 1/2. At n = 0 (mod 512) C = 1, S = 0 and
   // v = -cm1, whose one error beyond the roundings is the missing r^6/6!.
