@@ -15,6 +15,7 @@
 #include <immintrin.h>
 
 #include <cstdint>
+#include <cstring>
 
 #include "rotation/euler_set.h"
 #include "trig/sin_cos_double.h"
@@ -26,73 +27,87 @@ constexpr double kRadians = kM3dPi180.hi;
 // The constants in every lane, whole vectors in memory, so that each
 // operation takes its own as an operand rather than from a broadcast.
 struct alignas(32) Lanes {
-  double factor[4], shift[4], step[4], s1[4], s3[4], s5[4], c2[4], c4[4], bound[4];
-  int64_t index[4];
-  int32_t magnitude[4];  // all but the sign
-  float limit[4], one[4], tiny[4];
+  double factor[4], shift[4], step[4], s1[4], s3[4], s5[4], c2[4], c4[4], bound[4], one[4], tiny[4];
+  double unit[3][4];     // the columns of the identity
+  int64_t others[3][4];  // all ones in the lanes of the two other axes
+  int64_t middle[4], range[4], test[4];
 };
-constexpr Lanes kLanes = {{64.0 / 45.0, 64.0 / 45.0, 64.0 / 45.0, 64.0 / 45.0},
-                          {kM3dFastShift, kM3dFastShift, kM3dFastShift, kM3dFastShift},
-                          {0.703125, 0.703125, 0.703125, 0.703125},
-                          {kRadians, kRadians, kRadians, kRadians},
-#define M3D_POWER3 (kRadians * kRadians * kRadians)
-                          {kM3dFastS3 * M3D_POWER3, kM3dFastS3* M3D_POWER3, kM3dFastS3* M3D_POWER3,
-                           kM3dFastS3* M3D_POWER3},
-#define M3D_POWER5 (M3D_POWER3 * kRadians * kRadians)
-                          {kM3dFastS5 * M3D_POWER5, kM3dFastS5* M3D_POWER5, kM3dFastS5* M3D_POWER5,
-                           kM3dFastS5* M3D_POWER5},
-#define M3D_POWER2 (kRadians * kRadians)
-                          {kM3dFastC2 * M3D_POWER2, kM3dFastC2* M3D_POWER2, kM3dFastC2* M3D_POWER2,
-                           kM3dFastC2* M3D_POWER2},
-#define M3D_POWER4 (M3D_POWER2 * M3D_POWER2)
-                          {kM3dFastC4 * M3D_POWER4, kM3dFastC4* M3D_POWER4, kM3dFastC4* M3D_POWER4,
-                           kM3dFastC4* M3D_POWER4},
-                          {kM3dEulerBound, kM3dEulerBound, kM3dEulerBound, kM3dEulerBound},
-                          {511, 511, 511, 511},
-                          {0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff},
-                          {0x1p23f, 0x1p23f, 0x1p23f, 0x1p23f},
-                          {1, 1, 1, 1},
-                          {0x1p-30f, -0x1p-30f, 0x1p-30f, 0}};
+constexpr Lanes lanes() {
+  Lanes k{};
+  const double r2 = kRadians * kRadians, r3 = r2 * kRadians, r4 = r2 * r2, r5 = r4 * kRadians;
+  for (int i = 0; i < 4; i++) {
+    k.factor[i] = 64.0 / 45.0;
+    k.shift[i] = kM3dFastShift;
+    k.step[i] = 0.703125;
+    k.s1[i] = kRadians;
+    k.s3[i] = kM3dFastS3 * r3;
+    k.s5[i] = kM3dFastS5 * r5;
+    k.c2[i] = kM3dFastC2 * r2;
+    k.c4[i] = kM3dFastC4 * r4;
+    k.bound[i] = kM3dEulerBound;
+    k.one[i] = 1.0;
+    k.tiny[i] = i == 1 ? -0x1p-60 : 0x1p-60;
+    for (int n = 0; n < 3; n++) {
+      k.unit[n][i] = i == n ? 1.0 : 0.0;
+      k.others[n][i] = i < 3 && i != n ? -1 : 0;
+    }
+    k.middle[i] = int64_t{1} << 28;
+    // The bits of t = x * 64/45 + 1.5 * 2^52 (an integer n in its last
+    // bits) are within 2^28 of those of 1.5 * 2^52 only for |x| below
+    // 2^28 * 45/64 degrees, where n * 45/64 is exact and so is x - n * 45/64.
+    k.range[i] = (int64_t{1} << 28) - int64_t{0x4338000000000000};
+    k.test[i] = i < 3 ? -(int64_t{1} << 29) : 0;  // the bits above the 29 a float drops
+  }
+  return k;
+}
+constexpr Lanes kLanes = lanes();
 
 inline __m256d load(const double (&v)[4]) { return _mm256_load_pd(v); }
-inline __m128 load(const float (&v)[4]) { return _mm_load_ps(v); }
-
+inline __m256i load(const int64_t (&v)[4]) {
+  return _mm256_load_si256(reinterpret_cast<const __m256i*>(v));
+}
 // Lane K of v in every lane.
 template <int K>
 inline __m256d broadcast(__m256d v) {
-  if constexpr (K == 0) return _mm256_broadcastsd_pd(_mm256_castpd256_pd128(v));
   return _mm256_permute4x64_pd(v, K * 0x55);
 }
 
-// Lane by lane a where the bit of mask is clear, b where it is set.
-template <int Mask>
-inline __m256d pick(__m256d a, __m256d b) {
-  return _mm256_blend_pd(a, b, Mask);
+// Lane i of v's lanes 0 and 1: lane First where i is in Lanes, lane 1 - First
+// elsewhere.
+template <int First, int Lanes>
+inline __m256d arrange(__m256d v) {
+  constexpr int at[4] = {(Lanes & 1) ? First : 1 - First, (Lanes & 2) ? First : 1 - First,
+                         (Lanes & 4) ? First : 1 - First, (Lanes & 8) ? First : 1 - First};
+  return _mm256_permute4x64_pd(v, at[0] | at[1] << 2 | at[2] << 4 | at[3] << 6);
 }
 
 // The columns of E_A(0) E_B(1) E_C(2), each entry in the lane of its row,
 // from the sines and cosines in lanes 0 to 2 (s and ms = -s); the fourth
-// lanes +-0. Where two terms are in different lanes, a blend adds them.
+// lanes +-0.
 template <int A, int B, int C>
-inline void product(__m256d s, __m256d ms, __m256d c, __m256d col[3]) {
-  const __m256d zero = _mm256_setzero_pd();
-  // E_A: columns p and q (of A) mix c and s in lanes p and q.
-  constexpr int p = (A + 1) % 3, q = (A + 2) % 3;
-  const __m256d s0 = broadcast<0>(s), c0 = broadcast<0>(c);
+inline void product(__m256d s, __m256d ms, __m256d c, const Lanes* k, __m256d col[3]) {
+  // E_A: columns p and q (of A) hold c0 and +-s0 in lanes p and q: lanes
+  // of (c0, s0) and of (c0, -s0), the others 0 (column o, the one not B,
+  // 1 in lane A: see below).
+  constexpr int p = (A + 1) % 3, q = (A + 2) % 3, o = 3 - A - B;
+  constexpr int pq = (1 << p) | (1 << q);
+  const __m256d mask = _mm256_castsi256_pd(load(k->others[A]));
   __m256d e[3];
-  e[p] = pick<(1 << p) | (1 << q)>(zero, pick<1 << q>(c0, s0));
-  e[q] = pick<(1 << p) | (1 << q)>(zero, pick<1 << q>(broadcast<0>(ms), c0));
-  // E_A E_B: column B of E_A stays; A's (the unit e_A) and the third's,
-  // o, mix, e_A's terms in lane A alone.
-  constexpr int p1 = (B + 1) % 3, q1 = (B + 2) % 3, o = 3 - A - B;
-  const __m256d s1 = broadcast<1>(s), ms1 = broadcast<1>(ms), c1 = broadcast<1>(c);
-  col[B] = e[B];
+  e[p] = arrange<0, 1 << p>(_mm256_unpacklo_pd(c, s));   // c0 in lane p, s0 in q
+  e[q] = arrange<0, 1 << q>(_mm256_unpacklo_pd(c, ms));  // -s0 in lane p, c0 in q
+  col[B] = _mm256_and_pd(e[B], mask);
+  // E_A E_B: column B of E_A stays; those of A (the unit e_A) and o mix:
+  // each is e_o times the one factor and e_A times the other, in lane A
+  // alone, so one product by e_o + e_A and a vector of the two factors.
+  constexpr int p1 = (B + 1) % 3, q1 = (B + 2) % 3;
+  const __m256d eo = _mm256_blend_pd(e[o], load(k->unit[A]), 15 & ~pq);
+  const __m256d cs1 = _mm256_unpackhi_pd(c, s), cms1 = _mm256_unpackhi_pd(c, ms);  // lanes 0, 1
   if constexpr (A == p1) {  // col p1 = e_A c + e_o s, col q1 = -e_A s + e_o c
-    col[p1] = pick<1 << A>(_mm256_mul_pd(e[o], s1), c1);
-    col[q1] = pick<1 << A>(_mm256_mul_pd(e[o], c1), ms1);
+    col[p1] = _mm256_mul_pd(eo, arrange<0, 1 << A>(cs1));
+    col[q1] = _mm256_mul_pd(eo, arrange<1, 1 << A>(cms1));
   } else {  // col p1 = e_o c + e_A s, col q1 = -e_o s + e_A c
-    col[p1] = pick<1 << A>(_mm256_mul_pd(e[o], c1), s1);
-    col[q1] = pick<1 << A>(_mm256_mul_pd(e[o], ms1), c1);
+    col[p1] = _mm256_mul_pd(eo, arrange<1, 1 << A>(cs1));
+    col[q1] = _mm256_mul_pd(eo, arrange<0, 1 << A>(cms1));
   }
   // Times E_C: columns p2 and q2 mix, as turnRow in rotation/euler_set.cpp
   // does row by row.
@@ -105,35 +120,33 @@ inline void product(__m256d s, __m256d ms, __m256d c, __m256d col[3]) {
 
 // The block of E_A(a1) E_B(a2) E_C(a3) into Matrix where one bound decides
 // all nine entries, the caller rounding to nearest and every angle below
-// 2^23 degrees (finite); m3dEulerSetIndexed otherwise.
+// 2^28 * 45/64 degrees (finite); m3dEulerSetIndexed otherwise.
 template <int A, int B, int C>
 int block(Matrix3D Matrix, const char* /* sequence */, float a1, float a2, float a3, long mode) {
   // The constants through a pointer the compiler cannot see through, so
   // that it takes each from memory as an operand rather than building it.
   const Lanes* k = &kLanes;
   __asm__("" : "+r"(k));
-  // Lane 3 repeats angle 2, so that the pairs of the table load as below.
-  const __m128 angles = _mm_setr_ps(a1, a2, a3, a2);
+  // The angles in lanes 0 to 2, 0 in lane 3.
+  const __m128 angles =
+      _mm_insert_ps(_mm_insert_ps(_mm_set_ss(a1), _mm_set_ss(a2), 0x10), _mm_set_ss(a3), 0x28);
   const __m256d x = _mm256_cvtps_pd(angles);
   // m3dSinCosDegreesReduced lane by lane: x = n * 45/64 + d exactly.
   const __m256d t = _mm256_fmadd_pd(x, load(k->factor), load(k->shift));
   const __m256d d = _mm256_fnmadd_pd(_mm256_sub_pd(t, load(k->shift)), load(k->step), x);
-  // The byte offsets of the {sin, cos} pairs of n mod 512, the low bits of t.
-  const __m256i offsets = _mm256_slli_epi64(
-      _mm256_and_si256(_mm256_castpd_si256(t),
-                       _mm256_load_si256(reinterpret_cast<const __m256i*>(k->index))),
-      4);
-  const __m128i low = _mm256_castsi256_si128(offsets);
-  const char* table = reinterpret_cast<const char*>(kM3dSinCosTurn);
+  // The {sin, cos} pairs of n mod 512, n the low bits of t.
+  const __m128i low = _mm256_castsi256_si128(_mm256_castpd_si256(t));
+  const auto pair = [](uint64_t bits) {
+    return reinterpret_cast<const double*>(kM3dSinCosTurn[bits & 511u]);
+  };
   const __m256d pairs13 = _mm256_insertf128_pd(
-      _mm256_castpd128_pd256(
-          _mm_load_pd(reinterpret_cast<const double*>(table + _mm_cvtsi128_si64(low)))),
-      _mm_load_pd(reinterpret_cast<const double*>(
-          table + _mm_cvtsi128_si64(_mm256_extracti128_si256(offsets, 1)))),
+      _mm256_castpd128_pd256(_mm_load_pd(pair(static_cast<uint64_t>(_mm_cvtsi128_si64(low))))),
+      _mm_load_pd(pair(static_cast<uint64_t>(
+          _mm_cvtsi128_si64(_mm256_extracti128_si256(_mm256_castpd_si256(t), 1))))),
       1);
-  const __m256d pair2 =
-      _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(table + _mm_extract_epi64(low, 1)));
-  const __m256d S = _mm256_unpacklo_pd(pairs13, pair2);  // (S1, S2, S3, S2)
+  const __m256d pair2 = _mm256_broadcast_pd(
+      reinterpret_cast<const __m128d*>(pair(static_cast<uint64_t>(_mm_extract_epi64(low, 1)))));
+  const __m256d S = _mm256_unpacklo_pd(pairs13, pair2);  // (S1, S2, S3), lane 3 unused
   const __m256d Cs = _mm256_unpackhi_pd(pairs13, pair2);
   // sin d - 1 and cos d - 1 of the turn's remainder, then
   // sin = S + C sin d + S (cos d - 1) and cos = C - S sin d + C (cos d - 1).
@@ -145,34 +158,41 @@ int block(Matrix3D Matrix, const char* /* sequence */, float a1, float a2, float
   const __m256d s = _mm256_fmadd_pd(Cs, sd, _mm256_fmadd_pd(S, cm1, S));
   const __m256d c = _mm256_fnmadd_pd(S, sd, _mm256_fmadd_pd(Cs, cm1, Cs));
   __m256d col[3];
-  product<A, B, C>(s, _mm256_xor_pd(s, _mm256_set1_pd(-0.0)), c, col);
-  // The test of rotation/euler_set.cpp's uniformClear on the three columns
-  // (lanes 0 to 2: the fourth is 0, which never passes), with the rounding
-  // mode (1 + 2^-30 and 1 - 2^-30 are 1 in float only when rounding to
-  // nearest) and the angles' range, in one mask.
-  __m128 lo[3];
-  __m128i same = _mm_castps_si128(_mm_cmplt_ps(
-      _mm_and_ps(angles,
-                 _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(k->magnitude)))),
-      load(k->limit)));
-  for (int j = 0; j < 3; j++) {
-    lo[j] = _mm256_cvtpd_ps(_mm256_sub_pd(col[j], load(k->bound)));
-    const __m128 hi = _mm256_cvtpd_ps(_mm256_add_pd(col[j], load(k->bound)));
-    same = _mm_and_si128(same, _mm_cmpeq_epi32(_mm_castps_si128(lo[j]), _mm_castps_si128(hi)));
-  }
-  __m128 one = load(k->one);
+  product<A, B, C>(s, _mm256_xor_pd(s, _mm256_set1_pd(-0.0)), c, k, col);
+  // The test of rotation/euler_set.cpp's uniformClear on the three columns,
+  // in the bits of the doubles: the float nearest a positive double of bits
+  // u is that of bits u + 2^28 (but at a tie) with the last 29 bits
+  // dropped, and in the same way that of a negative one by magnitude. The
+  // exact entry is strictly between value - bound and value + bound, as
+  // rounded: where the two give the same float so (the same sign too), no
+  // point halfway between two floats is strictly between them, and every
+  // value there rounds to that float. Both pass only for |value| > 2^-41,
+  // from 2^-17 up for a bound of 2^-41: no zero, so no -0, and normal
+  // floats. In one test with them: the angles' range (t's bits) and the
+  // rounding mode, (1 + 2^-60) - 1 and (1 - 2^-60) - 1 being 0 only when
+  // rounding to nearest. The fourth lanes are left out.
+  __m256d one = load(k->one);
   __asm__("" : "+x"(one));  // made at run time, in the caller's rounding
-  same = _mm_and_si128(same, _mm_castps_si128(_mm_cmpeq_ps(_mm_add_ps(one, load(k->tiny)), one)));
-  if (__builtin_expect((_mm_movemask_ps(_mm_castsi128_ps(same)) & 7) != 7, 0))
+  __m256i open =
+      _mm256_or_si256(_mm256_add_epi64(_mm256_castpd_si256(t), load(k->range)),
+                      _mm256_castpd_si256(_mm256_sub_pd(_mm256_add_pd(one, load(k->tiny)), one)));
+  for (int j = 0; j < 3; j++) {
+    const __m256i lo = _mm256_add_epi64(_mm256_castpd_si256(_mm256_sub_pd(col[j], load(k->bound))),
+                                        load(k->middle));
+    const __m256i hi = _mm256_add_epi64(_mm256_castpd_si256(_mm256_add_pd(col[j], load(k->bound))),
+                                        load(k->middle));
+    open = _mm256_or_si256(open, _mm256_xor_si256(lo, hi));
+  }
+  if (__builtin_expect(!_mm256_testz_si256(open, load(k->test)), 0))
     return m3dEulerSetIndexed(Matrix, m3dEulerIndex(A, B, C), a1, a2, a3, mode);
-  // Both ends round alike only for |entry| > 2^-41: no zero, so no -0.
-  if (mode == 1) {
-    const __m128 zero = _mm_setzero_ps();
-    for (int j = 0; j < 3; j++) _mm_storeu_ps(Matrix[j], _mm_blend_ps(lo[j], zero, 8));
+  if (mode == 1) {  // the fourth lanes' +-0 then +0, stored as integers
+    for (int j = 0; j < 3; j++) _mm_storeu_ps(Matrix[j], _mm256_cvtpd_ps(col[j]));
+    const uint32_t zero = 0;
+    for (int j = 0; j < 3; j++) std::memcpy(&Matrix[j][3], &zero, sizeof zero);
     _mm_storeu_ps(Matrix[3], _mm_setr_ps(0.0f, 0.0f, 0.0f, 1.0f));
   } else {
     for (int j = 0; j < 3; j++)
-      _mm_storeu_ps(Matrix[j], _mm_blend_ps(lo[j], _mm_loadu_ps(Matrix[j]), 8));
+      _mm_storeu_ps(Matrix[j], _mm_blend_ps(_mm256_cvtpd_ps(col[j]), _mm_loadu_ps(Matrix[j]), 8));
   }
   return 0;
 }
