@@ -127,25 +127,26 @@ int block(Matrix3D Matrix, const char* /* sequence */, float a1, float a2, float
   // that it takes each from memory as an operand rather than building it.
   const Lanes* k = &kLanes;
   __asm__("" : "+r"(k));
-  // The angles in lanes 0 to 2, 0 in lane 3.
-  const __m128 angles =
-      _mm_insert_ps(_mm_insert_ps(_mm_set_ss(a1), _mm_set_ss(a2), 0x10), _mm_set_ss(a3), 0x28);
+  // The angles in lanes 0 to 2, 0 in lane 3: two instructions, where the
+  // intrinsics would first clear the upper lanes of each.
+  __m128 angles;
+  __asm__("vinsertps $0x10, %2, %1, %0\n\tvinsertps $0x28, %3, %0, %0"
+          : "=&x"(angles)
+          : "x"(a1), "x"(a2), "x"(a3));
   const __m256d x = _mm256_cvtps_pd(angles);
   // m3dSinCosDegreesReduced lane by lane: x = n * 45/64 + d exactly.
   const __m256d t = _mm256_fmadd_pd(x, load(k->factor), load(k->shift));
   const __m256d d = _mm256_fnmadd_pd(_mm256_sub_pd(t, load(k->shift)), load(k->step), x);
   // The {sin, cos} pairs of n mod 512, n the low bits of t.
   const __m128i low = _mm256_castsi256_si128(_mm256_castpd_si256(t));
-  const auto pair = [](uint64_t bits) {
-    return reinterpret_cast<const double*>(kM3dSinCosTurn[bits & 511u]);
+  const auto pair = [](int64_t bits) {
+    return reinterpret_cast<const double*>(kM3dSinCosTurn[static_cast<uint64_t>(bits) & 511u]);
   };
   const __m256d pairs13 = _mm256_insertf128_pd(
-      _mm256_castpd128_pd256(_mm_load_pd(pair(static_cast<uint64_t>(_mm_cvtsi128_si64(low))))),
-      _mm_load_pd(pair(static_cast<uint64_t>(
-          _mm_cvtsi128_si64(_mm256_extracti128_si256(_mm256_castpd_si256(t), 1))))),
-      1);
-  const __m256d pair2 = _mm256_broadcast_pd(
-      reinterpret_cast<const __m128d*>(pair(static_cast<uint64_t>(_mm_extract_epi64(low, 1)))));
+      _mm256_castpd128_pd256(_mm_load_pd(pair(_mm_cvtsi128_si64(low)))),
+      _mm_load_pd(pair(_mm_cvtsi128_si64(_mm256_extracti128_si256(_mm256_castpd_si256(t), 1)))), 1);
+  const __m256d pair2 =
+      _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(pair(_mm_extract_epi64(low, 1))));
   const __m256d S = _mm256_unpacklo_pd(pairs13, pair2);  // (S1, S2, S3), lane 3 unused
   const __m256d Cs = _mm256_unpackhi_pd(pairs13, pair2);
   // sin d - 1 and cos d - 1 of the turn's remainder, then
