@@ -60,10 +60,12 @@ int fromOrigin(Matrix3D Matrix, const double Origin[3], const double* in, double
     sum += static_cast<double>(Matrix[3][i]);
     base[i] = sum;
   }
-  // Every offset is checked before anything is written: out may be in.
+  // Every offset is checked before anything is written: out may be in. A
+  // finite point's offset may overflow the double too (DBL_MAX from
+  // -DBL_MAX): the point decides, not the offset.
   for (size_t m = 0; m < 3 * count; m++) {
     const double offset = in[m] - Origin[m % 3];
-    if (std::isfinite(offset) && !std::isfinite(static_cast<float>(offset))) {
+    if (std::isfinite(in[m]) && !std::isfinite(static_cast<float>(offset))) {
       char text[24];
       return m3dRefuse(
           refusal, "Point %s (counting from 0) is too far from the origin for a float offset in %s",

@@ -16,11 +16,25 @@ namespace {
 
 const size_t kBlock = 256;  // normals scaled back per kernel call
 
+// The decimal digits of n (msvcrt's printf has no portable size_t format).
+const char* decimal(size_t n, char (&text)[24]) {
+  char* p = text + sizeof text - 1;
+  *p = '\0';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  return p;
+}
+
 // In the default environment (the caller's scope).
 int normals(Matrix3D Matrix, const float* in, float* out, size_t count, m3dRefusal refusal) {
-  if (count > SIZE_MAX / (3 * sizeof(float)))
+  if (count > SIZE_MAX / (3 * sizeof(float))) {
+    char text[24];
     return m3dRefuse(refusal,
-                     "Count is too large in matrix3DMultiplyNormals: its bytes overflow size_t");
+                     "Count %s is too large in matrix3DMultiplyNormals: its bytes overflow size_t",
+                     decimal(count, text));
+  }
   if (Matrix == nullptr || (count > 0 && (in == nullptr || out == nullptr)))
     return m3dRefuse(refusal, "Null array in matrix3DMultiplyNormals");
   const Verdict verdict = shapeOf(Matrix).verdict;

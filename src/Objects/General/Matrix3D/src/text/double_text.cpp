@@ -51,7 +51,10 @@ extern "C" size_t matrix3DDoubleText(char* text, double x) {
     *end = '\0';
     return static_cast<size_t>(end - text);
   }
-  const m3dNearestRounding nearest;
+  // The default environment, not only rounding to nearest: with
+  // denormals-are-zero a subnormal would compare equal to the 0 that six
+  // decimals read back as, and lose its digits.
+  const m3dDefaultFpEnv defaultEnvironment;
   char digits[MATRIX3D_DOUBLE_TEXT_SIZE];
   char* const last = digits + sizeof digits - kColumns - 2;
   char* end = fixedDigits(digits, last, x, 6);
