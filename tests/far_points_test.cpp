@@ -6,9 +6,9 @@
 
 #include <cfenv>
 #include <cfloat>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -439,10 +439,8 @@ TEST(DoubleText, WritesTheToolsColumnsWithoutLoss) {
   // subnormal: 323 zeros after the point, then its 5.
   char got[MATRIX3D_DOUBLE_TEXT_SIZE];
   char digits[400];
-  const char* end =
-      std::to_chars(digits, digits + sizeof digits, DBL_MAX, std::chars_format::fixed).ptr;
-  EXPECT_EQ(std::string(got, matrix3DDoubleText(got, DBL_MAX)),
-            std::string(digits, static_cast<size_t>(end - digits)) + ".000000 ");
+  std::snprintf(digits, sizeof digits, "%.6f ", DBL_MAX);
+  EXPECT_EQ(std::string(got, matrix3DDoubleText(got, DBL_MAX)), digits);
   EXPECT_EQ(std::string(got, matrix3DDoubleText(got, -DBL_MAX)).size(), 1 + 309 + 7 + 1u);
   EXPECT_EQ(std::string(got, matrix3DDoubleText(got, 0x1p-1074)),
             "0." + std::string(323, '0') + "5 ");
@@ -458,7 +456,9 @@ TEST(DoubleText, WritesTheToolsColumnsWithoutLoss) {
 }
 
 // Random doubles of every magnitude read back by the library's reader as
-// themselves, and with one decimal fewer (beyond six) they would not.
+// themselves, and with one decimal fewer (beyond six) they would not; the
+// digits are the C library's printf's with as many decimals (exact, ties
+// to even, in the C locale the tests run in).
 TEST(DoubleText, ReadsBackByTheLibrarysReaderWithTheFewestDecimals) {
   std::mt19937_64 random(20270104);
   std::uniform_real_distribution<double> utm(-1e7, 1e7);
@@ -476,11 +476,12 @@ TEST(DoubleText, ReadsBackByTheLibrarysReaderWithTheFewestDecimals) {
     ASSERT_NE(point, nullptr) << t;
     const int decimals = static_cast<int>(t + length - 1 - point - 1);
     ASSERT_GE(decimals, 6) << t;
+    char printed[MATRIX3D_DOUBLE_TEXT_SIZE];
+    std::snprintf(printed, sizeof printed, "%15.*f ", decimals, x);
+    ASSERT_STREQ(t, printed);
     if (decimals > 6) {
       char shorter[MATRIX3D_DOUBLE_TEXT_SIZE];
-      *std::to_chars(shorter, shorter + sizeof shorter - 1, x, std::chars_format::fixed,
-                     decimals - 1)
-           .ptr = '\0';
+      std::snprintf(shorter, sizeof shorter, "%.*f", decimals - 1, x);
       ASSERT_NE(stringGetNthRealData(shorter, 1, STRING_SEPARATORS), x) << t;
     }
   }
