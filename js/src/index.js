@@ -11,4 +11,4 @@ export { Matrix3DError } from "./errors.js";
 export { Transform } from "./transform.js";
 export { gimbalLockWarning, sinCos, sinCosRadians } from "./rotations.js";
 export { fileFormat } from "./text.js";
-export { ModuleArray, applyPoints, applyDirections, applyVectors, composeMany } from "./arrays.js";
+export { ModuleArray, applyPoints, applyDirections, applyNormals, applyVectors, composeMany, pointsOrigin } from "./arrays.js";
