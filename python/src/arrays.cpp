@@ -62,8 +62,7 @@ py::array applyDoublePoints(const Transform& t, py::handle points, py::handle ou
   const ItemShape item{"apply_points", {3}};
   DoubleInput in = doubleInput(points, "points", item);
   const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(in.items), 3};
-  DoubleArray result =
-      out.is_none() && in.converted ? in.array : doubleOutput(out, shape, item);
+  DoubleArray result = out.is_none() && in.converted ? in.array : doubleOutput(out, shape, item);
   if (overlapsPartly(in.array, result)) in.array = DoubleArray(in.array.attr("copy")());
   double o[3];
   if (origin.is_none())
@@ -78,8 +77,8 @@ py::array applyDoublePoints(const Transform& t, py::handle points, py::handle ou
   int status;
   {
     py::gil_scoped_release release;
-    status = matrix3DMultiplyPointsFromOriginChecked(m, o, source, target, in.items,
-                                                     refusal.text(), refusal.size());
+    status = matrix3DMultiplyPointsFromOriginChecked(m, o, source, target, in.items, refusal.text(),
+                                                     refusal.size());
   }
   refusal.check(status);
   return result;
