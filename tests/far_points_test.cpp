@@ -419,6 +419,34 @@ TEST(Normals, RigidBlocksGiveTheDirectionsBitsOthersStayPerpendicular) {
   }
 }
 
+// A uniformly scaled rotation far from unit scale, and normals far from
+// unit length, whose images overflow or underflow a float on the way: the
+// rotation's images, of the normals' lengths.
+TEST(Normals, ImagesBeyondTheFloatRangeKeepDirectionAndLength) {
+  struct Case {
+    const char* name;
+    float scale, length;
+  };
+  const Case cases[] = {{"small block, long normals", 1e-20f, 1e25f},
+                        {"large block, short normals", 1e20f, 1e-25f},
+                        {"large block, subnormal normals", 1e15f, 1e-40f}};
+  Matrix3D rotation;
+  matrix3DRotationSet(rotation, 1, 2, -2, 50, 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Matrix3D m;
+    matrix3DCopy(m, rotation);
+    for (int col = 0; col < 3; col++)
+      for (int r = 0; r < 3; r++) m[col][r] *= c.scale;
+    const float in[6] = {c.length, 0, 0, 0.6f * c.length, -0.8f * c.length, 0};
+    float got[6], want[6];
+    ASSERT_EQ(matrix3DMultiplyNormalsChecked(m, in, got, 2, nullptr, 0), 0);
+    matrix3DMultiplyDirections(rotation, in, want, 2);
+    // (A subnormal image is good to its last bits, and so is want.)
+    for (int k = 0; k < 6; k++) EXPECT_NEAR(got[k], want[k], 1e-5 * c.length + 0x1p-148) << k;
+  }
+}
+
 TEST(DoubleText, WritesTheToolsColumnsWithoutLoss) {
   struct Case {
     double x;
