@@ -466,9 +466,12 @@ TEST(DoubleText, WritesTheToolsColumnsWithoutLoss) {
   // The largest double: its 309 digits and six decimals; the smallest
   // subnormal: 323 zeros after the point, then its 5.
   char got[MATRIX3D_DOUBLE_TEXT_SIZE];
-  char digits[400];
-  std::snprintf(digits, sizeof digits, "%.6f ", DBL_MAX);
-  EXPECT_EQ(std::string(got, matrix3DDoubleText(got, DBL_MAX)), digits);
+  EXPECT_EQ(std::string(got, matrix3DDoubleText(got, DBL_MAX)),
+            "17976931348623157081452742373170435679807056752584499659891747680315726078002853876"
+            "05895586327668781715404589535143824642343213268894641827684675467035375169860499105"
+            "76551282076245490090389328944075868508455133942304583236903222948165808559332123348"
+            "27479782620414472316873817718091929988125040402618412485836"
+            "8.000000 ");
   EXPECT_EQ(std::string(got, matrix3DDoubleText(got, -DBL_MAX)).size(), 1 + 309 + 7 + 1u);
   EXPECT_EQ(std::string(got, matrix3DDoubleText(got, 0x1p-1074)),
             "0." + std::string(323, '0') + "5 ");
@@ -484,9 +487,9 @@ TEST(DoubleText, WritesTheToolsColumnsWithoutLoss) {
 }
 
 // Random doubles of every magnitude read back by the library's reader as
-// themselves, and with one decimal fewer (beyond six) they would not; the
-// digits are the C library's printf's with as many decimals (exact, ties
-// to even, in the C locale the tests run in).
+// themselves; with glibc (whose printf is exact, ties to even; elsewhere it
+// is not the reference) the digits are its printf's with as many decimals,
+// and with one decimal fewer (beyond six) they would not read back.
 TEST(DoubleText, ReadsBackByTheLibrarysReaderWithTheFewestDecimals) {
   std::mt19937_64 random(20270104);
   std::uniform_real_distribution<double> utm(-1e7, 1e7);
@@ -504,6 +507,7 @@ TEST(DoubleText, ReadsBackByTheLibrarysReaderWithTheFewestDecimals) {
     ASSERT_NE(point, nullptr) << t;
     const int decimals = static_cast<int>(t + length - 1 - point - 1);
     ASSERT_GE(decimals, 6) << t;
+#if defined(__GLIBC__)
     char printed[MATRIX3D_DOUBLE_TEXT_SIZE];
     std::snprintf(printed, sizeof printed, "%15.*f ", decimals, x);
     ASSERT_STREQ(t, printed);
@@ -512,6 +516,7 @@ TEST(DoubleText, ReadsBackByTheLibrarysReaderWithTheFewestDecimals) {
       std::snprintf(shorter, sizeof shorter, "%.*f", decimals - 1, x);
       ASSERT_NE(stringGetNthRealData(shorter, 1, STRING_SEPARATORS), x) << t;
     }
+#endif
   }
 }
 

@@ -54,7 +54,8 @@ extern MATRIX3D_API int matrix3DMultiplyDirectionsChecked(Matrix3D Matrix, const
  * matrix3DMultiplyDirections' bits. Any other maps them through the
  * transpose of matrix3DInverseAffine's block, then scales each image back
  * to its normal's length (in double, rounded once: unit normals stay unit;
- * a zero normal stays zero). The checked form refuses what
+ * a zero normal stays zero; an image beyond the float range, or lost in
+ * its subnormals, is made from the normal times a power of two). The checked form refuses what
  * matrix3DInverseAffine refuses, with its line.
  */
 extern MATRIX3D_API void matrix3DMultiplyNormals(Matrix3D Matrix, const float* in, float* out,
