@@ -222,6 +222,27 @@ const std::vector<Refused>& refusedCalls() {
          return matrix3DMultiplyPointsFromOriginChecked(b.m, b.origin, b.in, b.out, 2, s, n);
        },
        nullptr, "Point 0 (counting from 0) is too far from the origin"},
+      {"image beyond a float, in place",
+       [](B& b, char* s, size_t n) {
+         b.in[3] = 3e38;  // an offset a float holds, ten times it does not
+         for (int k = 0; k < 3; k++) b.m[k][k] = 10;
+         return matrix3DMultiplyPointsFromOriginChecked(b.m, b.origin, b.in, b.in, 2, s, n);
+       },
+       [](B& b) {
+         b.in[3] = 3e38;
+         for (int k = 0; k < 3; k++) b.m[k][k] = 10;
+         matrix3DMultiplyPointsFromOrigin(b.m, b.origin, b.in, b.in, 2);
+       },
+       "Point 1 (counting from 0) maps beyond the float range from the origin in "
+       "matrix3DMultiplyPointsFromOrigin"},
+      {"origin's image beyond a double",
+       [](B& b, char* s, size_t n) {
+         b.origin[0] = DBL_MAX, b.in[0] = b.in[3] = DBL_MAX;
+         b.m[0][0] = 4;
+         return matrix3DMultiplyPointsFromOriginChecked(b.m, b.origin, b.in, b.out, 2, s, n);
+       },
+       nullptr,
+       "The origin's image is beyond the double range in matrix3DMultiplyPointsFromOrigin"},
       {"origin of null points",
        [](B& b, char* s, size_t n) { return matrix3DPointsOriginChecked(nullptr, 1, b.out, s, n); },
        [](B& b) { matrix3DPointsOrigin(nullptr, 1, b.out); }, "Null array in matrix3DPointsOrigin"},

@@ -75,7 +75,10 @@ extern MATRIX3D_API int matrix3DMultiplyNormalsChecked(Matrix3D Matrix, const fl
  * exact image (docs/points.md gives the bound). out may be in. NaN and inf
  * coordinates give what the float path gives for them. The checked form
  * also refuses a non-finite origin and a finite point whose offset a float
- * cannot hold (one that rounds to an infinite float), naming the point.
+ * cannot hold (one that rounds to an infinite float), naming the point;
+ * and, for a finite block, an origin whose image is beyond the double
+ * range and a finite point whose offset's image is beyond the float range
+ * (offsets of 10^37 and more), naming the point.
  */
 extern MATRIX3D_API void matrix3DMultiplyPointsFromOrigin(Matrix3D Matrix, const double Origin[3],
                                                           const double* in, double* out,

@@ -1,6 +1,7 @@
 // Points held as doubles far from zero (georeferenced coordinates, where a
 // float's spacing is half a metre): mapped as float offsets from a local
 // origin by the exact float kernels, and placed back in double.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -60,19 +61,61 @@ int fromOrigin(Matrix3D Matrix, const double Origin[3], const double* in, double
     sum += static_cast<double>(Matrix[3][i]);
     base[i] = sum;
   }
+  // A finite block maps each finite point to a finite image, or the call
+  // refuses: A.o + b beyond the double range, or an offset's image beyond
+  // the float range. (A block with inf or NaN gives what the float path
+  // gives.) rowSum bounds an image per unit of offset.
+  bool finiteBlock = true;
+  double rowSum = 0.0;
+  for (int i = 0; i < 3; i++) {
+    double sum = 0.0;
+    for (int j = 0; j < 3; j++) sum += std::fabs(static_cast<double>(Matrix[j][i]));
+    finiteBlock = finiteBlock && std::isfinite(sum) && std::isfinite(Matrix[3][i]);
+    rowSum = sum > rowSum ? sum : rowSum;
+  }
+  if (finiteBlock)
+    for (int i = 0; i < 3; i++)
+      if (!std::isfinite(base[i]))
+        return m3dRefuse(refusal, "The origin's image is beyond the double range in %s",
+                         kFromOrigin);
   // Every offset is checked before anything is written: out may be in. A
   // finite point's offset may overflow the double too (DBL_MAX from
   // -DBL_MAX): the point decides, not the offset.
+  double largest = 0.0;
   for (size_t m = 0; m < 3 * count; m++) {
     const double offset = in[m] - Origin[m % 3];
-    if (std::isfinite(in[m]) && !std::isfinite(static_cast<float>(offset))) {
+    if (!std::isfinite(in[m])) continue;
+    if (!std::isfinite(static_cast<float>(offset))) {
       char text[24];
       return m3dRefuse(
           refusal, "Point %s (counting from 0) is too far from the origin for a float offset in %s",
           decimal(m / 3, text), kFromOrigin);
     }
+    largest = std::fabs(offset) > largest ? std::fabs(offset) : largest;
   }
   float offsets[3 * kBlock];
+  // Images near the float range (offsets of 10^37 and more: never in
+  // metres) are made once to be checked, before any is written.
+  if (finiteBlock && rowSum * largest * (1 + 0x1p-20) >= FLT_MAX) {
+    for (size_t first = 0; first < count; first += kBlock) {
+      const size_t n = count - first < kBlock ? count - first : kBlock;
+      const double* p = in + 3 * first;
+      for (size_t m = 0; m < 3 * n; m++) offsets[m] = static_cast<float>(p[m] - Origin[m % 3]);
+      m3dPoints(Matrix, offsets, offsets, n, 0.0f);
+      for (size_t k = 0; k < n; k++) {
+        const double* point = p + 3 * k;
+        const float* image = offsets + 3 * k;
+        if (std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]) &&
+            !(std::isfinite(image[0]) && std::isfinite(image[1]) && std::isfinite(image[2]))) {
+          char text[24];
+          return m3dRefuse(refusal,
+                           "Point %s (counting from 0) maps beyond the float range from the "
+                           "origin in %s",
+                           decimal(first + k, text), kFromOrigin);
+        }
+      }
+    }
+  }
   for (size_t first = 0; first < count; first += kBlock) {
     const size_t n = count - first < kBlock ? count - first : kBlock;
     const double* p = in + 3 * first;
