@@ -28,9 +28,11 @@ namespace {
 constexpr double kDInf = std::numeric_limits<double>::infinity();
 constexpr double kDNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Bits, or (where the library leaves NaN operand order open) any NaN.
+// Bits, but any NaN for a NaN: which of two NaN operands a double sum
+// keeps is the instruction set's (and, but on x86 and aarch64, the
+// compiler's), and this file's sums are not pinned to the library's order.
 bool sameDouble(double a, double b) {
-  if (std::isnan(a) && std::isnan(b) && kLibraryNan == NanPolicy::kAny) return true;
+  if (std::isnan(a) && std::isnan(b)) return true;
   return doubleBits(a) == doubleBits(b);
 }
 

@@ -28,6 +28,28 @@ const char* decimal(size_t n, char (&text)[24]) {
   return p;
 }
 
+// a + b in double, a the first operand: on x86 and aarch64 an instruction
+// pins the order (as fp/arch.h's do for floats), so that which of two NaN
+// operands survives is the same in every build; elsewhere the compiler's.
+inline double add(double a, double b) {
+#if M3D_GNU_ASM && M3D_ARCH_X86 && M3D_ISA_AVX
+  double r;
+  __asm__("vaddsd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+  return r;
+#elif M3D_GNU_ASM && M3D_ARCH_X86
+  __asm__("addsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+#elif M3D_GNU_ASM && M3D_ARCH_AARCH64
+  double r;
+  __asm__("fadd %d0, %d1, %d2" : "=w"(r) : "w"(a), "w"(b));
+  return r;
+#else
+  double r = a + b;
+  M3D_ROUNDED(r);
+  return r;
+#endif
+}
+
 int checkArrays(const char* function, size_t count, const void* a, const void* b,
                 m3dRefusal refusal) {
   if (count > SIZE_MAX / (3 * sizeof(double))) {
@@ -56,10 +78,9 @@ int fromOrigin(Matrix3D Matrix, const double Origin[3], const double* in, double
     for (int j = 0; j < 3; j++) {
       double product = static_cast<double>(Matrix[j][i]) * Origin[j];
       M3D_ROUNDED(product);
-      sum += product;
+      sum = add(sum, product);
     }
-    sum += static_cast<double>(Matrix[3][i]);
-    base[i] = sum;
+    base[i] = add(sum, static_cast<double>(Matrix[3][i]));
   }
   // A finite block maps each finite point to a finite image, or the call
   // refuses: A.o + b beyond the double range, or an offset's image beyond
@@ -122,7 +143,7 @@ int fromOrigin(Matrix3D Matrix, const double Origin[3], const double* in, double
     for (size_t m = 0; m < 3 * n; m++) offsets[m] = static_cast<float>(p[m] - Origin[m % 3]);
     m3dPoints(Matrix, offsets, offsets, n, 0.0f);
     double* q = out + 3 * first;
-    for (size_t m = 0; m < 3 * n; m++) q[m] = base[m % 3] + static_cast<double>(offsets[m]);
+    for (size_t m = 0; m < 3 * n; m++) q[m] = add(base[m % 3], static_cast<double>(offsets[m]));
   }
   return 0;
 }
