@@ -13,6 +13,7 @@ import {
   rotationVectorBy,
 } from "./rotations.js";
 import { description, readText, writtenText } from "./text.js";
+import { svgOf } from "./draw.js";
 
 export const ELEMENTS = Symbol("matrix3d.elements");
 
@@ -281,6 +282,17 @@ export class Transform {
   // name or an array of them), determinant, orthonormality, verdict.
   describe(euler) {
     return description(this[ELEMENTS], euler);
+  }
+
+  // The picture of this pose, as `matrix3d draw` draws it (the same bytes):
+  // an SVG of the world's and the pose's axes and the unit cube before and
+  // after, in an oblique view turned by { azimuth, elevation } (degrees;
+  // the library's view by default) and the top, front and side views, with
+  // the caption describe() gives in one line; { points } (a Float32Array
+  // or an array of x y z triples) drawn before and after. A pose or a view
+  // the library cannot draw throws a Matrix3DError with its message.
+  toSVG(options) {
+    return svgOf(this[ELEMENTS], options);
   }
 
   // The 16 floats in column-major order (element 4c + r = H(r, c)), a copy.
