@@ -5,11 +5,13 @@ import { float32Array } from "./args.js";
 import { core, kMatrixBytes, kTextBytes, load, messageAt, scratch, started } from "./core.js";
 import { Matrix3DError } from "./errors.js";
 
-// The view the library draws when none is asked for (matrix3DDrawOptionsInit).
-function defaultView() {
+// The view toSVG draws when none is asked for (matrix3DDrawOptionsInit):
+// { azimuth, elevation } in degrees, a new object, for a page that turns it.
+export function defaultView() {
+  started();
   const at = scratch + 2 * kMatrixBytes;
   core._m3dJsDrawDefaults(at);
-  return [core.HEAPF64[at >> 3], core.HEAPF64[(at >> 3) + 1]];
+  return { azimuth: core.HEAPF64[at >> 3], elevation: core.HEAPF64[(at >> 3) + 1] };
 }
 
 function angleOf(value, name, fallback) {
@@ -38,9 +40,9 @@ export function svgOf(elements, options = {}) {
   if (options === null || typeof options !== "object") {
     throw new TypeError("matrix3d: toSVG: the options must be an object");
   }
-  const [azimuth0, elevation0] = defaultView();
-  const azimuth = angleOf(options.azimuth, "azimuth", azimuth0);
-  const elevation = angleOf(options.elevation, "elevation", elevation0);
+  const view = defaultView();
+  const azimuth = angleOf(options.azimuth, "azimuth", view.azimuth);
+  const elevation = angleOf(options.elevation, "elevation", view.elevation);
   const points = pointsOf(options.points);
   const pointBytes = points === null ? 0 : points.byteLength;
   const pose = load(0, elements);

@@ -11,4 +11,5 @@ export { Matrix3DError } from "./errors.js";
 export { Transform } from "./transform.js";
 export { gimbalLockWarning, sinCos, sinCosRadians } from "./rotations.js";
 export { fileFormat } from "./text.js";
+export { defaultView } from "./draw.js";
 export { ModuleArray, applyPoints, applyDirections, applyVectors, composeMany } from "./arrays.js";

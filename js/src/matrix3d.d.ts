@@ -29,6 +29,9 @@ export interface DrawOptions {
   points?: Float32Array | ArrayLike<number>;
 }
 
+/** The oblique view toSVG draws when none is asked for: { azimuth, elevation } in degrees (a new object). */
+export declare function defaultView(): { azimuth: number; elevation: number };
+
 /** Three numbers: an axis (x, y, z), a rotation vector or three Euler angles. */
 export type Three = ArrayLike<number>;
 
