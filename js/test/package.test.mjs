@@ -29,7 +29,8 @@ const program = `const run = (m) => m.ready.then(() => {
 test("the tarball holds the built package, its guide and licence, and nothing of the build", () => {
   const files = packed.files.map((f) => f.path).sort();
   for (const f of ["dist/matrix3d.mjs", "dist/matrix3d.cjs", "dist/matrix3d.node.mjs", "dist/matrix3d.d.ts", "dist/matrix3d.d.mts",
-    "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "package.json", "README.md", "LICENSE"]) {
+    "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "examples/pose.html", "examples/pose.mjs",
+    "package.json", "README.md", "LICENSE"]) {
     assert.ok(files.includes(f), `${f} in ${files}`);
   }
   // The licence is the project's, word for word.
