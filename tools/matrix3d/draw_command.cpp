@@ -1,6 +1,6 @@
 // `matrix3d draw FILE...`: the poses as one SVG picture, made by the
-// library (matrix3DDrawSVGChecked); the tool reads the files and writes the
-// bytes.
+// library (matrix3DDrawSVGChecked); the tool reads the files and writes
+// the bytes.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -15,16 +15,16 @@
 
 const char kDrawHelp[] =
     "Writes one SVG picture of the transforms in the FILEs ('-' for standard\n"
-    "input), a chain in the order given: frame k is FILE1 to FILEk composed as\n"
-    "compose composes them (FILE1 applied first). Four views (oblique, top,\n"
-    "front, side) show the world axes (grey), each frame's axes (x red, y green,\n"
-    "z blue, labelled), the unit cube before (dashed) and after the whole chain\n"
-    "(solid), and one caption line per frame of what describe says: rotation\n"
-    "axis and angle, translation, and scaled, sheared or mirrored when the block\n"
-    "is not a rotation.\n"
+    "input), a chain in the order given: each drawn as it is, their origins\n"
+    "joined in turn (to draw composed transforms, compose them first). Four\n"
+    "views (oblique, top, front, side) show the world axes (grey), each pose's\n"
+    "axes (x red, y green, z blue, labelled), the unit cube before (dashed) and\n"
+    "after the last pose (solid), and a caption line per pose of what describe\n"
+    "says: rotation axis and angle, translation, and scaled, sheared or\n"
+    "mirrored when the block is not a rotation.\n"
     "  --points FILE      points \"x y z\", read as apply reads them, drawn before\n"
-    "                     and after the chain: at most 2000 of them (every k-th),\n"
-    "                     and their bounding box always\n"
+    "                     and after the last pose: at most 2000 of them (every\n"
+    "                     k-th), and their bounding box always\n"
     "  --azimuth DEG      the oblique view's turn about z (default 30)\n"
     "  --elevation DEG    its eye above the xy plane (default 20)\n"
     "  -o OUT.svg         the file to write (default standard output)\n"

@@ -52,13 +52,6 @@ bool finitePose(const Matrix3D m) {
   return true;
 }
 
-// chain := next after chain, as `matrix3d compose` makes it.
-void composeNext(Matrix3D chain, const Matrix3D next) {
-  Matrix3D a;
-  std::memcpy(a, next, sizeof a);
-  matrix3DMultiplyInv(a, chain);
-}
-
 void mapPoint(const Matrix3D m, const float in[3], float out[3]) {
   Matrix3D copy;  // the array functions take a matrix they do not change
   std::memcpy(copy, m, sizeof copy);
@@ -68,14 +61,14 @@ void mapPoint(const Matrix3D m, const float in[3], float out[3]) {
 struct Scene {
   const Matrix3D* poses;
   size_t count;
-  Matrix3D last;  // the whole chain
+  Matrix3D last;  // the last pose: the cube's and the points' after
   const float* points;
   size_t pointCount;
   size_t stride;  // every stride-th point is drawn
   float lo[3], hi[3];
   m3dView views[kViewCount];
 
-  // Each point drawn in a view, with the pose (of the chain) it belongs to.
+  // Each point drawn in a view.
   template <class Visit>
   void forEachPoint(Visit visit) const {
     for (int k = 0; k < 3; k++) {
@@ -92,14 +85,9 @@ struct Scene {
       mapPoint(last, corner, image);
       visit(fromFloats(image));
     }
-    Matrix3D chain;
     for (size_t n = 0; n < count; n++) {
-      if (n == 0)
-        std::memcpy(chain, poses[0], sizeof chain);
-      else
-        composeNext(chain, poses[n]);
-      for (int k = 0; k < 3; k++) visit(axisEnd(chain, k));
-      visit(fromFloats(chain[3]));
+      for (int k = 0; k < 3; k++) visit(axisEnd(poses[n], k));
+      visit(fromFloats(poses[n][3]));
     }
     if (pointCount == 0) return;
     for (size_t i = 0; i < pointCount; i += stride) {
@@ -363,36 +351,26 @@ void writeView(m3dSvgText& out, const Scene& s, const Placement& at, int v, doub
     w.boxOf("class=\"box-after\" fill=\"none\" stroke=\"#9467bd\"", &s.last, s.lo, s.hi);
   }
 
-  Matrix3D chain;
   if (s.count > 1) {
-    // The chain's origins in order, from the world's.
+    // The poses' origins in order, from the world's.
     out.put("<path class=\"chain\" fill=\"none\" stroke=\"#888\" stroke-dasharray=\"1 3\" d=\"");
     w.moveTo(origin);
-    for (size_t n = 0; n < s.count; n++) {
-      if (n == 0)
-        std::memcpy(chain, s.poses[0], sizeof chain);
-      else
-        composeNext(chain, s.poses[n]);
-      w.lineTo(fromFloats(chain[3]));
-    }
+    for (size_t n = 0; n < s.count; n++) w.lineTo(fromFloats(s.poses[n][3]));
     out.put("\"/>\n");
   }
   for (size_t n = 0; n < s.count; n++) {
-    if (n == 0)
-      std::memcpy(chain, s.poses[0], sizeof chain);
-    else
-      composeNext(chain, s.poses[n]);
+    const Matrix3D& pose = s.poses[n];
     char number[24];
     const int digits = std::snprintf(number, sizeof number, "%zu", n + 1);
     out.put("<g class=\"pose\" data-pose=\"");
     out.put(number, static_cast<size_t>(digits));
     out.put("\">\n");
     if (s.count > 1) {
-      const Point o = fromFloats(chain[3]);
+      const Point o = fromFloats(pose[3]);
       w.text(at.x(o) - 8, at.y(o) - 5, " fill=\"#555\" text-anchor=\"middle\"", number);
     }
     out.put("<g text-anchor=\"middle\">\n");
-    w.frame(chain);
+    w.frame(pose);
     out.put("</g>\n</g>\n");
   }
   out.put("</g>\n");
@@ -410,8 +388,8 @@ extern "C" void matrix3DDrawOptionsInit(matrix3DDrawOptions* options) {
 extern "C" int matrix3DDrawSVGChecked(const Matrix3D* poses, size_t count,
                                       const matrix3DDrawOptions* options, char* svg, size_t size,
                                       size_t* length, char* message, size_t messageSize) {
-  // The chain's products, the projection and the numbers' digits all in
-  // the default environment: the same bytes whatever the caller's.
+  // The points' images, the projection and the numbers' digits all in the
+  // default environment: the same bytes whatever the caller's.
   const m3dDefaultFpEnv environment;
   const m3dRefusal refusal = m3dInto(message, messageSize);
   if (length != nullptr) *length = 0;
@@ -433,18 +411,10 @@ extern "C" int matrix3DDrawSVGChecked(const Matrix3D* poses, size_t count,
   Scene s = {};
   s.poses = poses;
   s.count = count;
-  for (size_t n = 0; n < count; n++) {
+  for (size_t n = 0; n < count; n++)
     if (!finitePose(poses[n]))
       return m3dRefuse(refusal, "pose %zu holds an infinite or NaN number", n + 1);
-    if (n == 0)
-      std::memcpy(s.last, poses[0], sizeof s.last);
-    else
-      composeNext(s.last, poses[n]);
-    if (!finitePose(s.last))
-      return m3dRefuse(refusal,
-                       "pose %zu composed after those before it holds an infinite or NaN number",
-                       n + 1);
-  }
+  std::memcpy(s.last, poses[count - 1], sizeof s.last);
 
   s.points = o.points;
   s.pointCount = o.pointCount;
@@ -472,7 +442,7 @@ extern "C" int matrix3DDrawSVGChecked(const Matrix3D* poses, size_t count,
       mapPoint(s.last, corner, image);
       if (!finite3(image))
         return m3dRefuse(refusal,
-                         "the points' image under the chain is not finite (a corner of their "
+                         "the points' image under the last pose is not finite (a corner of their "
                          "bounding box overflows)");
     }
   }
@@ -483,15 +453,10 @@ extern "C" int matrix3DDrawSVGChecked(const Matrix3D* poses, size_t count,
 
   // The caption's width, counted before it is written.
   size_t widest = 0;
-  Matrix3D chain;
   for (size_t n = 0; n < count; n++) {
-    if (n == 0)
-      std::memcpy(chain, poses[0], sizeof chain);
-    else
-      composeNext(chain, poses[n]);
     m3dSvgText counter = {nullptr, 0, 0};
     const size_t prefix = count > 1 ? std::snprintf(nullptr, 0, "pose %zu: ", n + 1) : 0;
-    const size_t chars = prefix + m3dCaptionAppend(counter, chain);
+    const size_t chars = prefix + m3dCaptionAppend(counter, poses[n]);
     if (chars > widest) widest = chars;
   }
   const double grid = 2 * kPanel + 3 * kGap;
@@ -514,10 +479,6 @@ extern "C" int matrix3DDrawSVGChecked(const Matrix3D* poses, size_t count,
 
   out.put("<g class=\"caption\" fill=\"#222\">\n");
   for (size_t n = 0; n < count; n++) {
-    if (n == 0)
-      std::memcpy(chain, poses[0], sizeof chain);
-    else
-      composeNext(chain, poses[n]);
     out.put("<text");
     top.attribute("x", kGap);
     top.attribute("y", grid + 12 + kCaptionLine * static_cast<double>(n));
@@ -527,7 +488,7 @@ extern "C" int matrix3DDrawSVGChecked(const Matrix3D* poses, size_t count,
       const int chars = std::snprintf(prefix, sizeof prefix, "pose %zu: ", n + 1);
       out.put(prefix, static_cast<size_t>(chars));
     }
-    m3dCaptionAppend(out, chain);
+    m3dCaptionAppend(out, poses[n]);
     out.put("</text>\n");
   }
   out.put("</g>\n</svg>\n");
