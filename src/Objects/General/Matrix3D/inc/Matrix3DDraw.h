@@ -3,7 +3,7 @@
  * no external font) with four views, oblique, top, front and side, of the
  * world axes, each pose's axes (x red, y green, z blue, labelled), the unit
  * cube before (dashed) and after the last pose (solid, drawn over), a point
- * set before and after the last pose, and a caption line per pose of what
+ * set before and after it, and a caption line per pose of what
  * describe says (Matrix3DDescribe.h). docs/drawing.md shows it.
  *
  * The bytes are the same on every platform and in every floating-point
@@ -39,18 +39,19 @@ typedef struct matrix3DDrawOptions {
 extern MATRIX3D_API void matrix3DDrawOptionsInit(matrix3DDrawOptions* options);
 
 /*
- * Writes the SVG of a chain of count poses. Pose k of the picture is the
- * first k transforms composed, each applied after the one before it (what
- * `matrix3d compose FILE1 ... FILEk` prints), so that a chain of files
- * draws as a chain of frames; the cube and the points are shown before and
- * after the whole chain. options may be NULL for the defaults.
+ * Writes the SVG of count poses, a chain in that order: each drawn as it
+ * is (its caption what describe says of it), their origins joined in turn
+ * from the world's; the cube and the points before and after the last
+ * pose. To draw the frames of composed transforms, compose them first
+ * (matrix3DMultiply). options may be NULL for the defaults.
  * Returns 0 with svg NUL-terminated, cut to size - 1 bytes (svg may be NULL
  * when size is 0), and *length (when length is not NULL) the bytes of the
  * whole SVG, so that a caller can ask again with *length + 1; or 1, svg
- * empty, with the line in message (as the checked forms report, Matrix3D.h):
- * count 0, a null array, a pose or a composed pose with an infinite or NaN
- * number, a point that is not finite, a turn that is not a finite number of
- * degrees. C callers cast an array of Matrix3D to (const Matrix3D*).
+ * empty and *length 0, with the line in message (as the checked forms
+ * report, Matrix3D.h): count 0, a null array, a pose with an infinite or
+ * NaN number, a point that is not finite or whose image is not, a turn
+ * that is not a finite number of degrees. C callers cast an array of
+ * Matrix3D to (const Matrix3D*).
  */
 extern MATRIX3D_API int matrix3DDrawSVGChecked(const Matrix3D* poses, size_t count,
                                                const matrix3DDrawOptions* options, char* svg,

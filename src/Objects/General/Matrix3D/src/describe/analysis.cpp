@@ -102,6 +102,25 @@ TransformShape shapeOf(const Matrix3D m) {
   return s;
 }
 
+BlockWords blockWordsOf(const Matrix3D m) {
+  BlockWords w = {};
+  double column[3][3];  // column i of A is m[i][0..2]
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 3; k++) column[i][k] = m[i][k];
+  double gram[3][3];  // their dot products, as shapeOf makes them
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      gram[i][j] =
+          column[i][0] * column[j][0] + column[i][1] * column[j][1] + column[i][2] * column[j][2];
+  for (int i = 0; i < 3; i++) w.scaled |= std::fabs(gram[i][i] - 1) > kOrthonormalTolerance;
+  for (int i = 0; i < 3; i++)
+    for (int j = i + 1; j < 3; j++)
+      w.sheared |= std::fabs(gram[i][j]) >
+                   kOrthonormalTolerance * (w.scaled ? std::sqrt(gram[i][i] * gram[j][j]) : 1.0);
+  w.mirrored = shapeOf(m).determinant < 0;
+  return w;
+}
+
 TransformDescription describeTransform(const Matrix3D m) {
   TransformDescription d = {};
   double a[3][3];

@@ -51,6 +51,19 @@ struct TransformShape {
 };
 TransformShape shapeOf(const Matrix3D m);
 
+// The words for a block that is not a rotation (the picture's caption),
+// by the tolerance of describe's verdict, column by column of A: scaled
+// when a column's squared length is off 1 by more than it, sheared when two
+// columns' dot product is (relative to their lengths when scaled), mirrored
+// when det A < 0. So a finite block that is not orthonormal is scaled or
+// sheared or both. Apart from shapeOf, whose callers need only the verdict.
+struct BlockWords {
+  bool scaled;
+  bool sheared;
+  bool mirrored;
+};
+BlockWords blockWordsOf(const Matrix3D m);
+
 // A(i, j) is m[j][i] and b is m[3][0..2]; the fourth column is not used.
 TransformDescription describeTransform(const Matrix3D m);
 
