@@ -1,6 +1,6 @@
 # Type stubs of the extension module matrix3d._matrix3d.
 import os
-from typing import IO, Any, Optional, Sequence, Tuple, Union, overload
+from typing import IO, Any, Iterable, Optional, Sequence, Tuple, Union, overload
 
 import numpy as np
 import numpy.typing as npt
@@ -90,6 +90,12 @@ def apply_vectors(transform: Transform, vectors: npt.ArrayLike, out: Optional[_F
 def compose_many(
     a: Union[Transform, npt.ArrayLike], b: Union[Transform, npt.ArrayLike], out: Optional[_Floats] = ...
 ) -> _Floats: ...
+def draw_svg(
+    transforms: Iterable[Transform],
+    points: Optional[npt.ArrayLike] = ...,
+    azimuth: float = ...,
+    elevation: float = ...,
+) -> str: ...
 def file_format() -> str: ...
 def sin_cos(degrees: float) -> Tuple[float, float]: ...
 def sin_cos_radians(radians: float) -> Tuple[float, float]: ...

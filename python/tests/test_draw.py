@@ -4,15 +4,40 @@ matrix3DDrawSVGChecked called through ctypes."""
 
 import ctypes
 import inspect
+import pathlib
+import re
 import xml.etree.ElementTree as ET
 
 import numpy as np
 import pytest
 
+import matrix3d
 from matrix3d import Transform
 from reference import c, c_library, c_matrix, storage_of
 
 SVG = "{http://www.w3.org/2000/svg}"
+FIXTURES = pathlib.Path(__file__).resolve().parents[2] / "tests" / "fixtures" / "draw"
+
+
+def fixture(name):
+    return (FIXTURES / name).read_text(encoding="utf-8")
+
+
+def points_file(name):
+    return np.loadtxt(FIXTURES / name, dtype=np.float32, ndmin=2)
+
+
+@pytest.mark.parametrize("name", ["rotation", "scaled", "mirrored"])
+def test_to_svg_is_the_tools_picture(name):
+    # The fixtures are `matrix3d draw NAME.txt`'s bytes.
+    assert Transform.read(FIXTURES / (name + ".txt")).to_svg() == fixture(name + ".svg")
+
+
+def test_draw_svg_is_the_tools_picture_of_a_chain_with_points():
+    # `matrix3d draw rotation.txt link.txt --points helix.txt`
+    chain = [Transform.read(FIXTURES / "rotation.txt"), Transform.read(FIXTURES / "link.txt")]
+    assert matrix3d.draw_svg(chain, points=points_file("helix.txt")) == fixture("chain.svg")
+    assert matrix3d.draw_svg(iter(chain[:1])) == fixture("rotation.svg")
 
 
 def c_svg(transforms, points=None, azimuth=None, elevation=None):
@@ -52,6 +77,8 @@ CLOUD = np.random.default_rng(20270104).normal(size=(5000, 3)).astype(np.float32
 ], ids=["default view", "turned", "points", "a list of points"])
 def test_to_svg_is_the_librarys_svg(arguments):
     assert POSE.to_svg(**arguments) == c_svg([POSE], **arguments)[1]
+    chain = [POSE, POSE.inverse(), Transform.translation(0, 0, -1)]
+    assert matrix3d.draw_svg(chain, **arguments) == c_svg(chain, **arguments)[1]
 
 
 def test_the_default_view_is_the_librarys():
@@ -85,6 +112,18 @@ def test_refusals_raise_the_librarys_line(transform, arguments):
     with pytest.raises(ValueError) as raised:
         transform.to_svg(**arguments)
     assert str(raised.value) == line
+    with pytest.raises(ValueError) as raised:
+        matrix3d.draw_svg([POSE, transform], **arguments)
+    assert str(raised.value) == c_svg([POSE, transform], **arguments)[1]
+
+
+def test_an_empty_chain_is_the_librarys_refusal():
+    status, line = c_svg([])
+    assert status == 1 and line
+    with pytest.raises(ValueError, match="^%s$" % re.escape(line)):
+        matrix3d.draw_svg([])
+    with pytest.raises(TypeError, match="draw_svg: transforms must hold Transforms, not int"):
+        matrix3d.draw_svg([POSE, 3])
 
 
 @pytest.mark.parametrize("points, error, text", [
