@@ -112,12 +112,30 @@ BlockWords blockWordsOf(const Matrix3D m) {
     for (int j = 0; j < 3; j++)
       gram[i][j] =
           column[i][0] * column[j][0] + column[i][1] * column[j][1] + column[i][2] * column[j][2];
-  for (int i = 0; i < 3; i++) w.scaled |= std::fabs(gram[i][i] - 1) > kOrthonormalTolerance;
+  // A = Q R with R upper triangular, from R^T R = gram (Cholesky): its
+  // diagonal scales, the rest shears, so that a shear alone is not scaled.
+  double r[3][3] = {};
+  for (int i = 0; i < 3; i++) {
+    double pivot = gram[i][i];
+    for (int k = 0; k < i; k++) pivot -= r[k][i] * r[k][i];
+    w.scaled |= std::fabs(pivot - 1) > kOrthonormalTolerance;
+    r[i][i] = pivot > 0 ? std::sqrt(pivot) : 0;
+    for (int j = i + 1; j < 3; j++) {
+      double v = gram[i][j];
+      for (int k = 0; k < i; k++) v -= r[k][i] * r[k][j];
+      r[i][j] = r[i][i] > 0 ? v / r[i][i] : 0;
+    }
+  }
+  // Sheared: two columns off perpendicular, by the cosine of their angle.
   for (int i = 0; i < 3; i++)
     for (int j = i + 1; j < 3; j++)
-      w.sheared |= std::fabs(gram[i][j]) >
-                   kOrthonormalTolerance * (w.scaled ? std::sqrt(gram[i][i] * gram[j][j]) : 1.0);
-  w.mirrored = shapeOf(m).determinant < 0;
+      w.sheared |=
+          std::fabs(gram[i][j]) > kOrthonormalTolerance * std::sqrt(gram[i][i] * gram[j][j]);
+  const TransformShape shape = shapeOf(m);
+  w.mirrored = shape.determinant < 0;
+  // Just past the tolerance both tests may pass a block that the verdict
+  // does not: it is still named.
+  if (shape.verdict == Verdict::kNotRigid && !w.scaled && !w.sheared) w.scaled = true;
   return w;
 }
 

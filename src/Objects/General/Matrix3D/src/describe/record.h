@@ -52,11 +52,12 @@ struct TransformShape {
 TransformShape shapeOf(const Matrix3D m);
 
 // The words for a block that is not a rotation (the picture's caption),
-// by the tolerance of describe's verdict, column by column of A: scaled
-// when a column's squared length is off 1 by more than it, sheared when two
-// columns' dot product is (relative to their lengths when scaled), mirrored
-// when det A < 0. So a finite block that is not orthonormal is scaled or
-// sheared or both. Apart from shapeOf, whose callers need only the verdict.
+// by the tolerance of describe's verdict: A = Q R, Q orthonormal and R
+// upper triangular (Gram-Schmidt of the columns); scaled when a diagonal
+// element of R squared is off 1 by more than it, sheared when two columns'
+// angle has a cosine above it (R not diagonal), mirrored when det A < 0. A
+// block whose verdict is "not rigid" is scaled or sheared or both. Apart
+// from shapeOf, whose callers need only the verdict.
 struct BlockWords {
   bool scaled;
   bool sheared;

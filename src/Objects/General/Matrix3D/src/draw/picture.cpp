@@ -125,14 +125,25 @@ struct Placement {
 double panelLeft(int v) { return kGap + (v % 2) * (kPanel + kGap); }
 double panelTop(int v) { return kGap + (v / 2) * (kPanel + kGap); }
 
+// The top, front and side views share one scale, so that lengths compare
+// between them, each centred on what it holds. The oblique view is
+// centred on the centre of everything's box and fits the upright cylinder
+// about it that holds it all: its scale and centre do not move as it turns
+// about z (the example page turns it by drawing again), and only a little
+// as the eye rises.
 void placeViews(const Scene& scene, Placement placements[kViewCount]) {
-  double lo[kViewCount][2], hi[kViewCount][2];
+  double lo[kViewCount][2], hi[kViewCount][2], boxLo[3], boxHi[3];
   for (int v = 0; v < kViewCount; v++) {
     lo[v][0] = lo[v][1] = INFINITY;
     hi[v][0] = hi[v][1] = -INFINITY;
   }
+  for (int k = 0; k < 3; k++) boxLo[k] = INFINITY, boxHi[k] = -INFINITY;
   scene.forEachPoint([&](const Point& q) {
-    for (int v = 0; v < kViewCount; v++) {
+    for (int k = 0; k < 3; k++) {
+      if (q.p[k] < boxLo[k]) boxLo[k] = q.p[k];
+      if (q.p[k] > boxHi[k]) boxHi[k] = q.p[k];
+    }
+    for (int v = kViewTop; v < kViewCount; v++) {
       const double c[2] = {m3dDot(scene.views[v].right, q.p), m3dDot(scene.views[v].up, q.p)};
       for (int k = 0; k < 2; k++) {
         if (c[k] < lo[v][k]) lo[v][k] = c[k];
@@ -140,11 +151,20 @@ void placeViews(const Scene& scene, Placement placements[kViewCount]) {
       }
     }
   });
-  // One scale for all views, so that lengths compare between them. The
-  // world's axes give every view some width and height.
+  Point centre;
+  for (int k = 0; k < 3; k++) centre.p[k] = 0.5 * boxLo[k] + 0.5 * boxHi[k];
+  double across = 0, upright = 0;  // the cylinder's radius and half height
+  scene.forEachPoint([&](const Point& q) {
+    const double dx = q.p[0] - centre.p[0], dy = q.p[1] - centre.p[1];
+    const double r = std::sqrt(dx * dx + dy * dy), h = std::fabs(q.p[2] - centre.p[2]);
+    if (r > across) across = r;
+    if (h > upright) upright = h;
+  });
+
+  // The world's axes give every view some width and height.
   const double room[2] = {kPanel - 2 * kInset, kPanel - kTitle - 2 * kInset};
   double scale = INFINITY;
-  for (int v = 0; v < kViewCount; v++)
+  for (int v = kViewTop; v < kViewCount; v++)
     for (int k = 0; k < 2; k++) {
       const double extent = hi[v][k] - lo[v][k];
       if (extent > 0 && room[k] / extent < scale) scale = room[k] / extent;
@@ -152,11 +172,21 @@ void placeViews(const Scene& scene, Placement placements[kViewCount]) {
   for (int v = 0; v < kViewCount; v++) {
     Placement& p = placements[v];
     p.view = &scene.views[v];
-    p.scale = scale;
     p.x0 = panelLeft(v) + kPanel / 2;
     p.y0 = panelTop(v) + kTitle + kInset + room[1] / 2;
-    p.midX = 0.5 * lo[v][0] + 0.5 * hi[v][0];
-    p.midY = 0.5 * lo[v][1] + 0.5 * hi[v][1];
+    if (v == kViewOblique) {
+      // Right is level (|X| <= across); up leans by the elevation.
+      const double* up = p.view->up;
+      const double high =
+          std::sqrt(up[0] * up[0] + up[1] * up[1]) * across + std::fabs(up[2]) * upright;
+      p.scale = std::fmin(room[0] / (2 * across), high > 0 ? room[1] / (2 * high) : INFINITY);
+      p.midX = m3dDot(p.view->right, centre.p);
+      p.midY = m3dDot(p.view->up, centre.p);
+    } else {
+      p.scale = scale;
+      p.midX = 0.5 * lo[v][0] + 0.5 * hi[v][0];
+      p.midY = 0.5 * lo[v][1] + 0.5 * hi[v][1];
+    }
   }
 }
 
