@@ -29,6 +29,9 @@ export interface DrawOptions {
   points?: Float32Array | ArrayLike<number>;
 }
 
+/** The picture of a chain of poses, in order, each drawn as it is and their origins joined (`matrix3d draw FILE...`); options as toSVG's, the points drawn before and after the last pose. */
+export declare function drawSVG(transforms: Iterable<Transform>, options?: DrawOptions): string;
+
 /** The oblique view toSVG draws when none is asked for: { azimuth, elevation } in degrees (a new object). */
 export declare function defaultView(): { azimuth: number; elevation: number };
 

@@ -292,7 +292,7 @@ export class Transform {
   // or an array of x y z triples) drawn before and after. A pose or a view
   // the library cannot draw throws a Matrix3DError with its message.
   toSVG(options) {
-    return svgOf(this[ELEMENTS], options);
+    return svgOf([this[ELEMENTS]], options, "toSVG");
   }
 
   // The 16 floats in column-major order (element 4c + r = H(r, c)), a copy.
@@ -329,4 +329,15 @@ export class Transform {
   toHomogeneousString() {
     return this.toHomogeneousText();
   }
+}
+
+// The picture of a chain of poses (an iterable of Transforms), in order,
+// each drawn as it is and their origins joined, as `matrix3d draw FILE...`
+// draws its files; options as toSVG's, the points drawn before and after
+// the last pose.
+export function drawSVG(transforms, options) {
+  if (typeof transforms?.[Symbol.iterator] !== "function" || typeof transforms === "string") {
+    throw new TypeError("matrix3d: drawSVG: expected an array of Transforms");
+  }
+  return svgOf(Array.from(transforms, (t) => transformArgument(t, "drawSVG")), options, "drawSVG");
 }

@@ -6,6 +6,7 @@ import { spawn } from "node:child_process";
 import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { inflateSync } from "node:zlib";
 
 export const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 
@@ -83,6 +84,24 @@ export async function openPage(size = { width: 1200, height: 900 }) {
       const loaded = page.until("Page.loadEventFired");
       await page.send("Page.navigate", { url });
       await loaded;
+    },
+    // The colour [r, g, b] of the page's pixel at (x, y), as rendered: a
+    // screenshot of that one pixel (a 1x1 PNG, whose one row any filter
+    // leaves as it is).
+    async pixel(x, y) {
+      const { data } = await page.send("Page.captureScreenshot",
+        { format: "png", clip: { x: Math.floor(x), y: Math.floor(y), width: 1, height: 1, scale: 1 } });
+      const png = Buffer.from(data, "base64");
+      const chunks = [];
+      let colourType = 0;
+      for (let at = 8; at < png.length;) {
+        const length = png.readUInt32BE(at), type = png.toString("latin1", at + 4, at + 8);
+        if (type === "IHDR") colourType = png[at + 8 + 9];
+        if (type === "IDAT") chunks.push(png.subarray(at + 8, at + 8 + length));
+        at += 12 + length;
+      }
+      if (colourType !== 2 && colourType !== 6) throw new Error(`screenshot: PNG colour type ${colourType}`);
+      return Array.from(inflateSync(Buffer.concat(chunks)).subarray(1, 4));
     },
     async close() {
       if (browser.exitCode === null) {

@@ -39,6 +39,48 @@ function serve(folder) {
   return new Promise((resolve) => server.listen(0, "127.0.0.1", () => resolve(server)));
 }
 
+// What the page shows of each view (evaluated in the page): the world's
+// axes and the pose's, as the vectors from their origins to their ends, the
+// image of the unit cube's first edge before the pose, each axis end's
+// place in the window.
+const geometry = `(() => {
+  const views = {};
+  for (const view of document.querySelectorAll("#picture .view")) {
+    const name = [...view.classList].find((c) => c !== "view");
+    const world = view.querySelector(".world").getAttribute("d").match(/-?[0-9.]+/g).map(Number);
+    const cube = view.querySelector(".cube-before").getAttribute("d").match(/-?[0-9.]+/g).map(Number);
+    const g = { origin: [world[0], world[1]], world: {}, pose: {}, end: {}, unit: Math.hypot(cube[2] - cube[0], cube[3] - cube[1]) };
+    ["x", "y", "z"].forEach((axis, k) => { g.world[axis] = [world[4 * k + 2] - world[0], world[4 * k + 3] - world[1]]; });
+    for (const axis of ["x", "y", "z"]) {
+      const line = view.querySelector(".pose .axis." + axis + " line");
+      const [x1, y1, x2, y2] = ["x1", "y1", "x2", "y2"].map((a) => Number(line.getAttribute(a)));
+      g.pose[axis] = [x2 - x1, y2 - y1];
+      g.poseOrigin = [x1, y1];
+      const r = view.querySelector(".pose .axis." + axis + " circle").getBoundingClientRect();
+      g.end[axis] = [r.x + r.width / 2, r.y + r.height / 2];
+    }
+    g.title = view.querySelector("text").textContent;
+    g.html = view.outerHTML;
+    views[name] = g;
+  }
+  return views;
+})()`;
+
+// Whether a and b point the same way (sign 1) or opposite ways (-1), to the
+// picture's tenth of a pixel; two points, when the view sees the axis end on.
+function assertAlong(a, b, sign, what) {
+  const la = Math.hypot(...a), lb = Math.hypot(...b);
+  if (lb < 0.5) {
+    assert.ok(la < 0.5, `${what}: ${a} should be a point, as ${b}`);
+    return;
+  }
+  const cross = (a[0] * b[1] - a[1] * b[0]) / (la * lb), dot = (a[0] * b[0] + a[1] * b[1]) / (la * lb);
+  assert.ok(Math.abs(cross) < 0.01 && Math.sign(dot) === sign, `${what}: ${a} along ${sign} x ${b}`);
+}
+
+const red = [0xd6, 0x27, 0x28];  // the x axis' colour
+const near = (rgb, want) => rgb.every((v, i) => Math.abs(v - want[i]) <= 24);
+
 test("the pose page from the installed tarball: typed, dragged, refused", async (t) => {
   if (!haveChromium(t)) return;
   const work = mkdtempSync(join(tmpdir(), "matrix3d-pose-"));
@@ -80,6 +122,22 @@ test("the pose page from the installed tarball: typed, dragged, refused", async 
   assert.equal(now.error, "");
   const turned = m.Transform.fromText(turn);
   assert.equal(now.svg, await asShown(turned.toSVG()));
+  // In every view the pose's x axis is drawn along the world's y, its y
+  // along the world's -x, its z along the world's z; its origin 2 units
+  // along x and 1 up (the unit cube's edge is the unit).
+  const before = await page.evaluate(geometry);
+  assert.deepEqual(Object.keys(before).sort(), ["front", "oblique", "side", "top"]);
+  for (const [name, g] of Object.entries(before)) {
+    assertAlong(g.pose.x, g.world.y, 1, `${name} x`);
+    assertAlong(g.pose.y, g.world.x, -1, `${name} y`);
+    assertAlong(g.pose.z, g.world.z, 1, `${name} z`);
+  }
+  const offset = (g) => [(g.poseOrigin[0] - g.origin[0]) / g.unit, (g.poseOrigin[1] - g.origin[1]) / g.unit];
+  for (const [name, want] of [["top", [2, 0]], ["front", [2, -1]]]) {
+    offset(before[name]).forEach((v, i) => assert.ok(Math.abs(v - want[i]) < 0.01, `${name} origin ${offset(before[name])}`));
+  }
+  // Rendered: the x axis' end is red on the screen where the top view puts it.
+  assert.ok(near(await page.pixel(...before.top.end.x), red), `${await page.pixel(...before.top.end.x)} at ${before.top.end.x}`);
 
   // A 4x4 matrix row by row: the same pose, the same picture.
   now = await typed(turned.toHomogeneousText());
@@ -99,6 +157,13 @@ test("the pose page from the installed tarball: typed, dragged, refused", async 
   assert.equal(now.view, `azimuth ${dragged.azimuth}°, elevation ${dragged.elevation}°`);
   assert.equal(now.svg, await asShown(turned.toSVG(dragged)));
   assert.notEqual(now.svg, await asShown(turned.toSVG()));
+  // Only the oblique view turned; its x axis' end moved, and is red there.
+  const after = await page.evaluate(geometry);
+  for (const name of ["top", "front", "side"]) assert.equal(after[name].html, before[name].html, name);
+  assert.equal(after.oblique.title, `oblique, azimuth ${dragged.azimuth}°, elevation ${dragged.elevation}°`);
+  assert.ok(Math.hypot(after.oblique.end.x[0] - before.oblique.end.x[0], after.oblique.end.x[1] - before.oblique.end.x[1]) > 5);
+  assertAlong(after.oblique.pose.x, after.oblique.world.y, 1, "turned oblique x");
+  assert.ok(near(await page.pixel(...after.oblique.end.x), red), `${await page.pixel(...after.oblique.end.x)}`);
 
   // Malformed: each reader's line, and the last picture stays.
   const bad = "1 0 0\n0 1 0\n0 0 x\n";
