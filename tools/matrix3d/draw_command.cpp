@@ -156,8 +156,8 @@ int runDraw(int argc, char** argv) {
   size_t length = 0;
   if (matrix3DDrawSVGChecked(chain, poses.size(), &options, &svg[0], svg.size(), &length, message,
                              sizeof message) != 0)
-    return libraryRefused(files.size() == 1 ? inputName(files[0]) : std::string("draw"), message);
-  if (length >= svg.size()) {  // points, or a long chain: again, with room for all
+    return libraryRefused("draw", message);  // the line names the pose or point
+  if (length >= svg.size()) {                // points, or a long chain: again, with room for all
     svg.assign(length + 1, '\0');
     matrix3DDrawSVGChecked(chain, poses.size(), &options, &svg[0], svg.size(), nullptr, nullptr, 0);
   }
