@@ -171,4 +171,13 @@ test("the pose page from the installed tarball: typed, dragged, refused", async 
   const line = (read) => { try { read(bad); } catch (e) { return e.message; } throw new Error("read"); };
   assert.equal(now.error, `As a matrix file: ${line(m.Transform.fromText)}\nAs a 4x4 matrix: ${line(m.Transform.fromHomogeneousText)}`);
   assert.equal(now.svg, await asShown(turned.toSVG(dragged)));
+
+  // Read, but not drawable: the drawing's line; then a good one again.
+  const nan = "nan 0 0\n0 1 0\n0 0 1\n0 0 0\n";
+  now = await typed(nan);
+  assert.throws(() => m.Transform.fromText(nan).toSVG(), (e) => e.message === now.error && e instanceof m.Matrix3DError);
+  assert.equal(now.svg, await asShown(turned.toSVG(dragged)));
+  now = await typed(turn);
+  assert.equal(now.error, "");
+  assert.equal(now.svg, await asShown(turned.toSVG(dragged)));
 });
