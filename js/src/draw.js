@@ -1,7 +1,7 @@
 // The picture of a pose: the SVG the library draws (matrix3DDrawSVGChecked,
 // through m3dJsDrawSVG of matrix3d_js.c, which takes the view's two angles
 // in place of the options record), the bytes `matrix3d draw` writes.
-import { float32Array } from "./args.js";
+import { floatsOf } from "./args.js";
 import { core, kMatrixBytes, kText, kTextBytes, messageAt, scratch, started } from "./core.js";
 import { Matrix3DError } from "./errors.js";
 
@@ -20,12 +20,13 @@ function angleOf(value, name, fallback, call) {
   return value;  // the library refuses one it cannot draw
 }
 
-// The points as a Float32Array of x y z triples: one given, or one made of
-// an array of numbers.
+// The points as a Float32Array of x y z triples: one given (a copy of one
+// in the module's memory, which the call's allocation could detach), or one
+// made of an array of numbers.
 function pointsOf(points, call) {
   if (points === undefined || points === null) return null;
-  const floats = points instanceof Float32Array ? points : Float32Array.from(points);
-  float32Array(floats, "points", call);
+  let floats = floatsOf(points, call, "points as a Float32Array or an array of numbers");
+  if (floats.buffer === core.HEAPF32.buffer) floats = floats.slice();
   if (floats.length % 3 !== 0) {
     throw new RangeError(`matrix3d: ${call}: points has ${floats.length} floats, not a multiple of 3`);
   }

@@ -64,6 +64,11 @@ test("turned views and many points: the native tool's bytes", (t) => {
     assert.equal(pose.toSVG(options), native, flags.join(" "));
   }
   assert.ok(pose.toSVG({ points: cloud }).length > 16384);
+  // Points in the module's memory, which the call's own allocation may grow.
+  const inModule = new matrix3d.ModuleArray(cloud.length);
+  inModule.array.set(cloud);
+  assert.equal(pose.toSVG({ points: inModule.array, elevation: -5 }), pose.toSVG(cases[2][0]));
+  inModule.free();
 });
 
 test("the default view is the library's, and a turn changes the picture", () => {
@@ -91,6 +96,8 @@ test("what the library refuses is a Matrix3DError with its line; JavaScript's wr
     [() => pose.toSVG({ azimuth: "30" }), TypeError, /^matrix3d: toSVG: azimuth must be a number, not string$/],
     [() => pose.toSVG(null), TypeError, /^matrix3d: toSVG: the options must be an object$/],
     [() => pose.toSVG({ points: [1, 2] }), RangeError, /^matrix3d: toSVG: points has 2 floats, not a multiple of 3$/],
+    [() => pose.toSVG({ points: 5 }), TypeError, /^matrix3d: toSVG: expected points as a Float32Array or an array of numbers$/],
+    [() => pose.toSVG({ points: [1, 2, "3"] }), TypeError, /^matrix3d: expected a number, not string$/],
     [() => drawSVG([pose, 3]), TypeError, /^matrix3d: drawSVG: expected a Transform$/],
     [() => drawSVG(pose), TypeError, /^matrix3d: drawSVG: expected an array of Transforms$/],
   ];
