@@ -17,6 +17,24 @@ matrix3DDrawOptions defaults() {
   return options;
 }
 
+// The library's status; *text the SVG when it is 0.
+int draw(const std::vector<Transform>& poses, const matrix3DDrawOptions& options, std::string* text,
+         Refusal* refusal) {
+  text->assign(8192, '\0');
+  for (;;) {
+    size_t length = 0;
+    const int status = matrix3DDrawSVGChecked(poses.empty() ? nullptr : &poses[0].m, poses.size(),
+                                              &options, &(*text)[0], text->size(), &length,
+                                              refusal->text(), refusal->size());
+    if (status != 0) return status;
+    if (length < text->size()) {
+      text->resize(length);
+      return 0;
+    }
+    text->assign(length + 1, '\0');  // cut: again, with room for all of it
+  }
+}
+
 std::string svg(const std::vector<Transform>& poses, py::handle points, double azimuth,
                 double elevation, const char* function) {
   matrix3DDrawOptions options = defaults();
@@ -28,16 +46,10 @@ std::string svg(const std::vector<Transform>& poses, py::handle points, double a
     options.points = in.array.data();
     options.pointCount = in.items;
   }
-  std::string text(8192, '\0');
-  for (;;) {
-    size_t length = 0;
-    Refusal refusal;
-    refusal.check(matrix3DDrawSVGChecked(poses.empty() ? nullptr : &poses[0].m, poses.size(),
-                                         &options, &text[0], text.size(), &length, refusal.text(),
-                                         refusal.size()));
-    if (length < text.size()) return text.substr(0, length);
-    text.assign(length + 1, '\0');  // cut: again, with room for all of it
-  }
+  std::string text;
+  Refusal refusal;
+  refusal.check(draw(poses, options, &text, &refusal));
+  return text;
 }
 
 std::string poseSVG(const Transform& t, py::handle points, double azimuth, double elevation) {
@@ -88,13 +100,20 @@ Transform.to_svg.)";
   transform.def("to_svg", &poseSVG, py::arg("points") = py::none(),
                 py::arg("azimuth") = view.azimuthDegrees,
                 py::arg("elevation") = view.elevationDegrees, poseDoc.c_str());
+  // None for a pose the library cannot draw (one holding a NaN): Jupyter
+  // and IPython then show the repr, as for an object without a picture.
   transform.def(
       "_repr_svg_",
-      [](const Transform& t) {
-        const matrix3DDrawOptions options = defaults();
-        return poseSVG(t, py::none(), options.azimuthDegrees, options.elevationDegrees);
+      [](const Transform& t) -> py::object {
+        std::string text;
+        Refusal refusal;
+        if (draw({t}, defaults(), &text, &refusal) != 0) return py::none();
+        return py::str(text);
       },
-      "_repr_svg_() -> str\n\nto_svg(): how Jupyter and IPython show a Transform.");
+      "_repr_svg_() -> str or None\n\n"
+      "to_svg(), how Jupyter and IPython show a Transform; None for one the\n"
+      "library cannot draw (an infinite or NaN number), which then shows as\n"
+      "its repr.");
   module.def("draw_svg", &chainSVG, py::arg("transforms"), py::arg("points") = py::none(),
              py::arg("azimuth") = view.azimuthDegrees, py::arg("elevation") = view.elevationDegrees,
              chainDoc.c_str());

@@ -99,6 +99,13 @@ def test_repr_svg_is_the_picture_jupyter_shows():
     assert root.findall(".//" + SVG + "script") == []
 
 
+def test_repr_svg_of_a_pose_the_library_cannot_draw_is_none():
+    # Jupyter and IPython then show the repr, as for an object with no picture.
+    for transform in [Transform(np.diag([np.nan, 1, 1, 1])), Transform.translation(0, np.inf, 0)]:
+        assert c_svg([transform])[0] == 1
+        assert transform._repr_svg_() is None
+
+
 @pytest.mark.parametrize("transform, arguments", [
     (Transform(np.diag([np.nan, 1, 1, 1])), {}),
     (Transform.translation(np.inf, 0, 0), {}),
