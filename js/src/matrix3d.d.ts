@@ -11,7 +11,7 @@ export declare const version: string;
 /** Resolves once the WebAssembly module has started: await it once before any call. */
 export declare const ready: Promise<void>;
 
-/** A refusal of the library (a malformed matrix file or 4x4 text, a zero or non-finite axis or quaternion, an unknown Euler sequence, a fraction that is not finite, a block orthonormalize cannot take), with the C library's message. */
+/** A refusal of the library (a malformed matrix file or 4x4 text, a zero or non-finite axis or quaternion, an unknown Euler sequence, a fraction that is not finite, a block orthonormalize cannot take, a pose, point or view toSVG cannot draw), with the C library's message. */
 export declare class Matrix3DError extends Error {
   constructor(message: string);
 }
