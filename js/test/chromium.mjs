@@ -39,6 +39,7 @@ export async function openPage(size = { width: 1200, height: 900 }) {
   browser.stderr.on("data", (chunk) => { errors += chunk; });
   const exited = new Promise((resolve) => browser.on("exit", (code) => resolve(code)));
   const writer = browser.stdio[3], reader = browser.stdio[4];
+  writer.on("error", () => {});  // a browser gone: its exit says why
   let next = 1, pending = "";
   const replies = new Map(), waiters = [];
   reader.setEncoding("utf8");

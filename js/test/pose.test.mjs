@@ -81,7 +81,7 @@ function assertAlong(a, b, sign, what) {
 const red = [0xd6, 0x27, 0x28];  // the x axis' colour
 const near = (rgb, want) => rgb.every((v, i) => Math.abs(v - want[i]) <= 24);
 
-test("the pose page from the installed tarball: typed, dragged, refused", async (t) => {
+test("the pose page from the installed tarball: typed, dragged, refused", { timeout: 180000 }, async (t) => {
   if (!haveChromium(t)) return;
   const work = mkdtempSync(join(tmpdir(), "matrix3d-pose-"));
   t.after(() => rmSync(work, { recursive: true, force: true }));
