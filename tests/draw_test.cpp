@@ -6,6 +6,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -153,6 +154,13 @@ TEST(DrawSVG, RefusesWhatItCannotDrawWithItsLine) {
        1,
        "the points' image under the last pose is not finite (a corner of their bounding box "
        "overflows)"},
+      {"more points than memory",
+       {flat(good)},
+       30,
+       20,
+       finite,
+       SIZE_MAX / 4,
+       "%zu points do not fit in memory"},
       {"an infinite azimuth",
        {flat(good)},
        INFINITY,
@@ -192,7 +200,9 @@ TEST(DrawSVG, RefusesWhatItCannotDrawWithItsLine) {
                                &options, svg, sizeof svg, &length, message, sizeof message),
         1)
         << c.name;
-    EXPECT_STREQ(message, c.message) << c.name;
+    char expected[MATRIX3D_MESSAGE_SIZE];
+    std::snprintf(expected, sizeof expected, c.message, c.pointCount);
+    EXPECT_STREQ(message, expected) << c.name;
     EXPECT_STREQ(svg, "") << c.name;
     EXPECT_EQ(length, 0u) << c.name;
   }
