@@ -6,7 +6,9 @@
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -153,6 +155,13 @@ TEST(DrawSVG, RefusesWhatItCannotDrawWithItsLine) {
        1,
        "the points' image under the last pose is not finite (a corner of their bounding box "
        "overflows)"},
+      {"more points than memory",
+       {flat(good)},
+       30,
+       20,
+       finite,
+       SIZE_MAX / 4,
+       "%zu points do not fit in memory"},
       {"an infinite azimuth",
        {flat(good)},
        INFINITY,
@@ -192,7 +201,9 @@ TEST(DrawSVG, RefusesWhatItCannotDrawWithItsLine) {
                                &options, svg, sizeof svg, &length, message, sizeof message),
         1)
         << c.name;
-    EXPECT_STREQ(message, c.message) << c.name;
+    char expected[MATRIX3D_MESSAGE_SIZE];
+    std::snprintf(expected, sizeof expected, c.message, c.pointCount);
+    EXPECT_STREQ(message, expected) << c.name;
     EXPECT_STREQ(svg, "") << c.name;
     EXPECT_EQ(length, 0u) << c.name;
   }
@@ -308,6 +319,21 @@ TEST(DrawSVG, CaptionsSayWhatDescribeSays) {
     ASSERT_EQ(lines.size(), 1u) << c.name;
     EXPECT_EQ(lines[0], c.caption) << c.name;
   }
+  // The largest numbers whole, digit for digit: a determinant of 1e114.
+  const Pose huge = block({1e38f, 0, 0, 0, 1e38f, 0, 0, 0, -1e38f}, 3e38f);
+  const std::string hugeLine = captionLines(draw({flat(huge)}, nullptr).svg)[0];
+  const size_t det = hugeLine.find(", det ");
+  ASSERT_NE(det, std::string::npos) << hugeLine;
+  EXPECT_EQ(hugeLine.substr(0, 21), "scaled, mirrored, tra");
+  Matrix3D hugeCopy;
+  std::memcpy(hugeCopy, huge.m, sizeof hugeCopy);
+  matrix3DDescription hugeDescribed;
+  matrix3DDescriptionGet(hugeCopy, &hugeDescribed);
+  EXPECT_LT(hugeDescribed.determinant, -1e113);
+  EXPECT_EQ(std::strtod(hugeLine.c_str() + det + 6, nullptr), hugeDescribed.determinant)
+      << hugeLine;
+  EXPECT_EQ(std::strtod(hugeLine.c_str() + hugeLine.find('(') + 1, nullptr), 3e38f);
+
   // The axis and angle are describe's, to two decimals.
   const Pose turned = rotation(1, 2, 3, 40, -1, 0, 0);
   matrix3DDescription described;

@@ -22,7 +22,7 @@ const double kTitle = 20;        // a view's title, above its drawing
 const double kInset = 16;        // the drawing inside its view: room for the labels
 const double kLabelOffset = 10;  // an axis's label, past its end
 const double kCaptionLine = 16;
-const double kCharWidth = 6.5;  // a caption character at 11px sans-serif, generous
+const double kCharWidth = 7;  // a caption character at 11px sans-serif, generous
 
 const double kAxisLength = 1.25;  // a frame's axes, past the unit cube's edges
 const double kWorldLength = 1.5;  // the world's, past the frames' at the identity

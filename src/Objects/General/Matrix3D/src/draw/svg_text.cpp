@@ -1,7 +1,8 @@
 #include "draw/svg_text.h"
 
-#include <charconv>
 #include <cstring>
+
+#include "text/double_fixed.h"
 
 void m3dSvgText::put(const char* bytes, size_t count) {
   if (length < size) {
@@ -14,14 +15,12 @@ void m3dSvgText::put(const char* bytes, size_t count) {
 void m3dSvgText::put(const char* s) { put(s, std::strlen(s)); }
 
 void m3dSvgText::number(double x, int decimals) {
-  // 3.4e38 with two decimals and a sign: the largest a float point makes.
-  char digits[64];
-  char* end =
-      std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed, decimals).ptr;
-  if (std::memchr(digits, '.', static_cast<size_t>(end - digits)) != nullptr) {
-    while (end[-1] == '0') end--;
-    if (end[-1] == '.') end--;
-  }
+  // The longest: a sign, 309 digits (a determinant reaches 1e116), the
+  // point and the decimals.
+  char digits[2 + 309 + 1 + 8];
+  char* end = m3dAppendDoubleFixed(digits, x, decimals);
+  while (end[-1] == '0') end--;
+  if (end[-1] == '.') end--;
   const char* first = digits;
   if (end - digits == 2 && digits[0] == '-' && digits[1] == '0') first++;
   put(first, static_cast<size_t>(end - first));

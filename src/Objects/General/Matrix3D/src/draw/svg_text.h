@@ -12,9 +12,9 @@ struct m3dSvgText {
 
   void put(const char* bytes, size_t count);
   void put(const char* s);
-  // x with at most `decimals` decimals (std::to_chars: exact, and the same
-  // bytes in every locale), trailing zeros and a lone point dropped, and
-  // no "-0".
+  // Finite x with at most `decimals` decimals (1 to 8; the exact digits
+  // of text/double_fixed.h, rounded half to even, the same bytes in every
+  // locale), trailing zeros and a lone point dropped, and no "-0".
   void number(double x, int decimals);
   // The two numbers of a point, "x y" or with separator between.
   void pair(double x, double y, char separator);
