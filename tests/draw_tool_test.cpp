@@ -103,7 +103,9 @@ TEST(DrawTool, RefusesWithTheLibraryLineAndWritesNothing) {
     const ToolRun r = runTool(args);
     EXPECT_EQ(r.status, c.status) << c.name << r.err;
     EXPECT_EQ(r.out, "") << c.name;
-    if (!c.err.empty()) EXPECT_EQ(r.err, c.err + "\n") << c.name;
+    if (!c.err.empty()) {
+      EXPECT_EQ(r.err, c.err + "\n") << c.name;
+    }
     EXPECT_FALSE(exists(out)) << c.name << ": the -o file was written";
   }
 }
