@@ -67,6 +67,7 @@ TEST(DrawTool, RefusesWithTheLibraryLineAndWritesNothing) {
   const std::string points = temporaryFileWith("draw_points", "0 0 0\n1 inf 2\n");
   const std::string bad = temporaryFileWith("draw_bad", "0 0 0\n1 x 2\n");
   const std::string out = ::testing::TempDir() + "matrix3d_draw_refused.svg";
+  const std::string missing = ::testing::TempDir() + "matrix3d_draw_no_such_file";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -86,7 +87,15 @@ TEST(DrawTool, RefusesWithTheLibraryLineAndWritesNothing) {
        {"draw", pose, "--points", bad},
        1,
        "matrix3d: " + bad + ": line 2, field 2 is not a number"},
-      {"no FILE", {"draw", "-o", out}, 2, ""},
+      {"a missing file",
+       {"draw", pose, missing},
+       1,
+       "matrix3d: cannot open " + missing + ": No such file or directory"},
+      {"no FILE", {"draw", "-o", out}, 2, "matrix3d: wrong arguments (see 'matrix3d draw --help')"},
+      {"an unknown option",
+       {"draw", pose, "--turn", "3"},
+       2,
+       "matrix3d: unknown option '--turn' (see 'matrix3d draw --help')"},
       {"-o without a file",
        {"draw", pose, "-o"},
        2,
@@ -103,7 +112,7 @@ TEST(DrawTool, RefusesWithTheLibraryLineAndWritesNothing) {
     const ToolRun r = runTool(args);
     EXPECT_EQ(r.status, c.status) << c.name << r.err;
     EXPECT_EQ(r.out, "") << c.name;
-    if (!c.err.empty()) EXPECT_EQ(r.err, c.err + "\n") << c.name;
+    EXPECT_EQ(r.err, c.err + "\n") << c.name;
     EXPECT_FALSE(exists(out)) << c.name << ": the -o file was written";
   }
 }
