@@ -71,8 +71,9 @@ FloatInput floatInput(py::handle value, const char* name, const ItemShape& item)
 }
 
 bool isFloat64Array(py::handle value) {
-  return py::isinstance<py::array>(value) &&
-         py::reinterpret_borrow<py::array>(value).dtype().equal(py::dtype::of<double>());
+  if (!py::isinstance<py::array>(value)) return false;
+  const py::dtype dtype = py::reinterpret_borrow<py::array>(value).dtype();
+  return dtype.kind() == 'f' && dtype.itemsize() == 8;  // either byte order
 }
 
 DoubleInput doubleInput(py::handle value, const char* name, const ItemShape& item) {

@@ -36,9 +36,9 @@ struct ItemShape {
 
 FloatInput floatInput(py::handle value, const char* name, const ItemShape& item);
 
-// float64 points, for the double path: an array of float64 in the
-// machine's byte order. In C order it is used where it lies, else copied
-// once into C order.
+// float64 points, for the double path: an array of float64 (either byte
+// order). Native and in C order it is used where it lies, else copied once
+// into that.
 using DoubleArray = py::array_t<double, py::array::c_style>;
 struct DoubleInput {
   DoubleArray array;

@@ -66,6 +66,7 @@ def test_float64_points_give_the_c_bits_in_float64(t):
     # Given, as a list or an array; strided (copied once); in place.
     assert_same_doubles(matrix3d.apply_points(t, points, origin=list(origin)), expected)
     assert_same_doubles(matrix3d.apply_points(t, np.asfortranarray(points)), expected)
+    assert_same_doubles(matrix3d.apply_points(t, points.astype(">f8")), expected)
     other = (1000.0, -2.5, 3.0)
     assert_same_doubles(matrix3d.apply_points(t, points, origin=other), c_from_origin(t, points, other))
     copy = points.copy()
