@@ -3,6 +3,7 @@
 // double, else the fewest more decimals that do. The digits are exact
 // (text/double_fixed.h); reading back is the reader's own parse, as for
 // floats.
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -29,14 +30,27 @@ bool readsBack(const char* text, double x) {
   return stringGetNthRealData(text, 1, STRING_SEPARATORS) == x;
 }
 
-// No fewer decimals than the zeros after the point can read back as x
-// (their texts are 0, or ten times x and more), so a tiny number takes a
-// few parses, not hundreds; one less, for log10's rounding.
+// Fewer decimals than this cannot read back as x. Where the C++ library
+// has std::to_chars for doubles: the decimals of x's shortest text that
+// reads back, since no text with fewer lies among the numbers that read as
+// x, so no correctly rounded one does (for most doubles one parse, where
+// counting up from 6 takes five for 17 digits). Else 6, or for a tiny x
+// the zeros after the point (their texts are 0, or ten times x and more),
+// one less for log10's rounding: a few parses, not hundreds. The text is
+// the same either way.
 int fewestPossible(double x) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+  char shortest[MATRIX3D_DOUBLE_TEXT_SIZE];
+  const std::to_chars_result r =
+      std::to_chars(shortest, shortest + sizeof shortest, x, std::chars_format::fixed);
+  if (r.ec != std::errc()) return 6;
+  const char* point = static_cast<const char*>(std::memchr(shortest, '.', r.ptr - shortest));
+  return point != nullptr ? static_cast<int>(r.ptr - point - 1) : 0;
+#else
   const double magnitude = std::fabs(x);
-  if (magnitude >= 1e-7) return 7;
-  const int zeros = static_cast<int>(std::floor(-std::log10(magnitude)));
-  return zeros - 1 > 7 ? zeros - 1 : 7;
+  if (magnitude >= 1e-7 || magnitude == 0) return 6;
+  return static_cast<int>(std::floor(-std::log10(magnitude))) - 1;
+#endif
 }
 
 }  // namespace
@@ -57,9 +71,11 @@ extern "C" size_t matrix3DDoubleText(char* text, double x) {
   // decimals read back as, and lose its digits.
   const m3dDefaultFpEnv defaultEnvironment;
   char digits[MATRIX3D_DOUBLE_TEXT_SIZE];
-  char* end = fixed(digits, x, 6);
-  if (!readsBack(digits, x)) {
-    for (int decimals = fewestPossible(x); decimals <= kMostDecimals; decimals++) {
+  const int fewest = fewestPossible(x);
+  char* end = nullptr;
+  if (fewest <= 6) end = fixed(digits, x, 6);
+  if (fewest > 6 || !readsBack(digits, x)) {
+    for (int decimals = fewest > 7 ? fewest : 7; decimals <= kMostDecimals; decimals++) {
       end = fixed(digits, x, decimals);
       if (readsBack(digits, x)) break;
     }
