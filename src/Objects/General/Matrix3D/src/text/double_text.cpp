@@ -71,13 +71,27 @@ extern "C" size_t matrix3DDoubleText(char* text, double x) {
   // decimals read back as, and lose its digits.
   const m3dDefaultFpEnv defaultEnvironment;
   char digits[MATRIX3D_DOUBLE_TEXT_SIZE];
-  const int fewest = fewestPossible(x);
   char* end = nullptr;
-  if (fewest <= 6) end = fixed(digits, x, 6);
-  if (fewest > 6 || !readsBack(digits, x)) {
-    for (int decimals = fewest > 7 ? fewest : 7; decimals <= kMostDecimals; decimals++) {
+  bool done = false;
+  // A number written with six decimals or fewer (x 10^6 whole, to the
+  // double's rounding) most often reads back from six: tried first, before
+  // the search's bound is sought. (Only the order of the tries; the text
+  // is the rule's.)
+  const double scaled = x * 1e6;
+  const bool sixFirst = std::fabs(x) < 1e9 && scaled == std::nearbyint(scaled);
+  if (sixFirst) {
+    end = fixed(digits, x, 6);
+    done = readsBack(digits, x);
+  }
+  if (!done) {
+    const int fewest = fewestPossible(x);
+    if (!sixFirst && fewest <= 6) {
+      end = fixed(digits, x, 6);
+      done = readsBack(digits, x);
+    }
+    for (int decimals = fewest > 7 ? fewest : 7; !done && decimals <= kMostDecimals; decimals++) {
       end = fixed(digits, x, decimals);
-      if (readsBack(digits, x)) break;
+      done = readsBack(digits, x);
     }
   }
   const size_t length = static_cast<size_t>(end - digits);
