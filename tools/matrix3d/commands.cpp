@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Matrix3DArrays.h"
 #include "StringModule.h"
 #include "line_input.h"
 #include "number_range.h"
@@ -114,13 +115,18 @@ int runRotation(int argc, char** argv) {
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
-// "--input FORMAT" and "--output FORMAT" (text or f32), before a "--":
+// apply's options, before a "--": --input FORMAT and --output FORMAT (text
+// or f32), --xyz C1,C2,C3, --normals C1,C2,C3, --origin X Y Z, --quiet;
 // taken out of argv, the other arguments kept in order for operandsOf.
-bool applyFormats(int argc, char** argv, std::vector<char*>* rest, bool* f32In, bool* f32Out) {
+bool applyOptions(int argc, char** argv, std::vector<char*>* rest, bool* f32In, bool* f32Out,
+                  ApplyOptions* options) {
   bool optionsEnded = false;
+  auto isOption = [&](int i, const char* name) {
+    return !optionsEnded && std::strcmp(argv[i], name) == 0;
+  };
   for (int i = 0; i < argc; i++) {
-    const bool in = std::strcmp(argv[i], "--input") == 0;
-    if (!optionsEnded && (in || std::strcmp(argv[i], "--output") == 0)) {
+    const bool in = isOption(i, "--input");
+    if (in || isOption(i, "--output")) {
       if (i + 1 == argc) {
         fail(kExitUsage, "%s needs a format: text or f32 (see 'matrix3d apply --help')", argv[i]);
         return false;
@@ -135,6 +141,40 @@ bool applyFormats(int argc, char** argv, std::vector<char*>* rest, bool* f32In, 
       *(in ? f32In : f32Out) = f32;
       continue;
     }
+    const bool xyz = isOption(i, "--xyz");
+    if (xyz || isOption(i, "--normals")) {
+      std::string fault;
+      int* const columns = xyz ? options->columns.xyz : options->columns.normals;
+      if (i + 1 == argc) {
+        fail(kExitUsage, "%s needs three column numbers from 1, such as 2,3,4", argv[i]);
+        return false;
+      }
+      if (!parseColumns(argv[i], argv[i + 1], columns, &fault) ||
+          !checkColumnsApart(options->columns, &fault)) {
+        fail(kExitUsage, "%s", fault.c_str());
+        return false;
+      }
+      i++;
+      continue;
+    }
+    if (isOption(i, "--origin")) {
+      for (int k = 0; k < 3; k++) {
+        double value;
+        if (i + 1 + k >= argc ||
+            stringParseNthRealData(argv[i + 1 + k], 1, "", &value) != STRING_FIELD_OK) {
+          fail(kExitUsage, "--origin needs three numbers X Y Z (see 'matrix3d apply --help')");
+          return false;
+        }
+        options->origin[k] = value;
+      }
+      options->hasOrigin = true;
+      i += 3;
+      continue;
+    }
+    if (isOption(i, "--quiet")) {
+      options->quiet = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--") == 0) optionsEnded = true;
     rest->push_back(argv[i]);
   }
@@ -144,17 +184,29 @@ bool applyFormats(int argc, char** argv, std::vector<char*>* rest, bool* f32In, 
 int runApply(int argc, char** argv) {
   std::vector<char*> rest;
   bool f32In = false, f32Out = false;
-  if (!applyFormats(argc, argv, &rest, &f32In, &f32Out)) return kExitUsage;
+  ApplyOptions options;
+  if (!applyOptions(argc, argv, &rest, &f32In, &f32Out, &options)) return kExitUsage;
   std::vector<const char*> files;
   if (!operandsOf("apply", static_cast<int>(rest.size()), rest.data(), &files)) return kExitUsage;
   if (files.empty()) return wrongArguments("apply");
+  if (options.quiet) quietProgress();
   Matrix3D m;
   if (!loadMatrix(files[0], m)) return kExitFailure;
+  if (options.hasOrigin) {
+    // The library's checks of an origin, before any point.
+    double point[3], image[3];
+    std::memcpy(point, options.origin, sizeof point);
+    char message[MATRIX3D_MESSAGE_SIZE];
+    if (matrix3DMultiplyPointsFromOriginChecked(m, options.origin, point, image, 1, message,
+                                                sizeof message) != 0)
+      return libraryRefused("--origin", message);
+  }
   if (files.size() == 1) files.push_back(kStandardInput);
   for (size_t i = 1; i < files.size(); i++) {
     LineInput* in = openInput(files[i]);
     if (in == nullptr) return kExitFailure;
-    const bool ok = f32In ? applyToF32Points(*in, m, f32Out) : applyToPoints(*in, m, f32Out);
+    const bool ok =
+        f32In ? applyToF32Points(*in, m, f32Out) : applyToPoints(*in, m, f32Out, options);
     closeInput(in);
     if (!ok) return kExitFailure;
   }
