@@ -63,8 +63,7 @@ TEST(Tool, TranslateKeepsEveryValueAsGiven) {
     EXPECT_MATRIX_BITS(written, expected) << c.row;
   }
   const ToolRun shift = runTool({"identity", "--translate", "inf", "0", "0"});
-  EXPECT_EQ(runTool({"apply", "-"}, shift.out + "\n1 2 3\n").out,
-            "            inf        2.000000        3.000000 \n");
+  EXPECT_EQ(runTool({"apply", "-"}, shift.out + "\n1 2 3\n").out, "inf 2.000000 3.000000\n");
   // After a turn: the turn's A, bit for bit, and its translation moved.
   Matrix3D expected, written;
   matrix3DRotationSet(expected, 1, 2, 3, 40, 1);
@@ -110,15 +109,17 @@ TEST(Tool, RotationTurnsThreeRowsIntoAMatrixFile) {
 
 TEST(Tool, ApplyMapsPointsFromStandardInputAndFiles) {
   const std::string pose = temporaryFileWith("pose", kPose);
-  const std::string expected =
-      "       2.000000        0.000000        1.000000 \n"
-      "       1.000000        1.000000        4.000000 \n";
+  // Each input in its own shape: its separators, blank lines and line ends.
   ToolRun run = runTool({"apply", pose}, "0 0 0\n\n1 1 3\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, expected);
-  run =
-      runTool({"apply", pose, temporaryFileWith("points", "0,0,0\r\n1\t1\t3\r\n"), "-"}, "0 0 0\n");
-  EXPECT_EQ(run.out, expected + "       2.000000        0.000000        1.000000 \n");
+  EXPECT_EQ(run.out, "2.000000 0.000000 1.000000\n\n1.000000 1.000000 4.000000\n");
+  run = runTool({"apply", pose, temporaryFileWith("points", "0,0,0\r\n1\t,1 ,3\r\n"),
+                 temporaryFileWith("tabs", "1\t1\t3"), "-"},
+                "0 0 0\n");
+  EXPECT_EQ(run.out,
+            "2.000000,0.000000,1.000000\r\n1.000000\t,1.000000 ,4.000000\r\n"
+            "1.000000\t1.000000\t4.000000"
+            "2.000000 0.000000 1.000000\n");
 }
 
 TEST(Tool, DemoWalksThroughTheSteps) {
@@ -170,7 +171,7 @@ TEST(ToolOptions, VersionAndTheEndOfOptions) {
   EXPECT_EQ(run.status, 2);
   run = runTool({"apply", "--", "-pose" + suffix, "-points" + suffix}, inTemp);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");
+  EXPECT_EQ(run.out, "2.000000 0.000000 1.000000\n");
   // "--" before the numbers of --translate: they may start with '-'.
   for (const char* x : {"1", "-1"}) {
     run = runTool({"identity", "--translate", "--", x, "-2", "3"});

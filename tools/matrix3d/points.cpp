@@ -211,9 +211,16 @@ bool mapInPlace(const LineInput& in, Matrix3D m, float* xyz, size_t count) {
 }
 
 bool writeTextPoints(const float* xyz, size_t count) {
+  const bool fixed = fixedOutput();
   for (size_t n = 0; n < count; n++) {
     char* text = gOut + gUsed;
-    for (int k = 0; k < 3; k++) text = appendNumber(text, xyz[3 * n + k]);
+    for (int k = 0; k < 3; k++) {
+      // "x y z", one blank between (or, --fixed, today's columns).
+      char* const start = text;
+      text = appendNumber(text, xyz[3 * n + k]);
+      if (!fixed) text = start + trimmed(start, static_cast<size_t>(text - start));
+      if (!fixed && k < 2) *text++ = ' ';
+    }
     *text++ = '\n';
     gUsed = static_cast<size_t>(text - gOut);
     if (kOutputBlock - gUsed < kLineMax) {
