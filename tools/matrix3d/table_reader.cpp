@@ -1,6 +1,7 @@
 #include "table_reader.h"
 
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -179,7 +180,8 @@ bool floatHoldsText(const char* first, const char* last, float f) {
       if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
     if (negative) exponent = -exponent;
   }
-  if (digits <= 6) return true;  // FLT_DIG: six digits always come back
+  // FLT_DIG: six digits always come back from a normal float.
+  if (digits <= 6 && std::fabs(f) >= FLT_MIN) return true;
   const long e = exponent - decimals;
   if (e > 60 || e < -60) return false;
   // f = m 2^q exactly; held when |2 m 2^q - 2 M 10^e| < 10^e, scaled to

@@ -41,13 +41,14 @@ bool parseColumns(const char* option, const char* text, int columns[3], std::str
 // if they share one.
 bool checkColumnsApart(const TableColumns& given, std::string* fault);
 
-// Whether a float holds a number to its written digits: the float nearest
-// to the text [first, last) (read as `value`, rounded to `f`) is within half
-// a unit of the text's last digit, strictly. Decimal text of 6 significant
-// digits or fewer always is; of more, the test is exact. Hexadecimal, inf,
-// nan, and numbers a float reads as inf or 0 (beyond its range; the tool
-// warns about them) count as held. Text of more than 19 significant digits
-// or an exponent beyond +-60 is not held.
+// Whether a float holds a number to its written digits: f, the float the
+// text [first, last) reads as, is within half a unit of the text's last
+// digit, strictly ("0.1" is held, "4400000.12" is not: 4400000). Decimal
+// text of 6 significant digits or fewer always is (FLT_DIG) where f is
+// normal; elsewhere the test is exact. Hexadecimal, inf, nan and numbers a
+// float reads as inf or 0 (beyond its range: the tool warns about them)
+// count as held; text of more than 19 significant digits (trailing zeros
+// count) or whose last digit's unit is beyond 1e+-60 does not.
 bool floatHoldsText(const char* first, const char* last, float f);
 
 // The lines of one table input, in order.
