@@ -355,18 +355,19 @@ bool TableReader::choose(char* line, long number, bool header) {
 
 bool TableReader::readNumber(char* line, int k, double* value) {
   const TableField& f = field(k);
-  const std::string at =
-      ", field " + std::to_string(column(k) + 1) + " (" + separatorWords(separator_) + ")";
+  if (f.valueBegin < f.valueEnd) {
+    const char saved = line[f.valueEnd];
+    line[f.valueEnd] = '\0';
+    const int found = stringParseNthRealData(line + f.valueBegin, 1, "", value);
+    line[f.valueEnd] = saved;
+    if (found == STRING_FIELD_OK) return true;
+  }
+  fault_ = ", field " + std::to_string(column(k) + 1) + " (" + separatorWords(separator_) + ")";
   if (f.valueBegin == f.valueEnd) {
-    fault_ = at + " is empty (no number between its separators)";
+    fault_ += " is empty (no number between its separators)";
     return false;
   }
-  const char saved = line[f.valueEnd];
-  line[f.valueEnd] = '\0';
-  const int found = stringParseNthRealData(line + f.valueBegin, 1, "", value);
-  line[f.valueEnd] = saved;
-  if (found == STRING_FIELD_OK) return true;
-  fault_ = at + " is not a number";
+  fault_ += " is not a number";
   if (hasDecimalComma(line + f.valueBegin, f.valueEnd - f.valueBegin))
     fault_ += " ('" + shortPrintable(std::string(line + f.valueBegin, f.valueEnd - f.valueBegin)) +
               "': numbers are read with '.' decimals in every locale: write 1.5, not 1,5)";
