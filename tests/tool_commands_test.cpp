@@ -146,11 +146,12 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
   }
-  // apply says how its point lines differ from matrix files, each of which
-  // the cases above and below hold it to.
+  // apply says how it reads tables, each rule of which the cases above and
+  // below (and tool_tables_test.cpp) hold it to.
   run = runTool({"apply", "--help"});
-  for (const char* rule : {"a fourth field is\nrefused", "blank lines are skipped",
-                           "a NUL byte is refused", "hexadecimal"})
+  for (const char* rule : {"';' if it holds one, else ',', else a tab, else runs of blanks",
+                           "--fixed writes the images alone", "A NUL byte is refused",
+                           "hexadecimal", "--quiet"})
     EXPECT_NE(run.out.find(rule), std::string::npos) << rule << " in\n" << run.out;
 }
 
