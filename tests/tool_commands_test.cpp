@@ -149,9 +149,9 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
   // apply says how it reads tables, each rule of which the cases above and
   // below (and tool_tables_test.cpp) hold it to.
   run = runTool({"apply", "--help"});
-  for (const char* rule : {"';' if it holds one, else ',', else a tab, else runs of blanks",
-                           "--fixed writes the images alone", "A NUL byte is refused",
-                           "hexadecimal", "--quiet"})
+  for (const char* rule :
+       {"';' if it holds one, else ',', else a tab, else runs of blanks",
+        "--fixed writes the images alone", "A NUL byte is refused", "hexadecimal", "--quiet"})
     EXPECT_NE(run.out.find(rule), std::string::npos) << rule << " in\n" << run.out;
 }
 
