@@ -22,7 +22,8 @@ namespace {
 
 const size_t kOutputBlock = size_t{1} << 16;
 const size_t kLineMax = 3 * kNumberTextMax + 1;
-const size_t kPointBlock = 1024;  // points parsed, then mapped in one call
+const size_t kPointBlock = 1024;            // points parsed, then mapped in one call
+const size_t kTextBlock = size_t{1} << 20;  // the lines' bytes a block keeps, about
 
 char gOut[kOutputBlock];
 size_t gUsed = 0;
@@ -69,7 +70,9 @@ class TableBlock {
     std::memcpy(m_, m, sizeof m_);
   }
 
-  size_t points() const { return points_; }
+  // Whether the block should go out now: its points fill a call, or its
+  // lines hold a MiB (long lines: memory stays bounded).
+  bool full() const { return points_ == kPointBlock || text_.size() >= kTextBlock; }
   bool empty() const { return lines_.empty(); }
   bool doubles() const { return doubles_; }
 
@@ -256,6 +259,10 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output, const ApplyOptions
     const TableReader::Kind kind = reader.read(line, length, in.lineCount());
     if (kind == TableReader::Kind::kKept) {
       block->keep(line, length, newline);
+      if (block->full() && !block->flush()) {
+        ok = false;
+        break;
+      }
       continue;
     }
     if (kind == TableReader::Kind::kBad) {
@@ -297,7 +304,7 @@ bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output, const ApplyOptions
       }
     }
     block->add(reader, line, length, newline, point);
-    if (block->points() == kPointBlock && !block->flush()) {
+    if (block->full() && !block->flush()) {
       ok = false;
       break;
     }

@@ -124,7 +124,7 @@ bool parseColumns(const char* option, const char* text, int columns[3], std::str
   for (int k = 0; k < 3; k++) {
     char* end = nullptr;
     const long n = isDigit(*p) ? std::strtol(p, &end, 10) : 0;
-    if (n < 1 || n > 100000 || *end != (k < 2 ? ',' : '\0')) {
+    if (n < 1 || n > 65536 || *end != (k < 2 ? ',' : '\0')) {
       *fault = std::string(option) + " takes three column numbers from 1, such as 2,3,4, not '" +
                shortPrintable(text) + "'";
       return false;
@@ -203,6 +203,7 @@ bool floatHoldsText(const char* first, const char* last, float f) {
 
 bool TableReader::split(const char* line, size_t start, size_t end) {
   fields_.clear();
+  fieldsSeen_ = 0;
   const bool blanks = separator_ == Separator::kBlanks;
   const char sep = separator_ == Separator::kSemicolon ? ';'
                    : separator_ == Separator::kComma   ? ','
@@ -231,8 +232,8 @@ bool TableReader::split(const char* line, size_t start, size_t end) {
         break;
       }
       if (q >= end) {
-        fault_ = ", field " + std::to_string(fields_.size() + 1) + " (" +
-                 separatorWords(separator_) + ") opens a quote that the line does not close";
+        fault_ = ", field " + std::to_string(fieldsSeen_ + 1) + " (" + separatorWords(separator_) +
+                 ") opens a quote that the line does not close";
         return false;
       }
       f.quoted = true;
@@ -241,8 +242,8 @@ bool TableReader::split(const char* line, size_t start, size_t end) {
       e = q + 1;
       while (e < end && !ends(line[e]) && around(line[e])) e++;
       if (e < end && !ends(line[e])) {
-        fault_ = ", field " + std::to_string(fields_.size() + 1) + " (" +
-                 separatorWords(separator_) + ") has text after its closing quote";
+        fault_ = ", field " + std::to_string(fieldsSeen_ + 1) + " (" + separatorWords(separator_) +
+                 ") has text after its closing quote";
         return false;
       }
     } else {
@@ -252,7 +253,9 @@ bool TableReader::split(const char* line, size_t start, size_t end) {
       while (f.valueEnd > v && around(line[f.valueEnd - 1])) f.valueEnd--;
     }
     f.end = e;
-    fields_.push_back(f);
+    // The first kStoredFields are kept, the others counted: a hostile line
+    // of 64 MiB of separators costs no more memory than a short one.
+    if (fieldsSeen_++ < kStoredFields) fields_.push_back(f);
     if (blanks) {
       while (e < end && isBlank(line[e])) e++;
       if (e == end) return true;
@@ -323,7 +326,7 @@ bool TableReader::choose(char* line, long number, bool header) {
   }
   if (!columns_.hasXyz())
     for (int k = 0; k < 3; k++) columns_.xyz[k] = k;
-  const size_t count = fields_.size();
+  const size_t count = fieldsSeen_;
   for (int group = 0; group < 2; group++) {
     const int* const chosen = group == 0 ? columns_.xyz : columns_.normals;
     for (int k = 0; k < 3 && chosen[0] >= 0; k++) {
@@ -410,14 +413,14 @@ TableReader::Kind TableReader::read(char* line, size_t length, long number) {
     if (headerLine_ == 0 && !choose(line, number, false)) return Kind::kBad;
     pointSeen_ = true;
   }
-  if (fields_.size() != fieldCount_) {
-    const size_t count = fields_.size();
+  if (fieldsSeen_ != fieldCount_) {
+    const size_t count = fieldsSeen_;
     fault_ = " has " + std::to_string(count) + " field" + (count == 1 ? "" : "s") + " (" +
              separatorWords(separator_) + "), but " +
              (headerLine_ != 0 ? "the header, line " + std::to_string(headerLine_)
                                : "the first point, line " + std::to_string(firstLine_)) +
              ", has " + std::to_string(fieldCount_);
-    for (size_t c = fieldCount_; c < count; c++)
+    for (size_t c = fieldCount_; c < fields_.size(); c++)
       if (line[fields_[c].valueBegin] == '#') {
         fault_ += " (comments are lines of their own, starting with '#')";
         break;

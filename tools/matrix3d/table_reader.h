@@ -34,8 +34,9 @@ struct TableColumns {
   bool hasNormals() const { return normals[0] >= 0; }
 };
 
-// "2,3,4" (columns from 1) for --xyz or --normals (`option`): false with a
-// message if it is not three distinct column numbers.
+// "2,3,4" (columns from 1, up to 65536) for --xyz or --normals (`option`):
+// false with a message if it is not three distinct column numbers. (Header
+// names are looked up in the first 65536 columns.)
 bool parseColumns(const char* option, const char* text, int columns[3], std::string* fault);
 // The columns given by --xyz and --normals together: false with a message
 // if they share one.
@@ -88,7 +89,9 @@ class TableReader {
 
   TableColumns given_, columns_;
   Separator separator_ = Separator::kUnknown;
+  static const size_t kStoredFields = 65536;  // columns beyond are counted, not kept
   std::vector<TableField> fields_;
+  size_t fieldsSeen_ = 0;
   int mapped_[6] = {0, 0, 0, 0, 0, 0};
   size_t fieldCount_ = 0;  // of the header or the first point
   long headerLine_ = 0, firstLine_ = 0;
