@@ -318,4 +318,42 @@ TEST(ToolTableNumbers, AreTheLibrarysImages) {
   EXPECT_EQ(run.out, expected);
 }
 
+// Normals through a block that is not rigid: the library's images of them
+// (the inverse transpose, each kept at its length); a singular block is
+// refused with the library's line.
+TEST(ToolTableNormals, AreTheLibrarysNormals) {
+  const std::string scaled = "2 0 0\n0.5 1 0\n0 0 1\n1 2 3";
+  Matrix3D m;
+  FILE* stream = streamWith(scaled);
+  matrix3DFileRead(stream, m);
+  std::fclose(stream);
+  const float normals[6] = {0.6f, 0.8f, 0, 0, 0, 1};
+  float images[6];
+  matrix3DMultiplyNormals(m, normals, images, 2);
+  const ToolRun run = runTool({"apply", temporaryFileWith("scaled", scaled)},
+                              "x,y,z,nx,ny,nz\n0,0,0,0.6,0.8,0\n0,0,0,0,0,1\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected = "x,y,z,nx,ny,nz\n";
+  for (int n = 0; n < 2; n++) {
+    expected += "1.000000,2.000000,3.000000";
+    for (int k = 0; k < 3; k++) {
+      char text[MATRIX3D_REAL_TEXT_SIZE];
+      std::string s(text, matrix3DRealText(text, images[3 * n + k], 1));
+      expected += "," + s.substr(s.find_first_not_of(' '),
+                                 s.find_last_not_of(' ') + 1 - s.find_first_not_of(' '));
+    }
+    expected += "\n";
+  }
+  EXPECT_EQ(run.out, expected);
+  const std::string flat = "1 0 0\n0 1 0\n0 0 0\n0 0 0";
+  FILE* flatStream = streamWith(flat);
+  matrix3DFileRead(flatStream, m);
+  std::fclose(flatStream);
+  char message[MATRIX3D_MESSAGE_SIZE];
+  ASSERT_NE(matrix3DMultiplyNormalsChecked(m, normals, images, 1, message, sizeof message), 0);
+  const ToolRun refused =
+      runTool({"apply", "--normals", "4,5,6", temporaryFileWith("flat", flat)}, "0 0 0 0 0 1\n");
+  EXPECT_TRUE(failedWith(refused, 1, std::string("matrix3d: standard input: ") + message + "\n"));
+}
+
 }  // namespace
