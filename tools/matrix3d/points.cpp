@@ -141,8 +141,9 @@ class TableBlock {
   }
 
  private:
-  // The k-th image of point n (0-2 x y z, 3-5 the normal), as text.
-  size_t image(char* out, size_t n, int k, bool padded) {
+  // The k-th image of point n (0-2 x y z, 3-5 the normal), as text in out,
+  // from *start (past the padding, unless padded).
+  size_t image(char* out, size_t n, int k, bool padded, const char** start) {
     size_t length;
     if (k >= 3)
       length = static_cast<size_t>(appendNumber(out, normalsIn_[3 * n + k - 3]) - out);
@@ -150,7 +151,13 @@ class TableBlock {
       length = matrix3DDoubleText(out, doublesIn_[3 * n + k]);
     else
       length = static_cast<size_t>(appendNumber(out, floats_[3 * n + k]) - out);
-    return padded ? length : trimmed(out, length);
+    size_t b = 0;
+    if (!padded) {
+      while (b < length && out[b] == ' ') b++;
+      while (length > b && out[length - 1] == ' ') length--;
+    }
+    *start = out + b;
+    return length - b;
   }
 
   bool writeLines() {
@@ -166,15 +173,19 @@ class TableBlock {
       const int mapped = normals_ ? 6 : 3;
       if (fixed) {
         // Today's columns: the images alone, x y z then the normal.
-        for (int k = 0; k < mapped; k++)
-          if (!emit(number, image(number, n, k, true))) return false;
+        for (int k = 0; k < mapped; k++) {
+          const char* start;
+          const size_t length = image(number, n, k, true, &start);
+          if (!emit(start, length)) return false;
+        }
         if (!emit("\n", 1)) return false;
       } else {
         size_t at = 0;
         for (int i = 0; i < mapped; i++) {
           if (!emit(text + at, l.cut[i][0] - at)) return false;
-          const size_t length = image(number, n, order_[i], false);
-          if (!emit(number, length)) return false;
+          const char* start;
+          const size_t length = image(number, n, order_[i], false, &start);
+          if (!emit(start, length)) return false;
           at = l.cut[i][1];
         }
         if (!emit(text + at, l.length - at) || (l.newline && !emit("\n", 1))) return false;
