@@ -115,18 +115,19 @@ TEST_P(ToolFailsTable, WithOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Refused, ToolFailsTable,
     ::testing::Values(
-        ToolFailure{"header_without_z",
-                    {"apply", "-"},
-                    std::string(kPose) + "\nx,y,q\n1,2,3\n",
-                    1,
-                    "matrix3d: standard input: line 5: the header names some of the x y z columns, "
-                    "but no z (give the columns with --xyz)\n"},
         ToolFailure{
-            "header_names_twice",
+            "header_without_z",
             {"apply", "-"},
-            std::string(kPose) + "\nx,y,z,X\n",
+            std::string(kPose) + "\nx,y,q\n1,2,3\n",
             1,
-            "matrix3d: standard input: line 5: the header names x twice (columns 1 and 4)\n"},
+            "matrix3d: standard input: line 5: the header (','-separated) names some of the x y z "
+            "columns, but no z (give the columns with --xyz)\n"},
+        ToolFailure{"header_names_twice",
+                    {"apply", "-"},
+                    std::string(kPose) + "\nx,y,z,X\n",
+                    1,
+                    "matrix3d: standard input: line 5: the header (','-separated) names x twice "
+                    "(columns 1 and 4)\n"},
         ToolFailure{"column_beyond_the_line",
                     {"apply", "--xyz", "2,3,9", "-"},
                     std::string(kPose) + "\n1 2 3 4 5\n",

@@ -304,7 +304,7 @@ bool TableReader::choose(char* line, long number, bool header) {
           for (int form = 0; form < 2 - (group == 0); form++)
             if (name == kNames[group][form][k]) {
               if (found[k] >= 0) {
-                fault_ = ": the header names " + name + " twice (columns " +
+                fault_ = ": the header (" + words + ") names " + name + " twice (columns " +
                          std::to_string(found[k] + 1) + " and " + std::to_string(c + 1) + ")";
                 return false;
               }
@@ -318,8 +318,9 @@ bool TableReader::choose(char* line, long number, bool header) {
         std::string which;
         for (int k = 0; k < 3; k++)
           if (found[k] < 0) which += std::string(which.empty() ? "" : " or ") + kNames[group][0][k];
-        fault_ = ": the header names some of the " + std::string(group == 0 ? "x y z" : "normal") +
-                 " columns, but no " + which + " (give the columns with " + option + ")";
+        fault_ = ": the header (" + words + ") names some of the " +
+                 std::string(group == 0 ? "x y z" : "normal") + " columns, but no " + which +
+                 " (give the columns with " + option + ")";
         return false;
       }
     }
