@@ -49,6 +49,39 @@ def run(args, terminal):
     return got
 
 
+def run_file():
+    """A file on standard input, the output read slowly: past a second the
+    progress names the file's size."""
+    with tempfile.NamedTemporaryFile("wb", suffix=".txt", delete=False) as f:
+        f.write(b"1.5 2.5 3.5\n" * 2000000)
+        points = f.name
+    master, slave = pty.openpty()
+    with open(points, "rb") as source:
+        child = subprocess.Popen([tool, "apply", pose], stdin=source, stdout=subprocess.PIPE,
+                                 stderr=slave)
+        child.stdout.read(1 << 16)
+        time.sleep(1.5)
+        child.stdout.read()
+        status = child.wait()
+    os.close(slave)
+    got = b""
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        got += chunk
+    os.close(master)
+    os.remove(points)
+    assert status == 0, status
+    return got
+
+
+sized = run_file()
+assert b"matrix3d: standard input: " in sized and b"% (" in sized and b" of 22.9 MiB)" in sized, sized
+
 shown = run([], True)
 assert b"matrix3d: standard input: " in shown and b" points (" in shown, shown
 # Cleared at the end: blanks over it, the cursor back at its start.
@@ -57,4 +90,4 @@ assert shown.rstrip(b"\r").endswith(b" "), shown
 assert run(["--quiet"], True) == b"", "--quiet"
 assert run([], False) == b"", "not a terminal"
 os.remove(pose)
-print("progress: shown on a terminal, not with --quiet, not into a pipe")
+print("progress: of a file and of a pipe on a terminal, not with --quiet, not into a pipe")
