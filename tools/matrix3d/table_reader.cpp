@@ -340,7 +340,7 @@ bool TableReader::choose(char* line, long number, bool header) {
                   std::to_string(chosen[k] + 1);
       else
         fault_ += ": a point line holds three numbers \"x y z\" (other columns may follow)";
-      fault_ += foreignText(line, std::strlen(line), number == 1);
+      fault_ += foreignText(line, std::strlen(line), number == firstNumber_);
       return false;
     }
   }
@@ -380,7 +380,10 @@ bool TableReader::readNumber(char* line, int k, double* value) {
 
 TableReader::Kind TableReader::read(char* line, size_t length, long number) {
   fault_.clear();
-  const bool first = number == 1;
+  // The reader's first line, wherever the input stands (points after a
+  // matrix on one stream).
+  if (firstNumber_ == 0) firstNumber_ = number;
+  const bool first = number == firstNumber_;
   if (std::memchr(line, '\0', length) != nullptr) {
     // Never part of a number or a separator: binary data, not points.
     fault_ = ": a NUL byte, not text" + foreignText(line, length, first);

@@ -65,8 +65,8 @@ class TableReader {
   explicit TableReader(const TableColumns& given) : given_(given) {}
 
   // Line `number` (from 1) of the input, without its LF; a CR before it is
-  // not part of the last field. The first line may start with a UTF-8 byte
-  // order mark. Bytes in the line may be changed while it is read, and are
+  // not part of the last field. The first line read may start with a UTF-8
+  // byte order mark. Bytes in the line may be changed while it is read, and are
   // put back.
   Kind read(char* line, size_t length, long number);
 
@@ -95,6 +95,7 @@ class TableReader {
   int mapped_[6] = {0, 0, 0, 0, 0, 0};
   size_t fieldCount_ = 0;  // of the header or the first point
   long headerLine_ = 0, firstLine_ = 0;
+  long firstNumber_ = 0;  // of the first line read
   bool pointSeen_ = false;
   double xyz_[3] = {0, 0, 0}, normal_[3] = {0, 0, 0};
   bool floatHolds_ = true;
