@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
               {"--normals", "5,6,7"},
               "1 2 3 q 1 0 0\n",
               "0.000000 1.000000 4.000000 q 0.000000 1.000000 0.000000\n"},
+        // (An empty line first: a block's text empty, for the sanitizers.)
+        Table{"empty_first_line", {}, "\n1 2 3\n", "\n0.000000 1.000000 4.000000\n"},
         Table{"last_line_without_newline",
               {},
               "1,2,3\n# c\n1,2,3",

@@ -30,6 +30,7 @@ size_t gUsed = 0;
 
 // Bytes to standard output through gOut.
 bool emit(const char* bytes, size_t n) {
+  if (n == 0) return true;  // (bytes may be null: an empty block's text)
   if (kOutputBlock - gUsed < n) {
     const bool ok = gUsed == 0 || writeOut(gOut, gUsed);
     gUsed = 0;
