@@ -88,6 +88,37 @@ assert b"matrix3d: standard input: " in shown and b" points (" in shown, shown
 assert shown.endswith(b"\r"), shown
 assert shown.rstrip(b"\r").endswith(b" "), shown
 assert run(["--quiet"], True) == b"", "--quiet"
+
+
+def run_typed():
+    """Points typed at a terminal: no progress line through them."""
+    master, slave = pty.openpty()
+    typed, keyboard = pty.openpty()
+    child = subprocess.Popen([tool, "apply", pose], stdin=keyboard, stdout=subprocess.DEVNULL,
+                             stderr=slave)
+    os.write(typed, b"1 2 3\n")
+    time.sleep(1.5)
+    os.write(typed, b"4 5 6\n\x04")
+    status = child.wait()
+    os.close(slave)
+    os.close(keyboard)
+    got = b""
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        got += chunk
+    os.close(master)
+    os.close(typed)
+    assert status == 0, status
+    return got
+
+
+assert run_typed() == b"", "typed points"
 assert run([], False) == b"", "not a terminal"
 os.remove(pose)
-print("progress: of a file and of a pipe on a terminal, not with --quiet, not into a pipe")
+print("progress: of a file and of a pipe on a terminal; not with --quiet, not into a pipe, "
+      "not through typed points")

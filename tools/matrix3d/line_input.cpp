@@ -29,12 +29,12 @@ long long readSome(int fd, char* dst, size_t size) {
   return _read(fd, dst, static_cast<unsigned>(size < INT_MAX ? size : INT_MAX));
 }
 void closeDescriptor(int fd) { _close(fd); }
-bool errorIsTerminal() { return _isatty(2) != 0; }
+bool isTerminal(int fd) { return _isatty(fd) != 0; }
 #else
 int openForReading(const char* path) { return open(path, O_RDONLY | O_CLOEXEC); }
 long long readSome(int fd, char* dst, size_t size) { return read(fd, dst, size); }
 void closeDescriptor(int fd) { close(fd); }
-bool errorIsTerminal() { return isatty(2) != 0; }
+bool isTerminal(int fd) { return isatty(fd) != 0; }
 #endif
 
 bool gQuiet = false;
@@ -53,7 +53,7 @@ void clearProgress() {
 }
 
 bool progressWanted() {
-  static const bool wanted = errorIsTerminal();
+  static const bool wanted = isTerminal(2);
   return wanted && !gQuiet;
 }
 
@@ -71,7 +71,8 @@ LineInput::LineInput(int fd, std::string name, bool owned)
   struct stat st;
   if (fstat(fd, &st) == 0 && (st.st_mode & S_IFMT) == S_IFREG)
     size_ = static_cast<long long>(st.st_size);
-  if (progressWanted()) started_ = now();
+  // Not for input typed at a terminal: the line would run through it.
+  if (progressWanted() && !isTerminal(fd)) started_ = now();
 }
 
 LineInput::~LineInput() {
@@ -80,7 +81,7 @@ LineInput::~LineInput() {
 }
 
 void LineInput::progress() {
-  if (!progressWanted()) return;
+  if (started_ < 0 || !progressWanted()) return;
   const double t = now();
   if (t - started_ < 1 || t - shown_ < 0.25) return;
   shown_ = t;
@@ -93,8 +94,8 @@ void LineInput::progress() {
                       100.0 * static_cast<double>(bytes_) / static_cast<double>(size_), mib,
                       static_cast<double>(size_) / (1 << 20));
   else
-    n = std::snprintf(text, sizeof text, "matrix3d: %s: %llu points (%.1f MiB)", name_.c_str(),
-                      points_, mib);
+    n = std::snprintf(text, sizeof text, "matrix3d: %s: %llu point%s (%.1f MiB)", name_.c_str(),
+                      points_, points_ == 1 ? "" : "s", mib);
   if (n < 0) return;
   const size_t width =
       static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1;

@@ -64,14 +64,15 @@ class LineInput {
   bool newline_ = false;
   unsigned long long points_ = 0, bytes_ = 0;
   long long size_ = -1;              // of a regular file, else -1
-  double started_ = -1, shown_ = 0;  // seconds, of the first read and the last line shown
+  double started_ = -1, shown_ = 0;  // seconds: the start (-1: no progress), the last line
 };
 
 // Progress on standard error, for inputs that take longer than about a
 // second: bytes read of the input's size (a file), or points so far (a
 // pipe), on one line rewritten in place. Only when standard error is a
-// terminal, and not after quietProgress() (--quiet). The line is cleared
-// at the end of the input and before any message.
+// terminal (and the input is not one), and not after quietProgress()
+// (--quiet). The line is cleared at the end of the input and before any
+// message.
 void quietProgress();
 
 // The input a command line names: kStandardInput (one reader for the
