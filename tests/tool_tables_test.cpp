@@ -242,15 +242,23 @@ TEST(ToolLargeCoordinates, KeepTheirCentimetres) {
     const std::string expected = doubleText(images[3 * n]) + "," + doubleText(images[3 * n + 1]) +
                                  "," + doubleText(images[3 * n + 2]) + "," + std::to_string(n);
     ASSERT_EQ(line, expected) << n;
-    // The exact image: A p + b with the float A and b, in long double.
+    // The exact image A p + b (the float A and b; in long double, within
+    // 1e-8 of it) and docs/points.md's bound: 4 u |p - o| for a rotation,
+    // u = 2^-24 (the offset's rounding to float, then three roundings of
+    // the float product).
+    const double* p = &points[3 * n];
+    const double reach = std::sqrt((p[0] - origin[0]) * (p[0] - origin[0]) +
+                                   (p[1] - origin[1]) * (p[1] - origin[1]) +
+                                   (p[2] - origin[2]) * (p[2] - origin[2]));
     for (int r = 0; r < 3; r++) {
       long double exact = m[3][r];
-      for (int k = 0; k < 3; k++) exact += static_cast<long double>(m[k][r]) * points[3 * n + k];
+      for (int k = 0; k < 3; k++) exact += static_cast<long double>(m[k][r]) * p[k];
       const double error = std::fabs(static_cast<double>(exact - images[3 * n + r]));
+      ASSERT_LE(error, 4 * 0x1p-24 * reach + 1e-8) << "point " << n << ", coordinate " << r;
       worst = error > worst ? error : worst;
     }
   }
-  EXPECT_LE(worst, 1e-4);
+  EXPECT_LE(worst, 2.4e-4);  // within 1 km: 4 u 1000 m
   // The float path would have lost them.
   std::vector<float> floats(points.begin(), points.end()), floatImages(points.size());
   matrix3DMultiplyPoints(m, floats.data(), floatImages.data(), points.size() / 3);
