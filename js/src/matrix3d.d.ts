@@ -11,13 +11,29 @@ export declare const version: string;
 /** Resolves once the WebAssembly module has started: await it once before any call. */
 export declare const ready: Promise<void>;
 
-/** A refusal of the library (a malformed matrix file or 4x4 text, a zero or non-finite axis or quaternion, an unknown Euler sequence, a fraction that is not finite, a block orthonormalize cannot take), with the C library's message. */
+/** A refusal of the library (a malformed matrix file or 4x4 text, a zero or non-finite axis or quaternion, an unknown Euler sequence, a fraction that is not finite, a block orthonormalize cannot take, a pose, point or view toSVG cannot draw), with the C library's message. */
 export declare class Matrix3DError extends Error {
   constructor(message: string);
 }
 
 /** 16 numbers in column-major order. */
 export type Elements = ArrayLike<number>;
+
+/** What toSVG draws besides the pose: the oblique view's turn and a point set. */
+export interface DrawOptions {
+  /** Degrees about z (the library's default: 30). */
+  azimuth?: number;
+  /** Degrees above the xy plane (the library's default: 20). */
+  elevation?: number;
+  /** x y z triples, drawn before and after the pose (subsampled, their bounding box always). */
+  points?: Float32Array | ArrayLike<number>;
+}
+
+/** The picture of a chain of poses, in order, each drawn as it is and their origins joined (`matrix3d draw FILE...`); options as toSVG's, the points drawn before and after the last pose. */
+export declare function drawSVG(transforms: Iterable<Transform>, options?: DrawOptions): string;
+
+/** The oblique view toSVG draws when none is asked for: { azimuth, elevation } in degrees (a new object). */
+export declare function defaultView(): { azimuth: number; elevation: number };
 
 /** Three numbers: an axis (x, y, z), a rotation vector or three Euler angles. */
 export type Three = ArrayLike<number>;
@@ -102,6 +118,13 @@ export declare class Transform {
   orthonormalize(): Transform;
   /** What this transform is, as `matrix3d describe` prints it, with a line for each Euler sequence of euler (a name or an array of them). */
   describe(euler?: string | Iterable<string>): string;
+  /**
+   * The picture of this pose as an SVG, the bytes `matrix3d draw` writes: the world's and the pose's axes,
+   * the unit cube before and after, an oblique view turned by azimuth and elevation (degrees; the library's
+   * view by default) and the top, front and side views, the caption in one line; points (x y z triples)
+   * drawn before and after. Throws Matrix3DError on a pose or view the library cannot draw.
+   */
+  toSVG(options?: DrawOptions): string;
   /** A copy of the 16 floats, column-major. */
   toArray(): Float32Array;
   /** The matrix file: four lines of three numbers, no final newline; without loss, or with { exact: false } six decimals ("%15.6f ") always. */
@@ -148,6 +171,18 @@ export declare class ModuleArray {
 
 /** Points (x, y, z per point) through t, w = 1; into out (same length, may be points) or a new array. */
 export declare function applyPoints(t: Transform, points: Float32Array, out?: Float32Array): Float32Array;
+/**
+ * Float64Array points (x, y, z) far from zero, such as georeferenced coordinates: mapped as
+ * offsets from a local origin, y = (A.o + b) + A.(x - o), in double (matrix3DMultiplyPointsFromOriginChecked);
+ * the result is a Float64Array. origin: three numbers, or pointsOrigin(points) when left out.
+ * Throws a Matrix3DError with the library's line on a non-finite origin or a point too far from it.
+ */
+export declare function applyPoints(t: Transform, points: Float64Array, out?: Float64Array, options?: { origin?: ArrayLike<number> }): Float64Array;
+export declare function applyPoints(t: Transform, points: Float64Array, options: { origin?: ArrayLike<number> }): Float64Array;
+/** The origin applyPoints takes for Float64Array points (matrix3DPointsOriginChecked): the first point with three finite coordinates, each rounded to a whole number (halves to even); 0 0 0 if none. */
+export declare function pointsOrigin(points: Float64Array): Float64Array;
+/** Surface normals (x, y, z), perpendicular to the mapped surface and of their own length: a rigid t maps them as applyDirections does; others through the inverse transpose (matrix3DMultiplyNormalsChecked; a singular block is a Matrix3DError). */
+export declare function applyNormals(t: Transform, normals: Float32Array, out?: Float32Array): Float32Array;
 /** Directions (x, y, z each) through t's linear part, w = 0. */
 export declare function applyDirections(t: Transform, directions: Float32Array, out?: Float32Array): Float32Array;
 /** 4-vectors (x, y, z, w each) through t. */
