@@ -171,8 +171,9 @@ bool intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
   return locked;
 }
 
-// The block of sequence index by the path of rotation/euler_set.cpp, or
-// of matrix3DSinCos where an angle is not finite.
+// The block of the sequence of that index by the path of
+// rotation/euler_set.cpp, or from matrix3DSinCos where an angle is not
+// finite.
 int eulerSetBlock(Matrix3D Matrix, int index, float a1, float a2, float a3, long mode) {
   const m3dNearestRounding nearest;
   const Sequence seq = sequenceOf(index);

@@ -8,10 +8,10 @@
 // entry. Here the three angles share one vector, the fused operations
 // only drop roundings from that analysis, and the polynomials take the
 // reduced angle in degrees, their coefficients times the powers of pi/180
-// (each within 2^-51 of its value, as pi/180 itself was): the sine and
-// cosine stay within 2^-49 of their values. Only the constants of the
-// headers are used here: an inline function of theirs built with these
-// options could stand in for the baseline one.
+// (rounded a few times, on terms below 2^-14 of the first): the sine and
+// cosine stay within a few 2^-53 of their values. Only the constants of
+// the headers are used here: an inline function of theirs built with
+// these options could stand in for the baseline one.
 #include <immintrin.h>
 
 #include <cstdint>
@@ -167,11 +167,11 @@ int block(Matrix3D Matrix, const char* /* sequence */, float a1, float a2, float
   // exact entry is strictly between value - bound and value + bound, as
   // rounded: where the two give the same float so (the same sign too), no
   // point halfway between two floats is strictly between them, and every
-  // value there rounds to that float. Both pass only for |value| > 2^-41,
-  // from 2^-17 up for a bound of 2^-41: no zero, so no -0, and normal
-  // floats. In one test with them: the angles' range (t's bits) and the
-  // rounding mode, (1 + 2^-60) - 1 and (1 - 2^-60) - 1 being 0 only when
-  // rounding to nearest. The fourth lanes are left out.
+  // value there rounds to that float. The ends, 2^-40 apart, are less
+  // than a float's 2^29 steps apart only from about 2^-17 up: no zero,
+  // so no -0, and normal floats. In one test with them: the angles' range
+  // (t's bits) and the rounding mode, (1 + 2^-60) - 1 and (1 - 2^-60) - 1
+  // being 0 only when rounding to nearest. The fourth lanes are left out.
   __m256d one = load(k->one);
   __asm__("" : "+x"(one));  // made at run time, in the caller's rounding
   __m256i open =
@@ -186,7 +186,7 @@ int block(Matrix3D Matrix, const char* /* sequence */, float a1, float a2, float
   }
   if (__builtin_expect(!_mm256_testz_si256(open, load(k->test)), 0))
     return m3dEulerSetIndexed(Matrix, m3dEulerIndex(A, B, C), a1, a2, a3, mode);
-  if (mode == 1) {  // the fourth lanes' +-0 then +0, stored as integers
+  if (mode == 1) {  // the fourth lanes are +-0: +0 over them, as integers
     for (int j = 0; j < 3; j++) _mm_storeu_ps(Matrix[j], _mm256_cvtpd_ps(col[j]));
     const uint32_t zero = 0;
     for (int j = 0; j < 3; j++) std::memcpy(&Matrix[j][3], &zero, sizeof zero);
