@@ -5,6 +5,7 @@
 #include "StringModule.h"
 #include "line_input.h"
 #include "number_range.h"
+#include "ply_apply.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
@@ -154,7 +155,9 @@ int runApply(int argc, char** argv) {
   for (size_t i = 1; i < files.size(); i++) {
     LineInput* in = openInput(files[i]);
     if (in == nullptr) return kExitFailure;
-    const bool ok = f32In ? applyToF32Points(*in, m, f32Out) : applyToPoints(*in, m, f32Out);
+    const bool ok = f32In             ? applyToF32Points(*in, m, f32Out)
+                    : isPlyInput(*in) ? applyToPly(*in, m, nullptr)
+                                      : applyToPoints(*in, m, f32Out);
     closeInput(in);
     if (!ok) return kExitFailure;
   }

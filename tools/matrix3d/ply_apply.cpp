@@ -1,0 +1,38 @@
+#include "ply_apply.h"
+
+#include "line_input.h"
+#include "ply_stream.h"
+#include "tool.h"
+
+namespace {
+
+class InputSource : public PlySource {
+ public:
+  explicit InputSource(LineInput& in) : in_(in) {}
+  size_t read(char* dst, size_t size) override { return in_.readBytes(dst, size); }
+  std::string failure() const override { return in_.failed() ? in_.failure() : ""; }
+
+ private:
+  LineInput& in_;
+};
+
+class OutputSink : public PlySink {
+ public:
+  bool write(const char* bytes, size_t length) override { return writeOut(bytes, length); }
+};
+
+}  // namespace
+
+bool isPlyInput(LineInput& in) { return in.startsWith("ply\n") || in.startsWith("ply\r\n"); }
+
+bool applyToPly(LineInput& in, Matrix3D m, const double* origin) {
+  InputSource source(in);
+  OutputSink sink;
+  PlyMapper mapper(source, sink, m, origin);
+  const PlyResult result = mapper.run();
+  if (result == PlyResult::kRefused) {
+    fail(kExitFailure, "%s: %s", in.name().c_str(), mapper.message().c_str());
+    return false;
+  }
+  return result == PlyResult::kDone && flushOut();
+}

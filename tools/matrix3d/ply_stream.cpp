@@ -1,0 +1,652 @@
+// The body of a PLY file, streamed through a buffer of a few blocks: records
+// are taken whole (a record that is not yet whole waits for the next read),
+// the vertex records a batch at a time, their x y z and nx ny nz gathered,
+// mapped by the library's array calls and put back where they were. Binary
+// records are changed in place and written from the buffer; ascii lines are
+// copied to the output with the mapped numbers' text in place of the old.
+#include "ply_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "StringModule.h"
+#include "tool.h"
+
+namespace {
+
+const size_t kCapacity = 3 * kPlyBlock;
+const size_t kBatch = 8192;  // vertices mapped in one call
+
+bool bigEndianHost() {
+  const uint32_t one = 1;
+  unsigned char first;
+  std::memcpy(&first, &one, 1);
+  return first == 0;
+}
+
+void reverseBytes(unsigned char* p, size_t n) {
+  for (size_t i = 0; i < n / 2; i++) std::swap(p[i], p[n - 1 - i]);
+}
+
+// A number of type `type` at p, in the file's byte order.
+double loadNumber(const char* p, PlyType type, bool swap) {
+  unsigned char b[8];
+  const size_t n = plyTypeSize(type);
+  std::memcpy(b, p, n);
+  if (swap) reverseBytes(b, n);
+  switch (type) {
+    case PlyType::kInt8: {
+      int8_t v;
+      std::memcpy(&v, b, 1);
+      return v;
+    }
+    case PlyType::kUint8:
+      return b[0];
+    case PlyType::kInt16: {
+      int16_t v;
+      std::memcpy(&v, b, 2);
+      return v;
+    }
+    case PlyType::kUint16: {
+      uint16_t v;
+      std::memcpy(&v, b, 2);
+      return v;
+    }
+    case PlyType::kInt32: {
+      int32_t v;
+      std::memcpy(&v, b, 4);
+      return v;
+    }
+    case PlyType::kUint32: {
+      uint32_t v;
+      std::memcpy(&v, b, 4);
+      return v;
+    }
+    case PlyType::kFloat: {
+      float v;
+      std::memcpy(&v, b, 4);
+      return v;
+    }
+    case PlyType::kDouble: {
+      double v;
+      std::memcpy(&v, b, 8);
+      return v;
+    }
+  }
+  return 0;
+}
+
+template <typename T>
+T loadAs(const char* p, bool swap) {
+  unsigned char b[sizeof(T)];
+  std::memcpy(b, p, sizeof b);
+  if (swap) reverseBytes(b, sizeof b);
+  T v;
+  std::memcpy(&v, b, sizeof v);
+  return v;
+}
+
+template <typename T>
+void storeAs(char* p, T v, bool swap) {
+  unsigned char b[sizeof(T)];
+  std::memcpy(b, &v, sizeof b);
+  if (swap) reverseBytes(b, sizeof b);
+  std::memcpy(p, b, sizeof b);
+}
+
+// The largest length a list's count type holds.
+uint64_t countMax(PlyType type) {
+  switch (type) {
+    case PlyType::kInt8:
+      return 127;
+    case PlyType::kUint8:
+      return 255;
+    case PlyType::kInt16:
+      return 32767;
+    case PlyType::kUint16:
+      return 65535;
+    case PlyType::kInt32:
+      return 2147483647;
+    default:
+      return 4294967295u;
+  }
+}
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A number as the tool writes it without loss, without the padding.
+std::string trimmed(const char* text, size_t length) {
+  size_t a = 0;
+  while (a < length && text[a] == ' ') a++;
+  while (length > a && text[length - 1] == ' ') length--;
+  return std::string(text + a, length - a);
+}
+std::string floatText(float x) {
+  char text[MATRIX3D_REAL_TEXT_SIZE];
+  return trimmed(text, matrix3DRealText(text, x, 1));
+}
+std::string doubleText(double x) {
+  char text[MATRIX3D_DOUBLE_TEXT_SIZE];
+  return trimmed(text, matrix3DDoubleText(text, x));
+}
+
+}  // namespace
+
+PlyMapper::PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin)
+    : in_(in), out_(out), haveOrigin_(origin != nullptr), buffer_(kCapacity + 1) {
+  std::memcpy(m_, m, sizeof(Matrix3D));
+  for (int k = 0; k < 3; k++) origin_[k] = origin != nullptr ? origin[k] : 0;
+}
+
+bool PlyMapper::refuse(const std::string& what) {
+  if (message_.empty()) message_ = what;
+  return false;
+}
+
+std::string PlyMapper::where(uint64_t at) const {
+  if (header_.format == PlyFormat::kAscii) return "line " + std::to_string(at);
+  return "byte " + std::to_string(at);
+}
+
+std::string PlyMapper::comment() const {
+  // The matrix file's twelve numbers in its order: the rows of the block,
+  // then the translation.
+  std::string line = "comment matrix3d apply:";
+  for (int r = 0; r < 3; r++)
+    for (int c = 0; c < 3; c++) line += " " + floatText(m_[c][r]);
+  for (int k = 0; k < 3; k++) line += " " + floatText(m_[3][k]);
+  if (header_.doubles && haveOrigin_) {
+    line += " origin:";
+    for (int k = 0; k < 3; k++) line += " " + doubleText(origin_[k]);
+  }
+  const std::string& text = header_.text;
+  const bool crlf = text.size() >= 2 && text.compare(text.size() - 2, 2, "\r\n") == 0;
+  return line + (crlf ? "\r\n" : "\n");
+}
+
+bool PlyMapper::emit(const char* bytes, size_t length) {
+  if (writeFailed_) return false;
+  if (!headerSent_) {
+    headerSent_ = true;
+    const std::string& text = header_.text;
+    const std::string added = comment();
+    if (!out_.write(text.data(), header_.endLine) || !out_.write(added.data(), added.size()) ||
+        !out_.write(text.data() + header_.endLine, text.size() - header_.endLine)) {
+      writeFailed_ = true;
+      return false;
+    }
+  }
+  if (length > 0 && !out_.write(bytes, length)) {
+    writeFailed_ = true;
+    return false;
+  }
+  return true;
+}
+
+bool PlyMapper::flush() {
+  if (header_.format == PlyFormat::kAscii) {
+    const bool ok = emit(output_.data(), output_.size());
+    output_.clear();
+    return ok;
+  }
+  const bool ok = emit(buffer_.data() + sent_, pos_ - sent_);
+  sent_ = pos_;
+  return ok;
+}
+
+bool PlyMapper::refill(bool* more) {
+  *more = false;
+  if (ended_) return true;
+  if (buffer_.size() - 1 - held_ < kPlyBlock) {
+    // Room for a block: what is taken goes out (binary, in place), the rest
+    // moves to the front.
+    if (header_.format != PlyFormat::kAscii && pos_ > sent_ && !flush()) return false;
+    std::memmove(buffer_.data(), buffer_.data() + pos_, held_ - pos_);
+    base_ += pos_;
+    held_ -= pos_;
+    pos_ = sent_ = 0;
+  }
+  const size_t got = in_.read(buffer_.data() + held_, buffer_.size() - 1 - held_);
+  if (got == 0) {
+    ended_ = true;
+    const std::string why = in_.failure();
+    if (!why.empty())
+      return refuse(where(header_.format == PlyFormat::kAscii && line_ > 0
+                              ? static_cast<uint64_t>(line_ + 1)
+                              : base_ + held_) +
+                    ": cannot read: " + why);
+    return true;
+  }
+  held_ += got;
+  *more = true;
+  return true;
+}
+
+bool PlyMapper::readHeader() {
+  PlyHeaderReader reader;
+  std::string error;
+  for (;;) {
+    char* const start = buffer_.data() + pos_;
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', held_ - pos_));
+    size_t length = lf != nullptr ? static_cast<size_t>(lf - start) + 1 : held_ - pos_;
+    PlyHeaderReader::Status status = PlyHeaderReader::kMore;
+    if (lf != nullptr || length > kPlyHeaderLineMax || (ended_ && length > 0)) {
+      // A whole line, one too long to wait for, or the input's last bytes.
+      length = std::min(length, kPlyHeaderLineMax + 1);
+      status = reader.line(start, length, &error);
+      pos_ += length;
+      line_++;
+    } else if (ended_) {
+      status = reader.end(&error);
+    } else {
+      bool more;
+      if (!refill(&more)) return false;
+      continue;
+    }
+    if (status == PlyHeaderReader::kBad) return refuse(error);
+    if (status == PlyHeaderReader::kDone) break;
+  }
+  header_ = reader.header();
+  swap_ = header_.format != PlyFormat::kAscii &&
+          (header_.format == PlyFormat::kBinaryBigEndian) != bigEndianHost();
+  sent_ = pos_;  // the header goes out from header_.text
+  return true;
+}
+
+bool PlyMapper::needMore(const PlyElement& e, uint64_t record, const char* what) {
+  const uint64_t at =
+      header_.format == PlyFormat::kAscii ? static_cast<uint64_t>(line_ + 1) : base_ + pos_;
+  if (held_ - pos_ >= kPlyRecordMax)
+    return refuse(where(at) + ": element " + shortPrintable(e.name) + ", record " +
+                  std::to_string(record + 1) + ": " + what + " is longer than " +
+                  std::to_string(kPlyRecordMax >> 20) + " MiB");
+  bool more;
+  if (!refill(&more)) return false;
+  if (!more)
+    return refuse(where(at) + ": the input ends in element " + shortPrintable(e.name) +
+                  ", record " + std::to_string(record + 1) + " of " + std::to_string(e.count) +
+                  ": the file is cut short, or its header counts more records than it holds");
+  return true;
+}
+
+// The size of the binary record at p (avail bytes there), its mapped
+// numbers' offsets in offsets[] for the vertex element; 0 if it is not yet
+// whole, SIZE_MAX after a refusal.
+size_t PlyMapper::binaryRecord(const PlyElement& e, uint64_t record, const char* p, size_t avail,
+                               size_t offsets[6]) {
+  size_t at = 0;
+  const bool vertex = &e == &header_.elements[header_.vertex];
+  for (size_t i = 0; i < e.properties.size(); i++) {
+    const PlyProperty& q = e.properties[i];
+    if (!q.list) {
+      if (vertex)
+        for (int k = 0; k < 3; k++) {
+          if (header_.xyz[k] == static_cast<int>(i)) offsets[k] = at;
+          if (header_.normals[k] == static_cast<int>(i)) offsets[3 + k] = at;
+        }
+      at += plyTypeSize(q.type);
+      continue;
+    }
+    const size_t countSize = plyTypeSize(q.countType);
+    if (at + countSize > avail) return 0;
+    const double count = loadNumber(p + at, q.countType, swap_);
+    at += countSize;
+    const std::string what = where(base_ + (p - buffer_.data())) + ": element " +
+                             shortPrintable(e.name) + ", record " + std::to_string(record + 1) +
+                             ": list " + shortPrintable(q.name);
+    if (count < 0) {
+      refuse(what + " has a negative length");
+      return SIZE_MAX;
+    }
+    // At most 2^32 entries of 8 bytes: no overflow in 64 bits.
+    const uint64_t bytes = static_cast<uint64_t>(count) * plyTypeSize(q.type);
+    if (bytes > kPlyRecordMax - at) {
+      refuse(what + " of " + std::to_string(static_cast<uint64_t>(count)) + " entries (" +
+             std::to_string(bytes) + " bytes) makes a record longer than " +
+             std::to_string(kPlyRecordMax >> 20) + " MiB");
+      return SIZE_MAX;
+    }
+    at += static_cast<size_t>(bytes);
+  }
+  return at <= avail ? at : 0;
+}
+
+bool PlyMapper::mapBatch(size_t count, uint64_t firstRecord) {
+  if (count == 0) return true;
+  char message[MATRIX3D_MESSAGE_SIZE];
+  const std::string records = "element vertex, records " + std::to_string(firstRecord + 1) +
+                              " to " + std::to_string(firstRecord + count) + ": ";
+  if (!header_.doubles) {
+    if (matrix3DMultiplyPointsChecked(m_, floats_.data(), floats_.data(), count, message,
+                                      sizeof message) != 0)
+      return refuse(records + printable(message));
+  } else {
+    if (!haveOrigin_) {
+      // The file's first finite vertex; until one comes, any origin maps
+      // the others alike.
+      for (size_t i = 0; i < count; i++) {
+        const double* p = &points_[3 * i];
+        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
+          if (matrix3DPointsOriginChecked(p, count - i, origin_, message, sizeof message) != 0)
+            return refuse(records + printable(message));
+          haveOrigin_ = true;
+          break;
+        }
+      }
+    }
+    if (matrix3DMultiplyPointsFromOriginChecked(m_, origin_, points_.data(), points_.data(), count,
+                                                message, sizeof message) != 0)
+      return refuse(records + printable(message));
+  }
+  if (header_.normals[0] >= 0 &&
+      matrix3DMultiplyNormalsChecked(m_, normals_.data(), normals_.data(), count, message,
+                                     sizeof message) != 0)
+    return refuse(records + printable(message));
+  return true;
+}
+
+bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
+  const bool normals = header_.normals[0] >= 0;
+  const PlyType normalType[3] = {
+      normals ? e.properties[static_cast<size_t>(header_.normals[0])].type : PlyType::kFloat,
+      normals ? e.properties[static_cast<size_t>(header_.normals[1])].type : PlyType::kFloat,
+      normals ? e.properties[static_cast<size_t>(header_.normals[2])].type : PlyType::kFloat};
+  size_t fixed[6] = {0, 0, 0, 0, 0, 0};
+  if (!e.hasList && binaryRecord(e, 0, buffer_.data(), SIZE_MAX / 2, fixed) == SIZE_MAX)
+    return false;
+  for (;;) {
+    // The whole records in the buffer, a batch at a time.
+    size_t n = 0, p = pos_;
+    while (n < kBatch && n < *left) {
+      size_t* const off = &offsets_[6 * n];
+      size_t size;
+      if (!e.hasList) {
+        if (held_ - p < e.fixedSize) break;
+        size = e.fixedSize;
+        std::memcpy(off, fixed, sizeof fixed);
+      } else {
+        size = binaryRecord(e, *record + n, buffer_.data() + p, held_ - p, off);
+        if (size == SIZE_MAX) return false;
+        if (size == 0) break;
+      }
+      starts_[n++] = p;
+      p += size;
+    }
+    if (n == 0) return *left == 0 || needMore(e, *record, "a record");
+    char* const b = buffer_.data();
+    for (size_t i = 0; i < n; i++) {
+      const char* r = b + starts_[i];
+      const size_t* off = &offsets_[6 * i];
+      for (int k = 0; k < 3; k++) {
+        if (header_.doubles)
+          points_[3 * i + k] = loadAs<double>(r + off[k], swap_);
+        else
+          floats_[3 * i + k] = loadAs<float>(r + off[k], swap_);
+        if (normals)
+          normals_[3 * i + k] = normalType[k] == PlyType::kFloat
+                                    ? loadAs<float>(r + off[3 + k], swap_)
+                                    : matrix3DRealFromDouble(loadAs<double>(r + off[3 + k], swap_));
+      }
+    }
+    if (!mapBatch(n, *record)) return false;
+    for (size_t i = 0; i < n; i++) {
+      char* r = b + starts_[i];
+      const size_t* off = &offsets_[6 * i];
+      for (int k = 0; k < 3; k++) {
+        if (header_.doubles)
+          storeAs<double>(r + off[k], points_[3 * i + k], swap_);
+        else
+          storeAs<float>(r + off[k], floats_[3 * i + k], swap_);
+        if (normals && normalType[k] == PlyType::kFloat)
+          storeAs<float>(r + off[3 + k], normals_[3 * i + k], swap_);
+        else if (normals)
+          storeAs<double>(r + off[3 + k], static_cast<double>(normals_[3 * i + k]), swap_);
+      }
+    }
+    pos_ = p;
+    *left -= n;
+    *record += n;
+    if (*left == 0) return true;
+  }
+}
+
+bool PlyMapper::binaryBody() {
+  size_t unused[6];
+  for (size_t i = 0; i < header_.elements.size(); i++) {
+    const PlyElement& e = header_.elements[i];
+    uint64_t left = e.count, record = 0;
+    if (i == header_.vertex) {
+      if (!binaryVertices(e, &left, &record)) return false;
+      continue;
+    }
+    while (left > 0) {
+      uint64_t n = 0;
+      if (!e.hasList) {
+        n = std::min<uint64_t>(left, (held_ - pos_) / e.fixedSize);
+        pos_ += static_cast<size_t>(n) * e.fixedSize;
+      } else {
+        while (n < left) {
+          const size_t size =
+              binaryRecord(e, record + n, buffer_.data() + pos_, held_ - pos_, unused);
+          if (size == SIZE_MAX) return false;
+          if (size == 0) break;
+          pos_ += size;
+          n++;
+        }
+      }
+      left -= n;
+      record += n;
+      if (left > 0 && !needMore(e, record, "a record")) return false;
+    }
+  }
+  return true;
+}
+
+// The words of an ascii record (a line, without its line end) against its
+// element's properties: each scalar one word, a list its length then as
+// many words; the spans of the mapped words into spans[] for vertices.
+bool PlyMapper::asciiRecord(const PlyElement& e, uint64_t record, char* line, size_t length,
+                            size_t spans[6][2]) {
+  const bool vertex = &e == &header_.elements[header_.vertex];
+  const std::string at = where(static_cast<uint64_t>(line_ + 1)) + ": element " +
+                         shortPrintable(e.name) + ", record " + std::to_string(record + 1);
+  size_t i = 0, words = 0;
+  auto nextWord = [&](size_t* a, size_t* b) {
+    while (i < length && isBlank(line[i])) i++;
+    if (i == length) return false;
+    *a = i;
+    while (i < length && !isBlank(line[i])) i++;
+    *b = i;
+    words++;
+    return true;
+  };
+  for (size_t p = 0; p < e.properties.size(); p++) {
+    const PlyProperty& q = e.properties[p];
+    size_t a, b;
+    if (!nextWord(&a, &b))
+      return refuse(at + ": " + std::to_string(words) + " numbers, fewer than its properties " +
+                    "take (property " + shortPrintable(q.name) + " is missing)");
+    if (!q.list) {
+      if (vertex)
+        for (int k = 0; k < 3; k++) {
+          if (header_.xyz[k] == static_cast<int>(p)) spans[k][0] = a, spans[k][1] = b;
+          if (header_.normals[k] == static_cast<int>(p)) spans[3 + k][0] = a, spans[3 + k][1] = b;
+        }
+      continue;
+    }
+    uint64_t count = 0;
+    bool digits = b - a <= 10;
+    for (size_t j = a; j < b && digits; j++) {
+      digits = line[j] >= '0' && line[j] <= '9';
+      count = 10 * count + static_cast<uint64_t>(line[j] - '0');
+    }
+    if (!digits || count > countMax(q.countType))
+      return refuse(at + ": list " + shortPrintable(q.name) + " has length '" +
+                    shortPrintable(std::string(line + a, b - a)) + "', not a whole number a " +
+                    plyTypeName(q.countType) + " holds");
+    for (uint64_t j = 0; j < count; j++)
+      if (!nextWord(&a, &b))
+        return refuse(at + ": list " + shortPrintable(q.name) + " of " + std::to_string(count) +
+                      " entries, fewer on the line");
+  }
+  size_t a, b;
+  if (nextWord(&a, &b))
+    return refuse(at + ": more numbers than its properties take ('" +
+                  shortPrintable(std::string(line + a, b - a)) + "' is one too many)");
+  return true;
+}
+
+bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
+  const bool normals = header_.normals[0] >= 0;
+  bool normalDouble[3] = {false, false, false};
+  for (int k = 0; normals && k < 3; k++)
+    normalDouble[k] =
+        e.properties[static_cast<size_t>(header_.normals[k])].type == PlyType::kDouble;
+  const int mapped = normals ? 6 : 3;
+  for (;;) {
+    size_t n = 0, p = pos_;
+    std::vector<size_t>& ends = lineEnds_;
+    while (n < kBatch && n < *left) {
+      char* const start = buffer_.data() + p;
+      const char* lf = static_cast<const char*>(std::memchr(start, '\n', held_ - p));
+      if (lf == nullptr && (!ended_ || held_ == p)) break;
+      size_t length = lf != nullptr ? static_cast<size_t>(lf - start) : held_ - p;
+      const size_t next = p + length + (lf != nullptr);
+      if (length > 0 && start[length - 1] == '\r') length--;
+      size_t spans[6][2];
+      line_ += static_cast<long>(n);  // for the message
+      const bool ok = asciiRecord(e, *record + n, start, length, spans);
+      line_ -= static_cast<long>(n);
+      if (!ok) return false;
+      for (int k = 0; k < mapped; k++) {
+        char* word = start + spans[k][0];
+        const char kept = start[spans[k][1]];
+        start[spans[k][1]] = '\0';
+        double value;
+        const int found = stringParseNthRealData(word, 1, "", &value);
+        const std::string text = shortPrintable(word);
+        start[spans[k][1]] = kept;
+        if (found != STRING_FIELD_OK) {
+          const int property = k < 3 ? header_.xyz[k] : header_.normals[k - 3];
+          return refuse(where(static_cast<uint64_t>(line_ + 1) + n) + ": element vertex, record " +
+                        std::to_string(*record + n + 1) + ": property " +
+                        shortPrintable(e.properties[static_cast<size_t>(property)].name) + " is '" +
+                        text + "', not a number");
+        }
+        if (k >= 3)
+          normals_[3 * n + k - 3] = matrix3DRealFromDouble(value);
+        else if (header_.doubles)
+          points_[3 * n + k] = value;
+        else
+          floats_[3 * n + k] = matrix3DRealFromDouble(value);
+        offsets_[12 * n + 2 * k] = p + spans[k][0];
+        offsets_[12 * n + 2 * k + 1] = p + spans[k][1];
+      }
+      starts_[n] = p;
+      ends[n++] = next;
+      p = next;
+    }
+    if (n == 0) return *left == 0 || needMore(e, *record, "a line");
+    if (!mapBatch(n, *record)) return false;
+    const char* const b = buffer_.data();
+    for (size_t i = 0; i < n; i++) {
+      // The line with each mapped word replaced, in the line's order.
+      int order[6] = {0, 1, 2, 3, 4, 5};
+      const size_t* span = &offsets_[12 * i];
+      for (int j = 1; j < mapped; j++)
+        for (int t = j; t > 0 && span[2 * order[t]] < span[2 * order[t - 1]]; t--)
+          std::swap(order[t], order[t - 1]);
+      size_t from = starts_[i];
+      for (int j = 0; j < mapped; j++) {
+        const int k = order[j];
+        output_.append(b + from, span[2 * k] - from);
+        if (k >= 3)
+          output_ += normalDouble[k - 3] ? doubleText(static_cast<double>(normals_[3 * i + k - 3]))
+                                         : floatText(normals_[3 * i + k - 3]);
+        else
+          output_ +=
+              header_.doubles ? doubleText(points_[3 * i + k]) : floatText(floats_[3 * i + k]);
+        from = span[2 * k + 1];
+      }
+      output_.append(b + from, ends[i] - from);
+    }
+    pos_ = p;
+    line_ += static_cast<long>(n);
+    *left -= n;
+    *record += n;
+    if (output_.size() >= kPlyBlock && !flush()) return false;
+    if (*left == 0) return true;
+  }
+}
+
+bool PlyMapper::asciiBody() {
+  size_t spans[6][2];
+  for (size_t i = 0; i < header_.elements.size(); i++) {
+    const PlyElement& e = header_.elements[i];
+    uint64_t left = e.count, record = 0;
+    if (i == header_.vertex) {
+      if (!asciiVertices(e, &left, &record)) return false;
+      continue;
+    }
+    while (left > 0) {
+      char* const start = buffer_.data() + pos_;
+      const char* lf = static_cast<const char*>(std::memchr(start, '\n', held_ - pos_));
+      if (lf == nullptr && (!ended_ || held_ == pos_)) {
+        if (!needMore(e, record, "a line")) return false;
+        continue;
+      }
+      size_t length = lf != nullptr ? static_cast<size_t>(lf - start) : held_ - pos_;
+      const size_t whole = length + (lf != nullptr);
+      if (length > 0 && start[length - 1] == '\r') length--;
+      if (!asciiRecord(e, record, start, length, spans)) return false;
+      output_.append(start, whole);
+      pos_ += whole;
+      line_++;
+      left--;
+      record++;
+      if (output_.size() >= kPlyBlock && !flush()) return false;
+    }
+  }
+  return true;
+}
+
+bool PlyMapper::trailing() {
+  // Nothing but the records: in ascii, blank space may end the file.
+  for (;;) {
+    if (header_.format == PlyFormat::kAscii) {
+      for (; pos_ < held_; pos_++) {
+        const char c = buffer_[pos_];
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+          return refuse(where(static_cast<uint64_t>(line_ + 1)) +
+                        ": more after the last record of the last element");
+        output_ += c;
+        if (c == '\n') line_++;
+      }
+    } else if (pos_ < held_) {
+      return refuse(where(base_ + pos_) + ": more bytes after the last record of the last element");
+    }
+    bool more;
+    if (!refill(&more)) return false;
+    if (!more) return true;
+  }
+}
+
+PlyResult PlyMapper::run() {
+  const bool read = readHeader();
+  if (read) {
+    starts_.resize(kBatch);
+    lineEnds_.resize(kBatch);
+    offsets_.resize(12 * kBatch);
+    if (header_.doubles)
+      points_.resize(3 * kBatch);
+    else
+      floats_.resize(3 * kBatch);
+    if (header_.normals[0] >= 0) normals_.resize(3 * kBatch);
+  }
+  const bool ok = read && (header_.format == PlyFormat::kAscii ? asciiBody() : binaryBody()) &&
+                  trailing() && flush();
+  if (writeFailed_) return PlyResult::kWriteFailed;
+  return ok ? PlyResult::kDone : PlyResult::kRefused;
+}
