@@ -156,7 +156,7 @@ int runApply(int argc, char** argv) {
     LineInput* in = openInput(files[i]);
     if (in == nullptr) return kExitFailure;
     const bool ok = f32In             ? applyToF32Points(*in, m, f32Out)
-                    : isPlyInput(*in) ? applyToPly(*in, m, nullptr)
+                    : isPlyInput(*in) ? applyToPly(*in, m, f32Out, nullptr)
                                       : applyToPoints(*in, m, f32Out);
     closeInput(in);
     if (!ok) return kExitFailure;

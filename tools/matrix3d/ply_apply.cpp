@@ -25,7 +25,12 @@ class OutputSink : public PlySink {
 
 bool isPlyInput(LineInput& in) { return in.startsWith("ply\n") || in.startsWith("ply\r\n"); }
 
-bool applyToPly(LineInput& in, Matrix3D m, const double* origin) {
+bool applyToPly(LineInput& in, Matrix3D m, bool f32Output, const double* origin) {
+  if (f32Output) {
+    fail(kExitFailure, "%s: a PLY file is written as PLY: --output f32 takes text points",
+         in.name().c_str());
+    return false;
+  }
   InputSource source(in);
   OutputSink sink;
   PlyMapper mapper(source, sink, m, origin);

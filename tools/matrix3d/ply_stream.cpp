@@ -374,7 +374,11 @@ bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* re
       starts_[n++] = p;
       p += size;
     }
-    if (n == 0) return *left == 0 || needMore(e, *record, "a record");
+    if (*left == 0) return true;
+    if (n == 0) {
+      if (!needMore(e, *record, "a record")) return false;
+      continue;
+    }
     char* const b = buffer_.data();
     for (size_t i = 0; i < n; i++) {
       const char* r = b + starts_[i];
@@ -548,7 +552,11 @@ bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* rec
       ends[n++] = next;
       p = next;
     }
-    if (n == 0) return *left == 0 || needMore(e, *record, "a line");
+    if (*left == 0) return true;
+    if (n == 0) {
+      if (!needMore(e, *record, "a line")) return false;
+      continue;
+    }
     if (!mapBatch(n, *record)) return false;
     const char* const b = buffer_.data();
     for (size_t i = 0; i < n; i++) {
