@@ -411,6 +411,40 @@ INSTANTIATE_TEST_SUITE_P(
                    "ply\nformat ascii 1.0\nelement vertex 1\n" + kXyz + "end_header\n1 2 3\n\n4\n",
                    "line 10: more after the last record of the last element"}));
 
+// The library's refusals, with its line: a double point too far from the
+// file's origin for a float offset (the record named), normals through a
+// singular block (the transform's fault).
+TEST(ToolPlyStreams, LibraryRefusalsNameTheRecord) {
+  const std::string pose = temporaryFileWith("ply_far_pose", kPose);
+  Matrix3D m;
+  readMatrix(kPose, m);
+  const double far[6] = {1, 2, 3, 1e300, 2, 3};
+  double origin[3] = {1, 2, 3}, images[6];
+  char message[MATRIX3D_MESSAGE_SIZE];
+  ASSERT_NE(matrix3DMultiplyPointsFromOriginChecked(m, origin, far + 3, images, 1, message,
+                                                    sizeof message),
+            0);
+  const std::string doubles =
+      "ply\nformat ascii 1.0\nelement vertex 2\nproperty double x\n"
+      "property double y\nproperty double z\nend_header\n1 2 3\n1e300 2 3\n";
+  EXPECT_TRUE(failedWith(
+      runTool({"apply", pose}, doubles), 1,
+      "matrix3d: standard input: element vertex, record 2: " + std::string(message) + "\n"));
+
+  const char singular[] = "1 0 0\n0 1 0\n0 0 0\n0 0 0\n";
+  const std::string flat = temporaryFileWith("ply_singular", singular);
+  readMatrix(singular, m);
+  const float normal[3] = {0, 0, 1};
+  float image[3];
+  ASSERT_NE(matrix3DMultiplyNormalsChecked(m, normal, image, 1, message, sizeof message), 0);
+  const std::string normals = "ply\nformat ascii 1.0\nelement vertex 1\n" + kXyz +
+                              "property float nx\nproperty float ny\nproperty float nz\n"
+                              "end_header\n1 2 3 0 0 1\n";
+  EXPECT_TRUE(failedWith(
+      runTool({"apply", flat}, normals), 1,
+      "matrix3d: standard input: element vertex: normals: " + std::string(message) + "\n"));
+}
+
 TEST(ToolPlyStreams, OutputF32IsRefusedForAPlyFile) {
   const std::string pose = temporaryFileWith("ply_f32_pose", kPose);
   EXPECT_TRUE(failedWith(

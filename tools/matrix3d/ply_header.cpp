@@ -203,7 +203,6 @@ PlyHeaderReader::Status PlyHeaderReader::finish(std::string* error) {
     for (size_t i = 0; i < v.properties.size(); i++)
       for (int k = 0; k < 3; k++)
         if (v.properties[i].name == names[set][k]) index[k] = static_cast<int>(i);
-    const bool some = index[0] >= 0 || index[1] >= 0 || index[2] >= 0;
     const bool all = index[0] >= 0 && index[1] >= 0 && index[2] >= 0;
     if (set == 0 && !all)
       return bad(error, std::string("element vertex (line ") + std::to_string(v.line) +
@@ -214,7 +213,6 @@ PlyHeaderReader::Status PlyHeaderReader::finish(std::string* error) {
     if (set == 1 && !all) {
       // A lone nx is some other quantity: passed through, not mapped.
       index[0] = index[1] = index[2] = -1;
-      (void)some;
       continue;
     }
     for (int k = 0; k < 3; k++) {
@@ -233,5 +231,12 @@ PlyHeaderReader::Status PlyHeaderReader::finish(std::string* error) {
     if (v.properties[static_cast<size_t>(h.xyz[k])].type != type)
       return bad(error, "vertex properties x, y and z are not of one type");
   h.doubles = type == PlyType::kDouble;
+  if (h.normals[0] >= 0) {
+    const PlyType normal = v.properties[static_cast<size_t>(h.normals[0])].type;
+    for (int k = 1; k < 3; k++)
+      if (v.properties[static_cast<size_t>(h.normals[k])].type != normal)
+        return bad(error, "vertex properties nx, ny and nz are not of one type");
+    h.normalDoubles = normal == PlyType::kDouble;
+  }
   return kDone;
 }

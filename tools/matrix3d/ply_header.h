@@ -55,6 +55,7 @@ struct PlyHeader {
   int xyz[3] = {-1, -1, -1};      // its properties x, y, z
   int normals[3] = {-1, -1, -1};  // nx, ny, nz, all three or none
   bool doubles = false;           // x y z are double (else float)
+  bool normalDoubles = false;     // nx ny nz are double
   std::string text;               // the header's bytes, end_header's line included
   size_t endLine = 0;             // where end_header's line starts in text
   long lines = 0;

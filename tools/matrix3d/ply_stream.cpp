@@ -17,7 +17,8 @@
 namespace {
 
 const size_t kCapacity = 3 * kPlyBlock;
-const size_t kBatch = 8192;  // vertices mapped in one call
+const size_t kBatch = 8192;            // vertices mapped in one call
+const size_t kRead = size_t{1} << 17;  // bytes a read asks for, as cat's
 
 bool bigEndianHost() {
   const uint32_t one = 1;
@@ -96,6 +97,50 @@ void storeAs(char* p, T v, bool swap) {
   std::memcpy(p, b, sizeof b);
 }
 
+// Three numbers of type T a record, from n records of `stride` bytes at r
+// (offsets off[0..2]) to out, and back: the loops of the common case, the
+// byte order a compile-time choice so that they stay tight.
+template <typename T, bool kSwap>
+void gatherLoop(const char* r, size_t stride, const size_t* off, size_t n, T* out) {
+  const size_t o0 = off[0], o1 = off[1], o2 = off[2];
+  if (!kSwap && o1 == o0 + sizeof(T) && o2 == o1 + sizeof(T)) {
+    for (size_t i = 0; i < n; i++, r += stride) std::memcpy(out + 3 * i, r + o0, 3 * sizeof(T));
+    return;
+  }
+  for (size_t i = 0; i < n; i++, r += stride) {
+    out[3 * i] = loadAs<T>(r + o0, kSwap);
+    out[3 * i + 1] = loadAs<T>(r + o1, kSwap);
+    out[3 * i + 2] = loadAs<T>(r + o2, kSwap);
+  }
+}
+template <typename T, bool kSwap>
+void scatterLoop(char* r, size_t stride, const size_t* off, size_t n, const T* in) {
+  const size_t o0 = off[0], o1 = off[1], o2 = off[2];
+  if (!kSwap && o1 == o0 + sizeof(T) && o2 == o1 + sizeof(T)) {
+    for (size_t i = 0; i < n; i++, r += stride) std::memcpy(r + o0, in + 3 * i, 3 * sizeof(T));
+    return;
+  }
+  for (size_t i = 0; i < n; i++, r += stride) {
+    storeAs<T>(r + o0, in[3 * i], kSwap);
+    storeAs<T>(r + o1, in[3 * i + 1], kSwap);
+    storeAs<T>(r + o2, in[3 * i + 2], kSwap);
+  }
+}
+template <typename T>
+void gather(const char* r, size_t stride, const size_t* off, size_t n, bool swap, T* out) {
+  if (swap)
+    gatherLoop<T, true>(r, stride, off, n, out);
+  else
+    gatherLoop<T, false>(r, stride, off, n, out);
+}
+template <typename T>
+void scatter(char* r, size_t stride, const size_t* off, size_t n, bool swap, const T* in) {
+  if (swap)
+    scatterLoop<T, true>(r, stride, off, n, in);
+  else
+    scatterLoop<T, false>(r, stride, off, n, in);
+}
+
 // The largest length a list's count type holds.
 uint64_t countMax(PlyType type) {
   switch (type) {
@@ -135,7 +180,8 @@ std::string doubleText(double x) {
 }  // namespace
 
 PlyMapper::PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin)
-    : in_(in), out_(out), haveOrigin_(origin != nullptr), buffer_(kCapacity + 1) {
+    : in_(in), out_(out), haveOrigin_(origin != nullptr) {
+  buffer_.resize(kCapacity + 1);
   std::memcpy(m_, m, sizeof(Matrix3D));
   for (int k = 0; k < 3; k++) origin_[k] = origin != nullptr ? origin[k] : 0;
 }
@@ -199,16 +245,21 @@ bool PlyMapper::flush() {
 bool PlyMapper::refill(bool* more) {
   *more = false;
   if (ended_) return true;
-  if (buffer_.size() - 1 - held_ < kPlyBlock) {
-    // Room for a block: what is taken goes out (binary, in place), the rest
-    // moves to the front.
+  const bool binary = header_.format != PlyFormat::kAscii;  // (ascii until the header is read)
+  const size_t room = buffer_.size() - 1 - held_;
+  if (pos_ > 0 && (!binary || headerSent_ || pos_ - sent_ >= kPlyBlock || room < kRead)) {
+    // What is taken goes out (binary: in place; ascii lines are copied
+    // out as they are taken) and the rest moves to the front, where the
+    // next read lands: the same memory, hot in the cache, read after read.
+    // Until a block of the body is taken the header is held, and the
+    // records with it.
     if (header_.format != PlyFormat::kAscii && pos_ > sent_ && !flush()) return false;
     std::memmove(buffer_.data(), buffer_.data() + pos_, held_ - pos_);
     base_ += pos_;
     held_ -= pos_;
     pos_ = sent_ = 0;
   }
-  const size_t got = in_.read(buffer_.data() + held_, buffer_.size() - 1 - held_);
+  const size_t got = in_.read(buffer_.data() + held_, std::min(kRead, buffer_.size() - 1 - held_));
   if (got == 0) {
     ended_ = true;
     const std::string why = in_.failure();
@@ -316,12 +367,21 @@ size_t PlyMapper::binaryRecord(const PlyElement& e, uint64_t record, const char*
 bool PlyMapper::mapBatch(size_t count, uint64_t firstRecord) {
   if (count == 0) return true;
   char message[MATRIX3D_MESSAGE_SIZE];
-  const std::string records = "element vertex, records " + std::to_string(firstRecord + 1) +
-                              " to " + std::to_string(firstRecord + count) + ": ";
+  // A refusal names the record: the batch's first refused point, mapped
+  // alone, gives the library's line (the same whatever the batches).
+  auto refused = [&](int (*map)(PlyMapper*, size_t, size_t, char*, size_t)) {
+    for (size_t i = 0; i < count; i++)
+      if (map(this, i, 1, message, sizeof message) != 0)
+        return refuse("element vertex, record " + std::to_string(firstRecord + i + 1) + ": " +
+                      printable(message));
+    return refuse("element vertex: " + printable(message));
+  };
   if (!header_.doubles) {
-    if (matrix3DMultiplyPointsChecked(m_, floats_.data(), floats_.data(), count, message,
-                                      sizeof message) != 0)
-      return refuse(records + printable(message));
+    auto map = [](PlyMapper* self, size_t from, size_t n, char* text, size_t size) {
+      float* p = self->floats_.data() + 3 * from;
+      return matrix3DMultiplyPointsChecked(self->m_, p, p, n, text, size);
+    };
+    if (map(this, 0, count, message, sizeof message) != 0) return refused(map);
   } else {
     if (!haveOrigin_) {
       // The file's first finite vertex; until one comes, any origin maps
@@ -330,90 +390,93 @@ bool PlyMapper::mapBatch(size_t count, uint64_t firstRecord) {
         const double* p = &points_[3 * i];
         if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
           if (matrix3DPointsOriginChecked(p, count - i, origin_, message, sizeof message) != 0)
-            return refuse(records + printable(message));
+            return refuse("element vertex, record " + std::to_string(firstRecord + i + 1) + ": " +
+                          printable(message));
           haveOrigin_ = true;
           break;
         }
       }
     }
-    if (matrix3DMultiplyPointsFromOriginChecked(m_, origin_, points_.data(), points_.data(), count,
-                                                message, sizeof message) != 0)
-      return refuse(records + printable(message));
+    auto map = [](PlyMapper* self, size_t from, size_t n, char* text, size_t size) {
+      double* p = self->points_.data() + 3 * from;
+      return matrix3DMultiplyPointsFromOriginChecked(self->m_, self->origin_, p, p, n, text, size);
+    };
+    if (map(this, 0, count, message, sizeof message) != 0) return refused(map);
   }
+  // A refusal of normals is one of the transform's, whatever the records.
   if (header_.normals[0] >= 0 &&
       matrix3DMultiplyNormalsChecked(m_, normals_.data(), normals_.data(), count, message,
                                      sizeof message) != 0)
-    return refuse(records + printable(message));
+    return refuse("element vertex: normals: " + printable(message));
   return true;
 }
 
 bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
   const bool normals = header_.normals[0] >= 0;
-  const PlyType normalType[3] = {
-      normals ? e.properties[static_cast<size_t>(header_.normals[0])].type : PlyType::kFloat,
-      normals ? e.properties[static_cast<size_t>(header_.normals[1])].type : PlyType::kFloat,
-      normals ? e.properties[static_cast<size_t>(header_.normals[2])].type : PlyType::kFloat};
+  const bool normalDoubles = header_.normalDoubles;
   size_t fixed[6] = {0, 0, 0, 0, 0, 0};
   if (!e.hasList && binaryRecord(e, 0, buffer_.data(), SIZE_MAX / 2, fixed) == SIZE_MAX)
     return false;
-  for (;;) {
-    // The whole records in the buffer, a batch at a time.
+  while (*left > 0) {
+    char* const b = buffer_.data();
     size_t n = 0, p = pos_;
-    while (n < kBatch && n < *left) {
-      size_t* const off = &offsets_[6 * n];
-      size_t size;
-      if (!e.hasList) {
-        if (held_ - p < e.fixedSize) break;
-        size = e.fixedSize;
-        std::memcpy(off, fixed, sizeof fixed);
-      } else {
-        size = binaryRecord(e, *record + n, buffer_.data() + p, held_ - p, off);
+    if (!e.hasList) {
+      // Records of one size: the numbers at fixed offsets.
+      n = static_cast<size_t>(std::min<uint64_t>({kBatch, *left, (held_ - p) / e.fixedSize}));
+      p += n * e.fixedSize;
+    } else {
+      // The whole records in the buffer, each one's offsets found.
+      while (n < kBatch && n < *left) {
+        const size_t size = binaryRecord(e, *record + n, b + p, held_ - p, &offsets_[6 * n]);
         if (size == SIZE_MAX) return false;
         if (size == 0) break;
+        starts_[n++] = p;
+        p += size;
       }
-      starts_[n++] = p;
-      p += size;
     }
-    if (*left == 0) return true;
     if (n == 0) {
       if (!needMore(e, *record, "a record")) return false;
       continue;
     }
-    char* const b = buffer_.data();
-    for (size_t i = 0; i < n; i++) {
-      const char* r = b + starts_[i];
-      const size_t* off = &offsets_[6 * i];
-      for (int k = 0; k < 3; k++) {
-        if (header_.doubles)
-          points_[3 * i + k] = loadAs<double>(r + off[k], swap_);
-        else
-          floats_[3 * i + k] = loadAs<float>(r + off[k], swap_);
-        if (normals)
-          normals_[3 * i + k] = normalType[k] == PlyType::kFloat
-                                    ? loadAs<float>(r + off[3 + k], swap_)
-                                    : matrix3DRealFromDouble(loadAs<double>(r + off[3 + k], swap_));
+    // Gathered, mapped, put back: a record at a time where the offsets vary.
+    const size_t runs = e.hasList ? n : 1;
+    const size_t each = e.hasList ? 1 : n;
+    for (size_t i = 0; i < runs; i++) {
+      const char* r = b + (e.hasList ? starts_[i] : pos_);
+      const size_t* off = e.hasList ? &offsets_[6 * i] : fixed;
+      if (header_.doubles)
+        gather(r, e.fixedSize, off, each, swap_, &points_[3 * i]);
+      else
+        gather(r, e.fixedSize, off, each, swap_, &floats_[3 * i]);
+      if (normals && normalDoubles) {
+        gather(r, e.fixedSize, off + 3, each, swap_, &normalDoubles_[3 * i]);
+        for (size_t j = 0; j < 3 * each; j++)
+          normals_[3 * i + j] = matrix3DRealFromDouble(normalDoubles_[3 * i + j]);
+      } else if (normals) {
+        gather(r, e.fixedSize, off + 3, each, swap_, &normals_[3 * i]);
       }
     }
     if (!mapBatch(n, *record)) return false;
-    for (size_t i = 0; i < n; i++) {
-      char* r = b + starts_[i];
-      const size_t* off = &offsets_[6 * i];
-      for (int k = 0; k < 3; k++) {
-        if (header_.doubles)
-          storeAs<double>(r + off[k], points_[3 * i + k], swap_);
-        else
-          storeAs<float>(r + off[k], floats_[3 * i + k], swap_);
-        if (normals && normalType[k] == PlyType::kFloat)
-          storeAs<float>(r + off[3 + k], normals_[3 * i + k], swap_);
-        else if (normals)
-          storeAs<double>(r + off[3 + k], static_cast<double>(normals_[3 * i + k]), swap_);
+    for (size_t i = 0; i < runs; i++) {
+      char* r = b + (e.hasList ? starts_[i] : pos_);
+      const size_t* off = e.hasList ? &offsets_[6 * i] : fixed;
+      if (header_.doubles)
+        scatter(r, e.fixedSize, off, each, swap_, &points_[3 * i]);
+      else
+        scatter(r, e.fixedSize, off, each, swap_, &floats_[3 * i]);
+      if (normals && normalDoubles) {
+        for (size_t j = 0; j < 3 * each; j++)
+          normalDoubles_[3 * i + j] = static_cast<double>(normals_[3 * i + j]);
+        scatter(r, e.fixedSize, off + 3, each, swap_, &normalDoubles_[3 * i]);
+      } else if (normals) {
+        scatter(r, e.fixedSize, off + 3, each, swap_, &normals_[3 * i]);
       }
     }
     pos_ = p;
     *left -= n;
     *record += n;
-    if (*left == 0) return true;
   }
+  return true;
 }
 
 bool PlyMapper::binaryBody() {
@@ -511,7 +574,7 @@ bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* rec
   const int mapped = normals ? 6 : 3;
   for (;;) {
     size_t n = 0, p = pos_;
-    std::vector<size_t>& ends = lineEnds_;
+    PlyScratch<size_t>& ends = lineEnds_;
     while (n < kBatch && n < *left) {
       char* const start = buffer_.data() + p;
       const char* lf = static_cast<const char*>(std::memchr(start, '\n', held_ - p));
@@ -644,14 +707,19 @@ bool PlyMapper::trailing() {
 PlyResult PlyMapper::run() {
   const bool read = readHeader();
   if (read) {
-    starts_.resize(kBatch);
-    lineEnds_.resize(kBatch);
-    offsets_.resize(12 * kBatch);
+    const PlyElement& v = header_.elements[header_.vertex];
+    const bool ascii = header_.format == PlyFormat::kAscii;
+    if (ascii || v.hasList) {
+      starts_.resize(kBatch);
+      offsets_.resize(12 * kBatch);
+    }
+    if (ascii) lineEnds_.resize(kBatch);
     if (header_.doubles)
       points_.resize(3 * kBatch);
     else
       floats_.resize(3 * kBatch);
     if (header_.normals[0] >= 0) normals_.resize(3 * kBatch);
+    if (header_.normalDoubles) normalDoubles_.resize(3 * kBatch);
   }
   const bool ok = read && (header_.format == PlyFormat::kAscii ? asciiBody() : binaryBody()) &&
                   trailing() && flush();

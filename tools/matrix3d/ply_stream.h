@@ -6,8 +6,8 @@
 #define MATRIX3D_TOOL_PLY_STREAM_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "Matrix3D.h"
 #include "ply_header.h"
@@ -32,6 +32,23 @@ class PlySink {
 // three blocks (a record may take one) and one block of output.
 const size_t kPlyBlock = size_t{1} << 20;
 const size_t kPlyRecordMax = kPlyBlock;  // bytes of a record (a line, in ascii)
+
+// An array left uninitialized: its pages are not touched until used.
+template <typename T>
+class PlyScratch {
+ public:
+  void resize(size_t n) {
+    data_.reset(new T[n]);
+    size_ = n;
+  }
+  T* data() { return data_.get(); }
+  T& operator[](size_t i) { return data_[i]; }
+  size_t size() const { return size_; }
+
+ private:
+  std::unique_ptr<T[]> data_;
+  size_t size_ = 0;
+};
 
 enum class PlyResult { kDone, kRefused, kWriteFailed };
 
@@ -76,8 +93,8 @@ class PlyMapper {
   bool haveOrigin_;
   double origin_[3];
   PlyHeader header_;
-  bool swap_ = false;         // the file's byte order is not this machine's
-  std::vector<char> buffer_;  // [0, held_) read, [0, pos_) taken, [0, sent_) written
+  bool swap_ = false;        // the file's byte order is not this machine's
+  PlyScratch<char> buffer_;  // [0, held_) read, [0, pos_) taken, [0, sent_) written
   size_t held_ = 0, pos_ = 0, sent_ = 0;
   unsigned long long base_ = 0;  // the input offset of buffer_[0]
   long line_ = 0;                // ascii: body lines before buffer_[pos_], header included
@@ -87,11 +104,12 @@ class PlyMapper {
   bool writeFailed_ = false;
   std::string message_;
   // A batch of vertices: where each record's mapped numbers are, and them.
-  std::vector<size_t> starts_, lineEnds_;
+  PlyScratch<size_t> starts_, lineEnds_;
   std::vector<size_t>
       offsets_;  // x y z nx ny nz: 6 offsets a binary record, 12 span ends an ascii one
-  std::vector<double> points_;
-  std::vector<float> floats_, normals_;
+  PlyScratch<double> points_;
+  PlyScratch<float> floats_, normals_;
+  PlyScratch<double> normalDoubles_;
 };
 
 #endif
