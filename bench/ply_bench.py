@@ -9,7 +9,9 @@ mapped to /dev/null and copied by cat to /dev/null, the two runs of each
 repetition in a random order; medians of the wall times and their ratio.
 Memory: a generator (this script) writes the header and then the same block
 of vertices again and again into the tool's standard input; the tool's
-output goes to /dev/null; its max RSS comes from wait4.
+output goes to /dev/null; its peak resident memory is VmHWM of
+/proc/PID/status, read while it runs (wait4's ru_maxrss would count the
+forked Python it was started from).
 """
 import os
 import random
@@ -17,6 +19,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import numpy as np
@@ -90,16 +93,33 @@ def memory(tool, gigabytes):
         with open(os.devnull, "wb") as null:
             start = time.perf_counter()
             child = subprocess.Popen([tool, "apply", pose], stdin=subprocess.PIPE, stdout=null)
+            peak = [0]
+            watcher = threading.Thread(target=watch, args=(child, peak))
+            watcher.start()
             child.stdin.write(header(count))
             for _ in range(blocks):
                 child.stdin.write(block)
             child.stdin.close()
-            _, status, usage = os.wait4(child.pid, 0)
+            status = child.wait()
             seconds = time.perf_counter() - start
+            watcher.join()
     size = len(header(count)) + blocks * len(block)
     print(f"binary_little_endian PLY through a pipe: {size / 1e9:.2f} GB, {count} vertices, "
-          f"{seconds:.1f} s, exit status {os.waitstatus_to_exitcode(status)}")
-    print(f"max RSS of matrix3d apply: {usage.ru_maxrss / 1024:.1f} MiB")
+          f"{seconds:.1f} s, exit status {status}")
+    print(f"peak resident memory of matrix3d apply (VmHWM): {peak[0] / 1024:.1f} MiB")
+
+
+def watch(child, peak):
+    """The child's VmHWM (KiB) into peak[0], every 20 ms while it runs."""
+    while child.poll() is None:
+        try:
+            with open(f"/proc/{child.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        peak[0] = max(peak[0], int(line.split()[1]))
+        except OSError:
+            break
+        time.sleep(0.02)
 
 
 def main():

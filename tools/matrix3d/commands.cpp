@@ -202,7 +202,9 @@ const Command kCommands[] = {
      "--input f32 reads points as packed float32 x y z (12 bytes each, no header),\n"
      "little-endian on every machine (numpy's tofile on x86 and ARM); a partial\n"
      "point at the end is refused, naming its byte offset. --output f32 writes the\n"
-     "images so. The images are those of matrix3DMultiplyPoints, bit for bit.\n",
+     "images so. The images are those of matrix3DMultiplyPoints, bit for bit.\n"
+     "An input whose first line is \"ply\" is mapped as a PLY file, written back as\n"
+     "PLY with every other property and element kept (docs/points.md).\n",
      runApply},
     {"describe", "describe FILE [--euler SEQ ...]", kDescribeHelp, runDescribe},
     {"interpolate", "interpolate FILE1 FILE2 T",

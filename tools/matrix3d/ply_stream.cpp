@@ -18,7 +18,7 @@ namespace {
 
 const size_t kCapacity = 3 * kPlyBlock;
 const size_t kBatch = 8192;            // vertices mapped in one call
-const size_t kRead = size_t{1} << 17;  // bytes a read asks for, as cat's
+const size_t kRead = size_t{1} << 19;  // bytes a read asks for
 
 bool bigEndianHost() {
   const uint32_t one = 1;
@@ -104,7 +104,13 @@ template <typename T, bool kSwap>
 void gatherLoop(const char* r, size_t stride, const size_t* off, size_t n, T* out) {
   const size_t o0 = off[0], o1 = off[1], o2 = off[2];
   if (!kSwap && o1 == o0 + sizeof(T) && o2 == o1 + sizeof(T)) {
-    for (size_t i = 0; i < n; i++, r += stride) std::memcpy(out + 3 * i, r + o0, 3 * sizeof(T));
+    // Four numbers a copy, the fourth overwritten by the next record's:
+    // one load and one store a record (the last one copies three, and a
+    // record's four stay within it and the next).
+    size_t i = 0;
+    if (o0 + 4 * sizeof(T) <= 2 * stride)
+      for (; i + 1 < n; i++, r += stride) std::memcpy(out + 3 * i, r + o0, 4 * sizeof(T));
+    for (; i < n; i++, r += stride) std::memcpy(out + 3 * i, r + o0, 3 * sizeof(T));
     return;
   }
   for (size_t i = 0; i < n; i++, r += stride) {
