@@ -137,7 +137,7 @@ void readMatrix(const char* text, Matrix3D m) {
 }
 
 // The cloud mapped as the library maps it: floats by matrix3DMultiplyPoints,
-// doubles from the origin of the first finite point, normals as normals.
+// doubles from the origin of the first point, normals as normals.
 Cloud mappedBy(const char* matrix, const Cloud& c, bool doubles) {
   Matrix3D m;
   readMatrix(matrix, m);
@@ -145,7 +145,7 @@ Cloud mappedBy(const char* matrix, const Cloud& c, bool doubles) {
   const size_t n = c.xyz.size() / 3;
   if (doubles) {
     double origin[3];
-    matrix3DPointsOrigin(c.xyz.data(), n, origin);
+    matrix3DPointsOrigin(c.xyz.data(), 1, origin);
     matrix3DMultiplyPointsFromOrigin(m, origin, c.xyz.data(), out.xyz.data(), n);
   } else {
     std::vector<float> f(c.xyz.begin(), c.xyz.end());
@@ -170,7 +170,7 @@ Cloud cloudOf(size_t n, bool doubles) {
     c.normals.push_back(static_cast<float>(i % 7) / 7 / len);
     c.normals.push_back(0.5f);
   }
-  if (doubles && n > 1) c.xyz[0] = std::nan("");  // the origin comes from the next point
+  if (doubles && n > 1) c.xyz[4] = std::nan("");  // mapped as the float path maps it
   for (size_t i = 0; i + 2 < n; i += 2)
     c.faces.push_back({static_cast<int>(i), static_cast<int>(i + 1), static_cast<int>(i + 2)});
   return c;
@@ -232,7 +232,7 @@ TEST_P(ToolPly, ApplyMapsVerticesAndKeepsEveryOtherByte) {
     EXPECT_EQ(run.err, "");
     std::string out = run.out;
     double origin[3];
-    matrix3DPointsOrigin(c.xyz.data(), c.xyz.size() / 3, origin);
+    matrix3DPointsOrigin(c.xyz.data(), 1, origin);
     ASSERT_TRUE(withoutComment(&out, f.matrix, f.doubles ? origin : nullptr));
     EXPECT_EQ(out, plyOf(f.format, f.doubles, mappedBy(f.matrix, c, f.doubles), true));
   }
@@ -259,7 +259,7 @@ TEST(ToolPlyStreams, LargeFilesThroughAPipeMapAsSmallOnes) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::string out = run.out;
     double origin[3];
-    matrix3DPointsOrigin(c.xyz.data(), c.xyz.size() / 3, origin);
+    matrix3DPointsOrigin(c.xyz.data(), 1, origin);
     ASSERT_TRUE(withoutComment(&out, kSheared, doubles ? origin : nullptr));
     EXPECT_TRUE(out == plyOf(format, doubles, mappedBy(kSheared, c, doubles), true));
   }

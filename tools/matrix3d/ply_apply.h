@@ -12,7 +12,7 @@ class LineInput;
 bool isPlyInput(LineInput& in);
 // Maps the PLY file `in` through m to standard output: false after
 // reporting a refusal, a read error or a write error. origin: that of
-// double x y z, or null for the file's own (its first finite vertex).
+// double x y z, or null for the file's own (its first vertex's).
 // f32Output (--output f32) is refused: the output is PLY.
 bool applyToPly(LineInput& in, Matrix3D m, bool f32Output, const double* origin);
 

@@ -390,18 +390,11 @@ bool PlyMapper::mapBatch(size_t count, uint64_t firstRecord) {
     if (map(this, 0, count, message, sizeof message) != 0) return refused(map);
   } else {
     if (!haveOrigin_) {
-      // The file's first finite vertex; until one comes, any origin maps
-      // the others alike.
-      for (size_t i = 0; i < count; i++) {
-        const double* p = &points_[3 * i];
-        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
-          if (matrix3DPointsOriginChecked(p, count - i, origin_, message, sizeof message) != 0)
-            return refuse("element vertex, record " + std::to_string(firstRecord + i + 1) + ": " +
-                          printable(message));
-          haveOrigin_ = true;
-          break;
-        }
-      }
+      // The file's first vertex (firstRecord is 0 here): the same origin
+      // however the file is cut into reads.
+      if (matrix3DPointsOriginChecked(points_.data(), 1, origin_, message, sizeof message) != 0)
+        return refuse("element vertex, record 1: " + printable(message));
+      haveOrigin_ = true;
     }
     auto map = [](PlyMapper* self, size_t from, size_t n, char* text, size_t size) {
       double* p = self->points_.data() + 3 * from;

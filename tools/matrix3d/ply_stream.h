@@ -54,8 +54,8 @@ enum class PlyResult { kDone, kRefused, kWriteFailed };
 
 class PlyMapper {
  public:
-  // The origin of double x y z if given (else null: the file's first finite
-  // vertex, matrix3DPointsOrigin).
+  // The origin of double x y z if given (else null: that of the file's
+  // first vertex, matrix3DPointsOrigin of it alone).
   PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin);
   PlyMapper(const PlyMapper&) = delete;
   PlyMapper& operator=(const PlyMapper&) = delete;
