@@ -26,7 +26,8 @@ struct Cloud {
   std::vector<double> xyz;
   std::vector<float> normals;  // empty: no normals
   std::vector<std::vector<int>> faces;
-  bool vertexList = false;  // a list property of varying length first
+  bool vertexList = false;     // a list property of varying length first
+  bool normalDoubles = false;  // nx ny nz as double
 };
 
 void putBytes(std::string* out, const void* value, size_t n, bool big) {
@@ -71,8 +72,9 @@ std::string plyOf(Format format, bool doubles, const Cloud& c, bool mapped = fal
   if (c.vertexList) s += "property list uchar short extra" + end;
   s += std::string("property ") + type + " x" + end + "property " + type + " y" + end +
        "property ushort label" + end + "property " + type + " z" + end;
-  if (normals)
-    s += "property float nx" + end + "property float ny" + end + "property float nz" + end;
+  const std::string normalType = c.normalDoubles ? "double" : "float";
+  for (const char* name : {"nx", "ny", "nz"})
+    if (normals) s += "property " + normalType + " " + name + end;
   s += "property uchar red" + end + "property uchar green" + end + "property uchar blue" + end +
        "element face " + std::to_string(c.faces.size()) + end +
        "property list uchar int vertex_indices" + end + "end_header" + end;
@@ -114,7 +116,7 @@ std::string plyOf(Format format, bool doubles, const Cloud& c, bool mapped = fal
     number(c.xyz[3 * i + 1], doubles);
     integer(static_cast<long>(i * 31 % 65536), 2);
     number(c.xyz[3 * i + 2], doubles);
-    for (int k = 0; normals && k < 3; k++) number(c.normals[3 * i + k], false);
+    for (int k = 0; normals && k < 3; k++) number(c.normals[3 * i + k], c.normalDoubles);
     for (int k = 0; k < 3; k++) integer(static_cast<long>((i * 3 + k) % 256), 1);
     lineEnd();
   }
@@ -217,6 +219,12 @@ struct FormatCase {
   const char* matrix;
 };
 
+void PrintTo(const FormatCase& f, std::ostream* os) {
+  const char* formats[] = {"ascii", "ascii CR LF", "little-endian", "big-endian"};
+  *os << formats[static_cast<int>(f.format)] << (f.doubles ? ", double" : ", float")
+      << (f.matrix == kPose ? ", rigid" : ", sheared");
+}
+
 class ToolPly : public ::testing::TestWithParam<FormatCase> {};
 
 // Each format and type: the output is the file the library's images make,
@@ -226,7 +234,7 @@ TEST_P(ToolPly, ApplyMapsVerticesAndKeepsEveryOtherByte) {
   const std::string pose = temporaryFileWith("ply_matrix", f.matrix);
   for (bool vertexList : {false, true}) {
     Cloud c = cloudOf(50, f.doubles);
-    c.vertexList = vertexList;
+    c.vertexList = c.normalDoubles = vertexList;
     const ToolRun run = runTool({"apply", pose}, plyOf(f.format, f.doubles, c));
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -342,6 +350,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "element vertex 1\nproperty int x\nproperty int y\nproperty int z\nend_header\n",
             "header line 7: vertex property x is int: the tool maps float or double "
             "coordinates and normals"},
+        PlyFailure{"MixedNormalTypes",
+                   kStart + "element vertex 1\n" + kXyz +
+                       "property float nx\nproperty double ny\nproperty float nz\nend_header\n",
+                   "header line 10: vertex properties nx, ny and nz are not of one type"},
         PlyFailure{"MixedTypes",
                    kStart + "element vertex 1\nproperty float x\nproperty double y\nproperty float "
                             "z\nend_header\n",

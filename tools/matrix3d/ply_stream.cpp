@@ -566,10 +566,6 @@ bool PlyMapper::asciiRecord(const PlyElement& e, uint64_t record, char* line, si
 
 bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
   const bool normals = header_.normals[0] >= 0;
-  bool normalDouble[3] = {false, false, false};
-  for (int k = 0; normals && k < 3; k++)
-    normalDouble[k] =
-        e.properties[static_cast<size_t>(header_.normals[k])].type == PlyType::kDouble;
   const int mapped = normals ? 6 : 3;
   for (;;) {
     size_t n = 0, p = pos_;
@@ -633,8 +629,9 @@ bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* rec
         const int k = order[j];
         output_.append(b + from, span[2 * k] - from);
         if (k >= 3)
-          output_ += normalDouble[k - 3] ? doubleText(static_cast<double>(normals_[3 * i + k - 3]))
-                                         : floatText(normals_[3 * i + k - 3]);
+          output_ += header_.normalDoubles
+                         ? doubleText(static_cast<double>(normals_[3 * i + k - 3]))
+                         : floatText(normals_[3 * i + k - 3]);
         else
           output_ +=
               header_.doubles ? doubleText(points_[3 * i + k]) : floatText(floats_[3 * i + k]);
