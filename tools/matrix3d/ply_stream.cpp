@@ -410,6 +410,16 @@ bool PlyMapper::mapBatch(size_t count, uint64_t firstRecord) {
   return true;
 }
 
+bool PlyMapper::faultAfter(size_t count, uint64_t firstRecord) {
+  // The records before the fault are mapped first: a refusal of one of
+  // them comes first in the file, whatever the batch held.
+  std::string fault;
+  fault.swap(message_);
+  if (!mapBatch(count, firstRecord)) return false;
+  message_.swap(fault);
+  return false;
+}
+
 bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
   const bool normals = header_.normals[0] >= 0;
   const bool normalDoubles = header_.normalDoubles;
@@ -427,7 +437,7 @@ bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* re
       // The whole records in the buffer, each one's offsets found.
       while (n < kBatch && n < *left) {
         const size_t size = binaryRecord(e, *record + n, b + p, held_ - p, &offsets_[6 * n]);
-        if (size == SIZE_MAX) return false;
+        if (size == SIZE_MAX) return faultAfter(n, *record);
         if (size == 0) break;
         starts_[n++] = p;
         p += size;
@@ -581,7 +591,7 @@ bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* rec
       line_ += static_cast<long>(n);  // for the message
       const bool ok = asciiRecord(e, *record + n, start, length, spans);
       line_ -= static_cast<long>(n);
-      if (!ok) return false;
+      if (!ok) return faultAfter(n, *record);
       for (int k = 0; k < mapped; k++) {
         char* word = start + spans[k][0];
         const char kept = start[spans[k][1]];
@@ -592,10 +602,11 @@ bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* rec
         start[spans[k][1]] = kept;
         if (found != STRING_FIELD_OK) {
           const int property = k < 3 ? header_.xyz[k] : header_.normals[k - 3];
-          return refuse(where(static_cast<uint64_t>(line_ + 1) + n) + ": element vertex, record " +
-                        std::to_string(*record + n + 1) + ": property " +
-                        shortPrintable(e.properties[static_cast<size_t>(property)].name) + " is '" +
-                        text + "', not a number");
+          refuse(where(static_cast<uint64_t>(line_ + 1) + n) + ": element vertex, record " +
+                 std::to_string(*record + n + 1) + ": property " +
+                 shortPrintable(e.properties[static_cast<size_t>(property)].name) + " is '" + text +
+                 "', not a number");
+          return faultAfter(n, *record);
         }
         if (k >= 3)
           normals_[3 * n + k - 3] = matrix3DRealFromDouble(value);

@@ -84,6 +84,7 @@ class PlyMapper {
                    size_t spans[6][2]);
   bool asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* record);
   bool mapBatch(size_t count, uint64_t firstRecord);
+  bool faultAfter(size_t count, uint64_t firstRecord);
   std::string where(uint64_t byteOrLine) const;
   std::string comment() const;
 
