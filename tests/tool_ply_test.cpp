@@ -401,6 +401,10 @@ INSTANTIATE_TEST_SUITE_P(
         PlyFailure{"AsciiNotANumber",
                    "ply\nformat ascii 1.0\nelement vertex 1\n" + kXyz + "end_header\n1 two 3\n",
                    "line 8: element vertex, record 1: property y is 'two', not a number"},
+        PlyFailure{"AsciiNul",
+                   "ply\nformat ascii 1.0\nelement vertex 1\n" + kXyz + "end_header\n1 " +
+                       std::string("2\0", 2) + "5 3\n",
+                   "line 8: element vertex, record 1: a NUL byte, not text"},
         PlyFailure{"AsciiTooFew",
                    "ply\nformat ascii 1.0\nelement vertex 1\n" + kXyz + "end_header\n1 2\n",
                    "line 8: element vertex, record 1: 2 numbers, fewer than its properties take "

@@ -528,6 +528,7 @@ bool PlyMapper::asciiRecord(const PlyElement& e, uint64_t record, char* line, si
   const bool vertex = &e == &header_.elements[header_.vertex];
   const std::string at = where(static_cast<uint64_t>(line_ + 1)) + ": element " +
                          shortPrintable(e.name) + ", record " + std::to_string(record + 1);
+  if (std::memchr(line, '\0', length) != nullptr) return refuse(at + ": a NUL byte, not text");
   size_t i = 0, words = 0;
   auto nextWord = [&](size_t* a, size_t* b) {
     while (i < length && isBlank(line[i])) i++;
