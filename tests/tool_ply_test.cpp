@@ -461,6 +461,26 @@ TEST(ToolPlyStreams, LibraryRefusalsNameTheRecord) {
       "matrix3d: standard input: element vertex: normals: " + std::string(message) + "\n"));
 }
 
+// Ascii numbers that a float x y z cannot hold are read as inf or 0 and
+// warned about as in text points; a double holds them.
+TEST(ToolPlyStreams, AsciiNumbersAFloatCannotHoldAreWarnedAbout) {
+  const std::string pose = temporaryFileWith("ply_range_pose", kPose);
+  const std::string body = "end_header\n1 1e39 3\n";
+  const ToolRun floats =
+      runTool({"apply", pose}, "ply\nformat ascii 1.0\nelement vertex 1\n" + kXyz + body);
+  EXPECT_EQ(floats.status, 0);
+  EXPECT_EQ(floats.err,
+            "matrix3d: warning: standard input: line 8, field 2: '1e39' is beyond the float "
+            "range: read as inf\n");
+  std::string xyzDouble = kXyz;
+  for (size_t at; (at = xyzDouble.find("float")) != std::string::npos;)
+    xyzDouble.replace(at, 5, "double");
+  const ToolRun doubles =
+      runTool({"apply", pose}, "ply\nformat ascii 1.0\nelement vertex 1\n" + xyzDouble + body);
+  EXPECT_EQ(doubles.status, 0);
+  EXPECT_EQ(doubles.err, "");
+}
+
 TEST(ToolPlyStreams, OutputF32IsRefusedForAPlyFile) {
   const std::string pose = temporaryFileWith("ply_f32_pose", kPose);
   EXPECT_TRUE(failedWith(

@@ -1,6 +1,7 @@
 #include "ply_apply.h"
 
 #include "line_input.h"
+#include "number_range.h"
 #include "ply_stream.h"
 #include "tool.h"
 
@@ -33,8 +34,10 @@ bool applyToPly(LineInput& in, Matrix3D m, bool f32Output, const double* origin)
   }
   InputSource source(in);
   OutputSink sink;
-  PlyMapper mapper(source, sink, m, origin);
+  RangeWarnings ranges(in.name());
+  PlyMapper mapper(source, sink, m, origin, &ranges);
   const PlyResult result = mapper.run();
+  ranges.finish();
   if (result == PlyResult::kRefused) {
     fail(kExitFailure, "%s: %s", in.name().c_str(), mapper.message().c_str());
     return false;

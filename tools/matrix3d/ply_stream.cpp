@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "StringModule.h"
+#include "number_range.h"
 #include "tool.h"
 
 namespace {
@@ -167,6 +168,14 @@ uint64_t countMax(PlyType type) {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
 
+// The number (from 1) of the word that starts at `at` on a line.
+long wordNumber(const char* line, size_t at) {
+  long words = 0;
+  for (size_t i = 0; i < at; i++)
+    if (!isBlank(line[i]) && (i == 0 || isBlank(line[i - 1]))) words++;
+  return words + 1;
+}
+
 // A number as the tool writes it without loss, without the padding.
 std::string trimmed(const char* text, size_t length) {
   size_t a = 0;
@@ -185,8 +194,9 @@ std::string doubleText(double x) {
 
 }  // namespace
 
-PlyMapper::PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin)
-    : in_(in), out_(out), haveOrigin_(origin != nullptr) {
+PlyMapper::PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin,
+                     RangeWarnings* ranges)
+    : in_(in), out_(out), haveOrigin_(origin != nullptr), ranges_(ranges) {
   buffer_.resize(kCapacity + 1);
   std::memcpy(m_, m, sizeof(Matrix3D));
   for (int k = 0; k < 3; k++) origin_[k] = origin != nullptr ? origin[k] : 0;
@@ -599,22 +609,31 @@ bool PlyMapper::asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* rec
         start[spans[k][1]] = '\0';
         double value;
         const int found = stringParseNthRealData(word, 1, "", &value);
-        const std::string text = shortPrintable(word);
+        // The word's text, for a message: a refusal, or a number a float
+        // cannot hold (the tool's range warnings, as for text points).
+        const bool toFloat = k >= 3 || !header_.doubles;
+        const float single = toFloat ? matrix3DRealFromDouble(value) : 0;
+        std::string text;
+        if (found != STRING_FIELD_OK || (toFloat && (std::isinf(single) || single == 0)))
+          text = word;
         start[spans[k][1]] = kept;
+        const int property = k < 3 ? header_.xyz[k] : header_.normals[k - 3];
         if (found != STRING_FIELD_OK) {
-          const int property = k < 3 ? header_.xyz[k] : header_.normals[k - 3];
           refuse(where(static_cast<uint64_t>(line_ + 1) + n) + ": element vertex, record " +
                  std::to_string(*record + n + 1) + ": property " +
-                 shortPrintable(e.properties[static_cast<size_t>(property)].name) + " is '" + text +
-                 "', not a number");
+                 shortPrintable(e.properties[static_cast<size_t>(property)].name) + " is '" +
+                 shortPrintable(text) + "', not a number");
           return faultAfter(n, *record);
         }
+        if (ranges_ != nullptr && !text.empty())
+          ranges_->check(line_ + 1 + static_cast<long>(n), wordNumber(start, spans[k][0]), text,
+                         single);
         if (k >= 3)
-          normals_[3 * n + k - 3] = matrix3DRealFromDouble(value);
+          normals_[3 * n + k - 3] = single;
         else if (header_.doubles)
           points_[3 * n + k] = value;
         else
-          floats_[3 * n + k] = matrix3DRealFromDouble(value);
+          floats_[3 * n + k] = single;
         offsets_[12 * n + 2 * k] = p + spans[k][0];
         offsets_[12 * n + 2 * k + 1] = p + spans[k][1];
       }

@@ -12,6 +12,8 @@
 #include "Matrix3D.h"
 #include "ply_header.h"
 
+class RangeWarnings;
+
 class PlySource {
  public:
   virtual ~PlySource() = default;
@@ -55,8 +57,10 @@ enum class PlyResult { kDone, kRefused, kWriteFailed };
 class PlyMapper {
  public:
   // The origin of double x y z if given (else null: that of the file's
-  // first vertex, matrix3DPointsOrigin of it alone).
-  PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin);
+  // first vertex, matrix3DPointsOrigin of it alone). Ascii numbers that a
+  // float x y z or normal cannot hold go to `ranges`, if given.
+  PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin,
+            RangeWarnings* ranges = nullptr);
   PlyMapper(const PlyMapper&) = delete;
   PlyMapper& operator=(const PlyMapper&) = delete;
 
@@ -93,6 +97,7 @@ class PlyMapper {
   Matrix3D m_;
   bool haveOrigin_;
   double origin_[3];
+  RangeWarnings* ranges_;
   PlyHeader header_;
   bool swap_ = false;        // the file's byte order is not this machine's
   PlyScratch<char> buffer_;  // [0, held_) read, [0, pos_) taken, [0, sent_) written
