@@ -307,4 +307,7 @@ extern MATRIX3D_API void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
 /* What a transform is, in words and numbers. */
 #include "Matrix3DDescribe.h"
 
+/* A pose as a picture (SVG). */
+#include "Matrix3DDraw.h"
+
 #endif /* MATRIX3D_H */
