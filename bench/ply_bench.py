@@ -3,6 +3,7 @@ tool's memory on a PLY file of any size through a pipe.
 
     ply_bench.py TOOL [repetitions]      # speed: 10 M vertices, float x y z + uchar rgb
     ply_bench.py TOOL --memory [GB]      # max RSS on a GB-sized file from a pipe
+    ply_bench.py TOOL --memory-ascii [GB]   # the same for an ascii file
 
 Speed: the file (150 MB, in the page cache after a first read of each) is
 mapped to /dev/null and copied by cat to /dev/null, the two runs of each
@@ -29,8 +30,8 @@ VERTEX = np.dtype([("x", "<f4"), ("y", "<f4"), ("z", "<f4"),
                    ("red", "u1"), ("green", "u1"), ("blue", "u1")])
 
 
-def header(count):
-    return ("ply\nformat binary_little_endian 1.0\ncomment ply_bench\n"
+def header(count, fmt="binary_little_endian"):
+    return (f"ply\nformat {fmt} 1.0\ncomment ply_bench\n"
             f"element vertex {count}\nproperty float x\nproperty float y\nproperty float z\n"
             "property uchar red\nproperty uchar green\nproperty uchar blue\nend_header\n").encode()
 
@@ -82,10 +83,16 @@ def speed(tool, repetitions):
     print(f"ratio apply / cat: {ratio:.2f} (target <= 1.5)")
 
 
-def memory(tool, gigabytes):
-    block = vertices(1 << 16).tobytes()  # ~1 MB, written again and again
+def memory(tool, gigabytes, ascii=False):
+    v = vertices(1 << 16)  # about 1 MB of them, written again and again
+    if ascii:
+        block = "".join(f"{x!r} {y!r} {z!r} {r} {g} {b}\n"
+                        for x, y, z, r, g, b in v.tolist()).encode()
+    else:
+        block = v.tobytes()
+    fmt = "ascii" if ascii else "binary_little_endian"
     blocks = int(gigabytes * 1e9) // len(block)
-    count = blocks * (len(block) // VERTEX.itemsize)
+    count = blocks * len(v)
     with tempfile.TemporaryDirectory() as work:
         pose = os.path.join(work, "pose.txt")
         with open(pose, "w") as f:
@@ -96,15 +103,15 @@ def memory(tool, gigabytes):
             peak = [0]
             watcher = threading.Thread(target=watch, args=(child, peak))
             watcher.start()
-            child.stdin.write(header(count))
+            child.stdin.write(header(count, fmt))
             for _ in range(blocks):
                 child.stdin.write(block)
             child.stdin.close()
             status = child.wait()
             seconds = time.perf_counter() - start
             watcher.join()
-    size = len(header(count)) + blocks * len(block)
-    print(f"binary_little_endian PLY through a pipe: {size / 1e9:.2f} GB, {count} vertices, "
+    size = len(header(count, fmt)) + blocks * len(block)
+    print(f"{fmt} PLY through a pipe: {size / 1e9:.2f} GB, {count} vertices, "
           f"{seconds:.1f} s, exit status {status}")
     print(f"peak resident memory of matrix3d apply (VmHWM): {peak[0] / 1024:.1f} MiB")
 
@@ -124,8 +131,9 @@ def watch(child, peak):
 
 def main():
     tool = sys.argv[1]
-    if len(sys.argv) > 2 and sys.argv[2] == "--memory":
-        memory(tool, float(sys.argv[3]) if len(sys.argv) > 3 else 10)
+    if len(sys.argv) > 2 and sys.argv[2] in ("--memory", "--memory-ascii"):
+        memory(tool, float(sys.argv[3]) if len(sys.argv) > 3 else 10,
+               ascii=sys.argv[2] == "--memory-ascii")
     else:
         speed(tool, int(sys.argv[2]) if len(sys.argv) > 2 else 11)
 
