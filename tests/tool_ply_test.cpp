@@ -327,6 +327,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "the input ends in the header, after line 6, with no end_header"},
         PlyFailure{"LongLine", kStart + "comment " + std::string(20000, 'a') + "\n",
                    "header line 3: longer than 16384 bytes"},
+        PlyFailure{"HeaderOfMoreThan1MiB",
+                   [] {
+                     std::string s = kStart;
+                     for (int i = 0; i < 100; i++) s += "comment " + std::string(16000, 'c') + "\n";
+                     return s;
+                   }(),
+                   "header line 68: the header is longer than 1 MiB, with no end_header"},
         PlyFailure{"PropertyNameOf64KiB",
                    kStart + "element vertex 1\nproperty float " + std::string(65536, 'n') +
                        "\nend_header\n",
