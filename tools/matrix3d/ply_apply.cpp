@@ -12,6 +12,7 @@ class InputSource : public PlySource {
   explicit InputSource(LineInput& in) : in_(in) {}
   size_t read(char* dst, size_t size) override { return in_.readBytes(dst, size); }
   std::string failure() const override { return in_.failed() ? in_.failure() : ""; }
+  void mapped(size_t count) override { in_.countPoints(count); }
 
  private:
   LineInput& in_;

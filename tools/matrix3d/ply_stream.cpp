@@ -382,6 +382,7 @@ size_t PlyMapper::binaryRecord(const PlyElement& e, uint64_t record, const char*
 
 bool PlyMapper::mapBatch(size_t count, uint64_t firstRecord) {
   if (count == 0) return true;
+  in_.mapped(count);
   char message[MATRIX3D_MESSAGE_SIZE];
   // A refusal names the record: the batch's first refused point, mapped
   // alone, gives the library's line (the same whatever the batches).

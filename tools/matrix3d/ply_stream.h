@@ -21,6 +21,8 @@ class PlySource {
   virtual size_t read(char* dst, size_t size) = 0;
   // After read gave 0: why it failed, or empty at the end.
   virtual std::string failure() const = 0;
+  // Vertices mapped since the last call (for a progress line).
+  virtual void mapped(size_t) {}
 };
 
 class PlySink {
