@@ -263,8 +263,12 @@ TEST(ToolLargeCoordinates, KeepTheirCentimetres) {
   std::vector<float> floats(points.begin(), points.end()), floatImages(points.size());
   matrix3DMultiplyPoints(m, floats.data(), floatImages.data(), points.size() / 3);
   double floatWorst = 0;
-  for (size_t i = 0; i < points.size(); i++)
-    floatWorst = std::fmax(floatWorst, std::fabs(floatImages[i] - images[i]));
+  // A comparison, not std::fmax: GCC 12 for aarch64 fails on an fmax
+  // reduction at -O3 (an internal compiler error).
+  for (size_t i = 0; i < points.size(); i++) {
+    const double difference = std::fabs(floatImages[i] - images[i]);
+    if (difference > floatWorst) floatWorst = difference;
+  }
   EXPECT_GE(floatWorst, 0.1);
   // --origin: the library's images from that origin.
   const ToolRun given = runTool({"apply", "--origin", "500000", "4400000", "0", "-"},
