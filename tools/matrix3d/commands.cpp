@@ -6,6 +6,7 @@
 #include "StringModule.h"
 #include "line_input.h"
 #include "number_range.h"
+#include "ply_apply.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
@@ -205,8 +206,10 @@ int runApply(int argc, char** argv) {
   for (size_t i = 1; i < files.size(); i++) {
     LineInput* in = openInput(files[i]);
     if (in == nullptr) return kExitFailure;
-    const bool ok =
-        f32In ? applyToF32Points(*in, m, f32Out) : applyToPoints(*in, m, f32Out, options);
+    const bool ok = f32In ? applyToF32Points(*in, m, f32Out)
+                    : isPlyInput(*in)
+                        ? applyToPly(*in, m, f32Out, options.hasOrigin ? options.origin : nullptr)
+                        : applyToPoints(*in, m, f32Out, options);
     closeInput(in);
     if (!ok) return kExitFailure;
   }
@@ -265,7 +268,8 @@ const Command kCommands[] = {
      "little-endian on every machine (numpy's tofile on x86 and ARM); a partial\n"
      "point at the end is refused, naming its byte offset. --output f32 writes the\n"
      "images of x y z so. The images are those of matrix3DMultiplyPoints, bit for\n"
-     "bit (docs/points.md).\n",
+     "bit. An input whose first line is \"ply\" is mapped as a PLY file, written\n"
+     "back as PLY with every other property and element kept (docs/points.md).\n",
      runApply},
     {"describe", "describe FILE [--euler SEQ ...]", kDescribeHelp, runDescribe},
     {"draw",

@@ -156,6 +156,18 @@ bool LineInput::lineReady() {
   return lf_ != nullptr || atEnd_ || failed();
 }
 
+bool LineInput::startsWith(const char* prefix) {
+  const size_t n = std::strlen(prefix);
+  lf_ = nullptr;  // fill may move the bytes
+  scanned_ = 0;
+  for (;;) {
+    const size_t held = end_ - begin_;
+    if (std::memcmp(buffer_.data() + begin_, prefix, held < n ? held : n) != 0) return false;
+    if (held >= n) return true;
+    if (!fill()) return false;
+  }
+}
+
 bool LineInput::next(char** line, size_t* length) {
   while (!lineReady()) {
     if (!fill()) break;

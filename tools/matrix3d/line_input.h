@@ -29,6 +29,11 @@ class LineInput {
   // the end or on a read error (see failed()).
   size_t readBytes(char* dst, size_t size);
 
+  // Whether the unread bytes start with `prefix`: reads only while those
+  // read agree with it, so that an input that does not start so is not
+  // waited on.
+  bool startsWith(const char* prefix);
+
   // Whether next() can answer without reading, so without waiting for more
   // input: a whole line is buffered, or the input has ended or failed.
   bool lineReady();
