@@ -234,7 +234,7 @@ struct Separate {
 // or below 2^-90, where the sine may be denormal: rounded slowly).
 void sinCosDegrees(double x, uint32_t bits, bool slowly, float* s, float* c) {
   const double a = std::fabs(x);
-  if (!slowly) return sin_cos_path::degreesCore<Separate>(a, bits, s, c);
+  if (!slowly) return sin_cos_path::degreesCore<Separate>(x, bits, s, c);
   const double t = a * (64.0 / 45.0) + kRoundingShift;
   const unsigned n = indexOf(t) & 511u;
   const double rd = a - (t - kRoundingShift) * 0.703125;
@@ -305,9 +305,12 @@ M3D_OUT_OF_LINE void m3dSinCosRadiansRest(float radians, float* s, float* c) {
   sinCosRadiansOutside(radians, s, c);
 }
 
+// x = n * 45/64 + rd, n modulo 2^32 (the double path takes x's sign).
 M3D_OUT_OF_LINE void m3dSinCosDegreesFinish(unsigned n, double rd, uint32_t bits, double sd,
                                             double cd, float* s, float* c) {
-  finishDegrees(n, rd, bits, sd, cd, s, c);
+  const M3dDD r = m3dMulD(kM3dPi180, rd);
+  finishSlowly({n, r.hi, r.lo}, sd, cd, s, c);
+  signZeros(bits, s, c);
 }
 
 M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float radians, double sd, double cd, float* s,
@@ -315,9 +318,19 @@ M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float radians, double sd, double cd,
   finishSlowly(reduceSmall(radians), sd, cd, s, c);
 }
 
+#define M3D_TWICE(i) {sin_cos_path::kPairValue[i], sin_cos_path::kPairValue[i]}
+alignas(16) const double kM3dSinCosPairs[15][2] = {
+    M3D_TWICE(0),  M3D_TWICE(1),  M3D_TWICE(2),  M3D_TWICE(3),  M3D_TWICE(4),
+    M3D_TWICE(5),  M3D_TWICE(6),  M3D_TWICE(7),  M3D_TWICE(8),  M3D_TWICE(9),
+    M3D_TWICE(10), M3D_TWICE(11), M3D_TWICE(12), M3D_TWICE(13), M3D_TWICE(14)};
+#undef M3D_TWICE
+static_assert(sin_cos_path::kPairs == 15, "one row of kM3dSinCosPairs a constant");
+
 #if M3D_PATH_SSE
 alignas(16) const int32_t kM3dSinCosBits[3][4] = {
-    {0x10000000 - 256, 0, 0x10000000 - 256, 0}, {0x1fffffff, 0, 0x1fffffff, 0}, {512, -1, 512, -1}};
+    {0x10000000 - 256, 0, 0x10000000 - 256, 0},
+    {0x1fffffff, 0x7ff00000, 0x1fffffff, 0},
+    {512, 0, 512, -1}};
 #endif
 
 namespace {

@@ -23,6 +23,7 @@
 #endif
 
 M3D_INTERNAL extern const double kM3dSinCosTurn[640][2];  // {sin, cos}(j*pi/256) rounded
+M3D_INTERNAL extern const double kM3dSinCosPairs[15][2];  // sin_cos_path::kPairValue, twice
 #if M3D_PATH_SSE
 // The rounding test's constants, lane by lane: the low 32 bits of the
 // midpoint less 256, the mask of 29 bits, the bound 512 (the high halves
@@ -32,7 +33,7 @@ M3D_INTERNAL extern const int32_t kM3dSinCosBits[3][4];
 
 // The slow paths (trig/sin_cos.cpp): the angles outside the ranges above,
 // another rounding mode, and the doubles too near a midpoint to round.
-// Degrees: n and rd reduce |x|, bits are the float's.
+// Degrees: x = n * 45/64 + rd (n modulo 2^32), bits are the float's.
 M3D_INTERNAL void m3dSinCosDegreesRest(float degrees, float* s, float* c);
 M3D_INTERNAL void m3dSinCosDegreesFinish(unsigned n, double rd, uint32_t bits, double sd, double cd,
                                          float* s, float* c);
@@ -105,11 +106,13 @@ inline bool exponentIn(uint32_t bits, unsigned low, unsigned high) {
 struct InRadians {
   static constexpr double k1 = 1.0, k3 = -0x1.5555555555555p-3, k5 = 0x1.1111111111111p-7;
   static constexpr double k2 = -0.5, k4 = 0x1.5555555555555p-5;
+  static constexpr int i1 = -1, i3 = 11, i5 = 12, i2 = 13, i4 = 14;  // PairName; k1 = 1
 };
 struct InDegrees {
   static constexpr double k1 = 0x1.1df46a2529d39p-6, k3 = -0x1.dbb820d942f78p-21,
                           k5 = 0x1.dad94eae10d70p-37;
   static constexpr double k2 = -0x1.3f6a1db141fbap-13, k4 = 0x1.09b116a83dc8ep-28;
+  static constexpr int i1 = 3, i3 = 4, i5 = 5, i2 = 6, i4 = 7;
 };
 
 constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
@@ -119,6 +122,32 @@ constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
 // of pi/2 but 0.
 constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
 
+// The constants of the double path as pairs {x, x} (kM3dSinCosPairs, in
+// this order), so that each is one operand of the instruction that takes it
+// rather than a load and a broadcast.
+enum PairName {
+  kPairShift,
+  kPairToTurn,  // degrees: 64/45 and 45/64
+  kPairToDegrees,
+  kPairDegrees1,
+  kPairDegrees3,
+  kPairDegrees5,
+  kPairDegrees2,
+  kPairDegrees4,
+  kPairRadiansToTurn,
+  kPairMinusHead,
+  kPairMinusTail,
+  kPairRadians3,
+  kPairRadians5,
+  kPairRadians2,
+  kPairRadians4,
+  kPairs
+};
+constexpr double kPairValue[kPairs] = {
+    kShift,         64.0 / 45.0,    0.703125,       InDegrees::k1,  InDegrees::k3,
+    InDegrees::k5,  InDegrees::k2,  InDegrees::k4,  k256OverPi,     -kPi256Head,
+    -kPi256Tail,    InRadians::k3,  InRadians::k5,  InRadians::k2,  InRadians::k4};
+
 // sin and cos as the two lanes of a pair.
 #if M3D_PATH_SSE
 using Pair = __m128d;
@@ -126,11 +155,15 @@ inline Pair load(const double* p) { return _mm_loadu_pd(p); }
 inline Pair broadcast(double x) { return _mm_set1_pd(x); }
 inline double first(Pair v) { return _mm_cvtsd_f64(v); }
 inline double second(Pair v) { return _mm_cvtsd_f64(_mm_unpackhi_pd(v, v)); }
+inline Pair pairOf(int i) { return _mm_load_pd(kM3dSinCosPairs[i]); }
+inline Pair mul(Pair a, Pair b) { return _mm_mul_pd(a, b); }
+inline Pair sub(Pair a, Pair b) { return _mm_sub_pd(a, b); }
 
 // Whether both lanes are more than 256 of their ulps from every point
 // halfway between two floats (m3dClearOfMidpoints, lane by lane): the low
-// 29 bits, less those of the midpoint minus 256, above 512.
-// (The high halves pass whatever they hold.) The constants are read from
+// 29 bits, less those of the midpoint minus 256, above 512; and the sine
+// not zero, whose sign the slow path gives (its exponent field above 0 in
+// the high half; the cosine's high half passes whatever it holds). The constants are read from
 // trig/sin_cos.cpp, where this unit cannot see them: otherwise the
 // compiler builds them in registers, in more instructions than the test.
 inline __m128i constant(int i) {
@@ -143,10 +176,8 @@ inline bool clear(Pair v) {
   return _mm_movemask_ps(_mm_castsi128_ps(above)) == 15;
 }
 
-// The floats, the sine's sign flipped by sign (0 or 0x80000000).
-inline void store(Pair v, uint32_t sign, float* s, float* c) {
-  __m128 f = _mm_cvtpd_ps(v);
-  f = _mm_xor_ps(f, _mm_castsi128_ps(_mm_cvtsi32_si128(static_cast<int>(sign))));
+inline void store(Pair v, float* s, float* c) {
+  const __m128 f = _mm_cvtpd_ps(v);
   _mm_store_ss(s, f);
   _mm_store_ss(c, _mm_shuffle_ps(f, f, 1));
 }
@@ -158,16 +189,18 @@ inline Pair load(const double* p) { return {{p[0], p[1]}}; }
 inline Pair broadcast(double x) { return {{x, x}}; }
 inline double first(Pair v) { return v.lane[0]; }
 inline double second(Pair v) { return v.lane[1]; }
+inline Pair pairOf(int i) { return load(kM3dSinCosPairs[i]); }
+inline Pair mul(Pair a, Pair b) { return {{a.lane[0] * b.lane[0], a.lane[1] * b.lane[1]}}; }
+inline Pair sub(Pair a, Pair b) { return {{a.lane[0] - b.lane[0], a.lane[1] - b.lane[1]}}; }
 inline bool clearOfMidpoints(double y) {
   return ((doubleBits(y) - (0x10000000u - 256u)) & 0x1fffffffu) > 512u;
 }
 inline bool clear(Pair v) {
   return (static_cast<int>(clearOfMidpoints(v.lane[0])) &
-          static_cast<int>(clearOfMidpoints(v.lane[1]))) != 0;
+          static_cast<int>(clearOfMidpoints(v.lane[1])) & static_cast<int>(v.lane[0] != 0.0)) != 0;
 }
-inline void store(Pair v, uint32_t sign, float* s, float* c) {
-  const float sf = static_cast<float>(v.lane[0]);
-  *s = sign ? -sf : sf;
+inline void store(Pair v, float* s, float* c) {
+  *s = static_cast<float>(v.lane[0]);
   *c = static_cast<float>(v.lane[1]);
 }
 #endif
@@ -178,29 +211,31 @@ inline void store(Pair v, uint32_t sign, float* s, float* c) {
 // (fused or not, in any order) and below 2^-53 from the polynomials; the rounding test and the
 // slow paths take 2^-45, a wide margin.
 template <class Arithmetic, class Unit>
-inline Pair evaluate(unsigned j, double u) {
+inline Pair evaluate(unsigned j, Pair u) {
   using A = Arithmetic;
-  const double u2 = u * u;
-  const double sr = A::mulAdd(u * u2, A::mulAdd(u2, Unit::k5, Unit::k3), u * Unit::k1);
-  const double cm1 = u2 * A::mulAdd(u2, Unit::k4, Unit::k2);
+  const Pair u2 = mul(u, u);
+  const Pair sr = A::mulAdd(mul(u, u2), A::mulAdd(u2, pairOf(Unit::i5), pairOf(Unit::i3)),
+                            Unit::i1 < 0 ? u : mul(u, pairOf(Unit::i1)));
+  const Pair cm1 = mul(u2, A::mulAdd(u2, pairOf(Unit::i4), pairOf(Unit::i2)));
   const double* entry = kM3dSinCosTurn[j];
   const Pair sc = load(entry);
-  return A::mulAdd(load(entry + 256), broadcast(sr), A::mulAdd(sc, broadcast(cm1), sc));
+  return A::mulAdd(load(entry + 256), sr, A::mulAdd(sc, cm1, sc));
 }
 
-// Degrees, a = |x| exact in double with a < 2^23: a = n * 45/64 + rd exactly
-// (45/64 has 6 bits, n at most 25, and rd needs at most 24). The sine of
-// -x is minus that of x, zeros too (sin(-180) is -0): it is taken for a
-// and its sign flipped at the end.
+// Degrees, x exact in double with |x| < 2^23: x = n * 45/64 + rd exactly
+// (45/64 has 6 bits, |n| at most 25, and rd needs at most 24). A zero sine
+// (x a multiple of 180) has the sign of x, which a sum cannot give: the
+// rounding test sends it to the slow path.
 template <class Arithmetic>
-inline void degreesCore(double a, uint32_t bits, float* s, float* c) {
+inline void degreesCore(double x, uint32_t bits, float* s, float* c) {
   using A = Arithmetic;
-  const double t = A::mulAdd(a, 64.0 / 45.0, kShift);
-  const unsigned n = indexOf(t) & 511u;
-  const double rd = A::mulAdd(kShift - t, 0.703125, a);  // exact
+  const Pair av = broadcast(x);
+  const Pair t = A::mulAdd(av, pairOf(kPairToTurn), pairOf(kPairShift));
+  const unsigned n = indexOf(first(t)) & 511u;
+  const Pair rd = A::mulAdd(sub(pairOf(kPairShift), t), pairOf(kPairToDegrees), av);  // exact
   const Pair v = evaluate<A, InDegrees>(n, rd);
-  if (rarely(!clear(v))) return m3dSinCosDegreesFinish(n, rd, bits, first(v), second(v), s, c);
-  store(v, bits & 0x80000000u, s, c);
+  if (rarely(!clear(v))) return m3dSinCosDegreesFinish(n, first(rd), bits, first(v), second(v), s, c);
+  store(v, s, c);
 }
 
 template <class Arithmetic>
@@ -211,15 +246,7 @@ inline void degrees(float degrees, float* s, float* c) {
   if (rarely(!roundsToNearest() || !exponentIn(bits, 127 - 90, 150))) {
     return m3dSinCosDegreesRest(degrees, s, c);
   }
-  // A builtin, not std::fabs: an inline function with external linkage
-  // could be emitted by the FMA unit too (at -O0), in VEX encodings, and be
-  // the copy the linker keeps for every unit.
-#if M3D_GNU_ASM
-  const float magnitude = __builtin_fabsf(degrees);
-#else
-  const float magnitude = std::fabs(degrees);
-#endif
-  degreesCore<Arithmetic>(magnitude, bits, s, c);
+  degreesCore<Arithmetic>(degrees, bits, s, c);
 }
 
 // Radians, 2^-12 <= |x| < 2^7.
@@ -230,13 +257,14 @@ inline void radians(float radians, float* s, float* c) {
   if (rarely(!roundsToNearest() || !exponentIn(bits, 127 - 12, 127 + 7))) {
     return m3dSinCosRadiansRest(radians, s, c);
   }
-  const double x = radians;
-  const double t = A::mulAdd(x, k256OverPi, kShift);
-  const double n = t - kShift;
-  const double r = A::mulAdd(-n, kPi256Tail, A::mulAdd(-n, kPi256Head, x));
-  const Pair v = evaluate<A, InRadians>(indexOf(t) & 511u, r);
+  const Pair x = broadcast(radians);
+  const Pair t = A::mulAdd(x, pairOf(kPairRadiansToTurn), pairOf(kPairShift));
+  const Pair n = sub(t, pairOf(kPairShift));
+  const Pair r =
+      A::mulAdd(n, pairOf(kPairMinusTail), A::mulAdd(n, pairOf(kPairMinusHead), x));
+  const Pair v = evaluate<A, InRadians>(indexOf(first(t)) & 511u, r);
   if (rarely(!clear(v))) return m3dSinCosRadiansFinish(radians, first(v), second(v), s, c);
-  store(v, 0, s, c);
+  store(v, s, c);
 }
 
 }  // namespace sin_cos_path
