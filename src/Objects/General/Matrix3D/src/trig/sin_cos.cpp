@@ -230,8 +230,9 @@ struct Separate {
 #endif
 };
 
-// Degrees, x exact in double with |x| < 2^23 (a remainder modulo 360, or
-// or below 2^-90, where the sine may be denormal: rounded slowly).
+// Degrees, x exact in double with |x| < 2^23 (a remainder modulo 360 with
+// the angle's sign, or below 2^-90, where the sine may be denormal: rounded
+// slowly).
 void sinCosDegrees(double x, uint32_t bits, bool slowly, float* s, float* c) {
   const double a = std::fabs(x);
   if (!slowly) return sin_cos_path::degreesCore<Separate>(x, bits, s, c);
@@ -253,7 +254,7 @@ M3D_OUT_OF_LINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
   }
   const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
-  sinCosDegrees(rem, bits, false, s, c);
+  sinCosDegrees((bits >> 31) ? -rem : rem, bits, false, s, c);
 }
 
 // |x| >= 2^7 (or inf or NaN).
