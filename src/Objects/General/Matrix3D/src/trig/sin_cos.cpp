@@ -219,6 +219,7 @@ void finishDegrees(unsigned n, double rd, uint32_t bits, double sd, double cd, f
 
 // The separate products and sums of the library's arithmetic.
 struct Separate {
+  static constexpr bool kFused = false;
   static double mulAdd(double a, double b, double c) { return a * b + c; }
 #if M3D_PATH_SSE
   static __m128d mulAdd(__m128d a, __m128d b, __m128d c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
@@ -320,12 +321,12 @@ M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float radians, double sd, double cd,
 }
 
 #define M3D_TWICE(i) {sin_cos_path::kPairValue[i], sin_cos_path::kPairValue[i]}
-alignas(16) const double kM3dSinCosPairs[15][2] = {
-    M3D_TWICE(0),  M3D_TWICE(1),  M3D_TWICE(2),  M3D_TWICE(3),  M3D_TWICE(4),
-    M3D_TWICE(5),  M3D_TWICE(6),  M3D_TWICE(7),  M3D_TWICE(8),  M3D_TWICE(9),
-    M3D_TWICE(10), M3D_TWICE(11), M3D_TWICE(12), M3D_TWICE(13), M3D_TWICE(14)};
+alignas(16) const double kM3dSinCosPairs[17][2] = {
+    M3D_TWICE(0),  M3D_TWICE(1),  M3D_TWICE(2),  M3D_TWICE(3),  M3D_TWICE(4),  M3D_TWICE(5),
+    M3D_TWICE(6),  M3D_TWICE(7),  M3D_TWICE(8),  M3D_TWICE(9),  M3D_TWICE(10), M3D_TWICE(11),
+    M3D_TWICE(12), M3D_TWICE(13), M3D_TWICE(14), M3D_TWICE(15), M3D_TWICE(16)};
 #undef M3D_TWICE
-static_assert(sin_cos_path::kPairs == 15, "one row of kM3dSinCosPairs a constant");
+static_assert(sin_cos_path::kPairs == 17, "one row of kM3dSinCosPairs a constant");
 
 #if M3D_PATH_SSE
 alignas(16) const int32_t kM3dSinCosBits[3][4] = {

@@ -10,6 +10,7 @@
 namespace {
 
 struct Fused {
+  static constexpr bool kFused = true;
   static double mulAdd(double a, double b, double c) { return std::fma(a, b, c); }
   static __m128d mulAdd(__m128d a, __m128d b, __m128d c) { return _mm_fmadd_pd(a, b, c); }
 };

@@ -23,7 +23,7 @@
 #endif
 
 M3D_INTERNAL extern const double kM3dSinCosTurn[640][2];  // {sin, cos}(j*pi/256) rounded
-M3D_INTERNAL extern const double kM3dSinCosPairs[15][2];  // sin_cos_path::kPairValue, twice
+M3D_INTERNAL extern const double kM3dSinCosPairs[17][2];  // sin_cos_path::kPairValue, twice
 #if M3D_PATH_SSE
 // The rounding test's constants, lane by lane: the low 32 bits of the
 // midpoint less 256, the mask of 29 bits, the bound 512 (the high halves
@@ -121,6 +121,9 @@ constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
 // cos is near 0, since such a float is more than 2^-27 from every multiple
 // of pi/2 but 0.
 constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
+// With fused multiply-adds, pi/256 in two doubles: h = x - n P1, rounded
+// once, and r = h - n P2, within 2^-53 of r relative; |n P2| < 2^-47.
+constexpr double kPi256P1 = 0x1.921fb54442d18p-7, kPi256P2 = 0x1.1a62633145c07p-61;
 
 // The constants of the double path as pairs {x, x} (kM3dSinCosPairs, in
 // this order), so that each is one operand of the instruction that takes it
@@ -141,12 +144,14 @@ enum PairName {
   kPairRadians5,
   kPairRadians2,
   kPairRadians4,
+  kPairMinusP1,
+  kPairMinusP2,
   kPairs
 };
 constexpr double kPairValue[kPairs] = {
     kShift,         64.0 / 45.0,    0.703125,       InDegrees::k1,  InDegrees::k3,
     InDegrees::k5,  InDegrees::k2,  InDegrees::k4,  k256OverPi,     -kPi256Head,
-    -kPi256Tail,    InRadians::k3,  InRadians::k5,  InRadians::k2,  InRadians::k4};
+    -kPi256Tail,    InRadians::k3,  InRadians::k5,  InRadians::k2,  InRadians::k4, -kPi256P1, -kPi256P2};
 
 // sin and cos as the two lanes of a pair.
 #if M3D_PATH_SSE
@@ -211,15 +216,15 @@ inline void store(Pair v, float* s, float* c) {
 // (fused or not, in any order) and below 2^-53 from the polynomials; the rounding test and the
 // slow paths take 2^-45, a wide margin.
 template <class Arithmetic, class Unit>
-inline Pair evaluate(unsigned j, Pair u) {
+inline Pair evaluate(unsigned j, Pair h, Pair u) {
   using A = Arithmetic;
-  const Pair u2 = mul(u, u);
-  const Pair sr = A::mulAdd(mul(u, u2), A::mulAdd(u2, pairOf(Unit::i5), pairOf(Unit::i3)),
-                            Unit::i1 < 0 ? u : mul(u, pairOf(Unit::i1)));
-  const Pair cm1 = mul(u2, A::mulAdd(u2, pairOf(Unit::i4), pairOf(Unit::i2)));
   const double* entry = kM3dSinCosTurn[j];
   const Pair sc = load(entry);
-  return A::mulAdd(load(entry + 256), sr, A::mulAdd(sc, cm1, sc));
+  const Pair h2 = mul(h, h);
+  const Pair sr = A::mulAdd(mul(h, h2), A::mulAdd(h2, pairOf(Unit::i5), pairOf(Unit::i3)),
+                            Unit::i1 < 0 ? u : mul(u, pairOf(Unit::i1)));
+  const Pair cm1 = A::mulAdd(mul(sc, h2), A::mulAdd(h2, pairOf(Unit::i4), pairOf(Unit::i2)), sc);
+  return A::mulAdd(load(entry + 256), sr, cm1);
 }
 
 // Degrees, x exact in double with |x| < 2^23: x = n * 45/64 + rd exactly
@@ -233,7 +238,7 @@ inline void degreesCore(double x, uint32_t bits, float* s, float* c) {
   const Pair t = A::mulAdd(av, pairOf(kPairToTurn), pairOf(kPairShift));
   const unsigned n = indexOf(first(t)) & 511u;
   const Pair rd = A::mulAdd(sub(pairOf(kPairShift), t), pairOf(kPairToDegrees), av);  // exact
-  const Pair v = evaluate<A, InDegrees>(n, rd);
+  const Pair v = evaluate<A, InDegrees>(n, rd, rd);
   if (rarely(!clear(v))) return m3dSinCosDegreesFinish(n, first(rd), bits, first(v), second(v), s, c);
   store(v, s, c);
 }
@@ -260,9 +265,14 @@ inline void radians(float radians, float* s, float* c) {
   const Pair x = broadcast(radians);
   const Pair t = A::mulAdd(x, pairOf(kPairRadiansToTurn), pairOf(kPairShift));
   const Pair n = sub(t, pairOf(kPairShift));
-  const Pair r =
-      A::mulAdd(n, pairOf(kPairMinusTail), A::mulAdd(n, pairOf(kPairMinusHead), x));
-  const Pair v = evaluate<A, InRadians>(indexOf(first(t)) & 511u, r);
+  Pair h, r;
+  if (A::kFused) {
+    h = A::mulAdd(n, pairOf(kPairMinusP1), x);
+    r = A::mulAdd(n, pairOf(kPairMinusP2), h);
+  } else {
+    h = r = A::mulAdd(n, pairOf(kPairMinusTail), A::mulAdd(n, pairOf(kPairMinusHead), x));
+  }
+  const Pair v = evaluate<A, InRadians>(indexOf(first(t)) & 511u, h, r);
   if (rarely(!clear(v))) return m3dSinCosRadiansFinish(radians, first(v), second(v), s, c);
   store(v, s, c);
 }
