@@ -307,32 +307,40 @@ M3D_OUT_OF_LINE void m3dSinCosRadiansRest(float radians, float* s, float* c) {
   sinCosRadiansOutside(radians, s, c);
 }
 
-// x = n * 45/64 + rd, n modulo 2^32 (the double path takes x's sign).
-M3D_OUT_OF_LINE void m3dSinCosDegreesFinish(unsigned n, double rd, uint32_t bits, double sd,
-                                            double cd, float* s, float* c) {
+// x = n * 45/64 + rd (the double path takes x's sign). The fused path
+// comes in any rounding mode.
+M3D_OUT_OF_LINE void m3dSinCosDegreesFinish(float* s, float* c, uint32_t bits, unsigned n,
+                                            double rd, double sd, double cd) {
+  if (!m3dRoundsToNearest()) {
+    float degrees;
+    std::memcpy(&degrees, &bits, sizeof degrees);
+    return m3dSinCosDegreesRest(degrees, s, c);
+  }
   const M3dDD r = m3dMulD(kM3dPi180, rd);
   finishSlowly({n, r.hi, r.lo}, sd, cd, s, c);
   signZeros(bits, s, c);
 }
 
-M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float radians, double sd, double cd, float* s,
-                                            float* c) {
+M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float* s, float* c, float radians, double sd,
+                                            double cd) {
+  if (!m3dRoundsToNearest()) return m3dSinCosRadiansRest(radians, s, c);
   finishSlowly(reduceSmall(radians), sd, cd, s, c);
 }
 
-#define M3D_TWICE(i) {sin_cos_path::kPairValue[i], sin_cos_path::kPairValue[i]}
-alignas(16) const double kM3dSinCosPairs[17][2] = {
+#define M3D_TWICE(i) \
+  { sin_cos_path::kPairValue[i], sin_cos_path::kPairValue[i] }
+alignas(16) const double kM3dSinCosPairs[18][2] = {
     M3D_TWICE(0),  M3D_TWICE(1),  M3D_TWICE(2),  M3D_TWICE(3),  M3D_TWICE(4),  M3D_TWICE(5),
     M3D_TWICE(6),  M3D_TWICE(7),  M3D_TWICE(8),  M3D_TWICE(9),  M3D_TWICE(10), M3D_TWICE(11),
-    M3D_TWICE(12), M3D_TWICE(13), M3D_TWICE(14), M3D_TWICE(15), M3D_TWICE(16)};
+    M3D_TWICE(12), M3D_TWICE(13), M3D_TWICE(14), M3D_TWICE(15), M3D_TWICE(16), M3D_TWICE(17)};
 #undef M3D_TWICE
-static_assert(sin_cos_path::kPairs == 17, "one row of kM3dSinCosPairs a constant");
+static_assert(sin_cos_path::kPairs == 18, "one row of kM3dSinCosPairs a constant");
 
 #if M3D_PATH_SSE
-alignas(16) const int32_t kM3dSinCosBits[3][4] = {
-    {0x10000000 - 256, 0, 0x10000000 - 256, 0},
-    {0x1fffffff, 0x7ff00000, 0x1fffffff, 0},
-    {512, 0, 512, -1}};
+alignas(16) const int32_t kM3dSinCosBits[4][4] = {{0x10000000 + 256, 0, 0x10000000 + 256, 0},
+                                                  {0x1fffffff, 0x7ff00000, 0x1fffffff, -1},
+                                                  {512, 0, 512, INT32_MIN},
+                                                  {-0x20000000, -1, -0x20000000, -1}};
 #endif
 
 namespace {
