@@ -101,40 +101,9 @@ inline bool exponentIn(uint32_t bits, unsigned low, unsigned high) {
   return (bits << 1) - (low << 24) < ((high - low) << 24);
 }
 
-// Taylor coefficients of sin(k u) and cos(k u) - 1 in u: k u, (k u)^3/3!,
-// (k u)^5/5!, (k u)^2/2!, (k u)^4/4!; for |k u| <= pi/512 (and a little)
-// the next terms are below 2^-53 of the result (against k u and 1). In
-// radians k = 1; in degrees k = pi/180, so that the exact remainder in
-// degrees is the polynomials' variable, with no rounded product before.
-struct InRadians {
-  static constexpr double k1 = 1.0, k3 = -0x1.5555555555555p-3, k5 = 0x1.1111111111111p-7;
-  static constexpr double k2 = -0.5, k4 = 0x1.5555555555555p-5;
-  static constexpr int i1 = -1, i3 = 11, i5 = 12, i2 = 13, i4 = 14;  // PairName; k1 = 1
-};
-struct InDegrees {
-  static constexpr double k1 = 0x1.1df46a2529d39p-6, k3 = -0x1.dbb820d942f78p-21,
-                          k5 = 0x1.dad94eae10d70p-37;
-  static constexpr double k2 = -0x1.3f6a1db141fbap-13, k4 = 0x1.09b116a83dc8ep-28;
-  static constexpr int i1 = 3, i3 = 4, i5 = 5, i2 = 6, i4 = 7;
-};
-
-constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
-// The reduction in radians for |x| < 2^7 (|n| < 2^14): pi/256 in two parts,
-// the first of 39 bits; r to about 2^-85, within 2^-53 of it where sin or
-// cos is near 0, since such a float is more than 2^-27 from every multiple
-// of pi/2 but 0.
-constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
-// With fused multiply-adds, pi/256 in two doubles: h = x - n P1, rounded
-// once, and r = h - n P2, each within 2^-52 of its value relative (in any
-// rounding mode), with |n P2| < 2^-47. Only the linear term needs r: h in
-// the squares and cubes moves each lane by less than 2^-53 of it
-// (|r^2 - h^2| < 2^-54 against a table entry at most twice the result,
-// |r^3 - h^3| / 6 against r), and takes h's rounding off the chain.
-constexpr double kPi256P1 = 0x1.921fb54442d18p-7, kPi256P2 = 0x1.1a62633145c07p-61;
-
-// The constants of the double path as pairs {x, x} (kM3dSinCosPairs, in
-// this order), so that each is one operand of the instruction that takes it
-// rather than a load and a broadcast.
+// The constants of the double path (below) as pairs {x, x}
+// (kM3dSinCosPairs, in this order), so that each is one operand of the
+// instruction that takes it rather than a load and a broadcast.
 enum PairName {
   kPairShift,
   kPairToTurn,  // degrees: 64/45, -45/64
@@ -156,6 +125,41 @@ enum PairName {
   kPairOne,
   kPairs
 };
+
+// Taylor coefficients of sin(k u) and cos(k u) - 1 in u: k u, (k u)^3/3!,
+// (k u)^5/5!, (k u)^2/2!, (k u)^4/4!; for |k u| <= pi/512 (and a little)
+// the next terms are below 2^-53 of the result (against k u and 1). In
+// radians k = 1; in degrees k = pi/180, so that the exact remainder in
+// degrees is the polynomials' variable, with no rounded product before.
+struct InRadians {
+  static constexpr double k1 = 1.0, k3 = -0x1.5555555555555p-3, k5 = 0x1.1111111111111p-7;
+  static constexpr double k2 = -0.5, k4 = 0x1.5555555555555p-5;
+  static constexpr int i1 = -1, i3 = kPairRadians3, i5 = kPairRadians5;  // k1 = 1
+  static constexpr int i2 = kPairRadians2, i4 = kPairRadians4;
+};
+struct InDegrees {
+  static constexpr double k1 = 0x1.1df46a2529d39p-6, k3 = -0x1.dbb820d942f78p-21,
+                          k5 = 0x1.dad94eae10d70p-37;
+  static constexpr double k2 = -0x1.3f6a1db141fbap-13, k4 = 0x1.09b116a83dc8ep-28;
+  static constexpr int i1 = kPairDegrees1, i3 = kPairDegrees3, i5 = kPairDegrees5;
+  static constexpr int i2 = kPairDegrees2, i4 = kPairDegrees4;
+};
+
+constexpr double k256OverPi = 0x1.45f306dc9c883p+6;
+// The reduction in radians for |x| < 2^7 (|n| < 2^14): pi/256 in two parts,
+// the first of 39 bits; r to about 2^-85, within 2^-53 of it where sin or
+// cos is near 0, since such a float is more than 2^-27 from every multiple
+// of pi/2 but 0.
+constexpr double kPi256Head = 0x1.921fb54444p-7, kPi256Tail = -0x1.2e7b9676733afp-47;
+// With fused multiply-adds, pi/256 in two doubles: h = x - n P1, rounded
+// once, and r = h - n P2, each within 2^-52 of its value relative (in any
+// rounding mode), with |n P2| < 2^-47. Only the linear term needs r: h in
+// the squares and cubes moves each lane by less than 2^-53 of it
+// (|r^2 - h^2| < 2^-54 against a table entry at most twice the result,
+// |r^3 - h^3| / 6 against r), and takes h's rounding off the chain.
+constexpr double kPi256P1 = 0x1.921fb54442d18p-7, kPi256P2 = 0x1.1a62633145c07p-61;
+
+// In PairName's order.
 constexpr double kPairValue[kPairs] = {
     kShift,        64.0 / 45.0,   -0.703125,     InDegrees::k1, InDegrees::k3, InDegrees::k5,
     InDegrees::k2, InDegrees::k4, k256OverPi,    -kPi256Head,   -kPi256Tail,   InRadians::k3,
