@@ -308,9 +308,16 @@ M3D_OUT_OF_LINE void m3dSinCosRadiansRest(float radians, float* s, float* c) {
 }
 
 // x = n * 45/64 + rd (the double path takes x's sign). The fused path
-// comes in any rounding mode.
+// comes in any rounding mode. A multiple of 180 first, the common case
+// here: a zero sine (only there, within the path's bound) with x's sign,
+// and a cosine of exactly +-1.
 M3D_OUT_OF_LINE void m3dSinCosDegreesFinish(float* s, float* c, uint32_t bits, unsigned n,
                                             double rd, double sd, double cd) {
+  if (sd == 0 && (cd == 1 || cd == -1)) {
+    *s = (bits >> 31) ? -0.0f : 0.0f;
+    *c = static_cast<float>(cd);
+    return;
+  }
   if (!m3dRoundsToNearest()) {
     float degrees;
     std::memcpy(&degrees, &bits, sizeof degrees);
