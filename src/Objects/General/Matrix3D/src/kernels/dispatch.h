@@ -12,8 +12,10 @@
  *   MATRIX3D_KERNELS_AVX512      kernels/avx512.cpp: m3dPointsAvx512,
  *                                m3dVectorsAvx512, m3dManyAvx512, m3dEachAvx512
  *   MATRIX3D_KERNELS_AVX2        rotation/quaternion_avx2.cpp:
- *                                m3dQuaternionSetAvx2; rotation/axis_angle_avx2.cpp
- *                                (-mfma as well): m3dRotationSetAvx2
+ *                                m3dQuaternionSetAvx2; rotation/euler_avx2.cpp
+ *                                (AVX2 and FMA): kM3dEulerSetAvx2;
+ *                                rotation/axis_angle_avx2.cpp (AVX2 and FMA):
+ *                                m3dRotationSetAvx2
  *   MATRIX3D_KERNEL_FORCED       the CMake option MATRIX3D_KERNEL named one
  *                                width: the widest built runs, unasked
  * The four-lane kernels, the path's own, are inline here. Otherwise the
@@ -116,7 +118,7 @@ inline bool m3dRunsAvx2Fma() {
 #if (M3D_ISA_AVX2 && M3D_ISA_FMA) || defined(MATRIX3D_KERNEL_FORCED)
   return true;
 #else
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return m3dRunsAvx2() && __builtin_cpu_supports("fma");
 #endif
 }
 #endif
