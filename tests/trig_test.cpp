@@ -210,8 +210,10 @@ TEST(InverseTrig, Atan2QuadrantsZerosInfinities) {
 // tiny angle tiny), and its mode back.
 TEST(SinCos, RoundsToNearestInAnyFloatingPointMode) {
   std::mt19937 random(7);
-  std::vector<float> angles = {1e-30f, -1e-30f,    0.0f,  -0.0f, 1e-45f, 45.0f,
-                               90.0f,  359.99997f, 1e-7f, 3e7f,  FLT_MAX};
+  // The multiples of 90 degrees: exact zeros, whose signs sums give by the mode.
+  std::vector<float> angles = {1e-30f,     -1e-30f, 0.0f,   -0.0f,   1e-45f, 45.0f,
+                               90.0f,      -90.0f,  180.0f, -180.0f, 270.0f, 78750.0f,
+                               359.99997f, 1e-7f,   3e7f,   FLT_MAX};
   for (int i = 0; i < 20000; i++) {
     const uint32_t bits = random();
     if (((bits >> 23) & 0xff) != 0xff) angles.push_back(floatFromBits(bits));

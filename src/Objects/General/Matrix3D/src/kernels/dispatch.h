@@ -13,7 +13,9 @@
  *                                m3dVectorsAvx512, m3dManyAvx512, m3dEachAvx512
  *   MATRIX3D_KERNELS_AVX2        rotation/quaternion_avx2.cpp:
  *                                m3dQuaternionSetAvx2; rotation/euler_avx2.cpp
- *                                (AVX2 and FMA): kM3dEulerSetAvx2
+ *                                (AVX2 and FMA): kM3dEulerSetAvx2;
+ *                                rotation/axis_angle_avx2.cpp (AVX2 and FMA):
+ *                                m3dRotationSetAvx2
  *   MATRIX3D_KERNEL_FORCED       the CMake option MATRIX3D_KERNEL named one
  *                                width: the widest built runs, unasked
  * The four-lane kernels, the path's own, are inline here. Otherwise the
@@ -49,6 +51,13 @@ M3D_INTERNAL void m3dEachAvx512(Matrix3D* out, Matrix3D A, Matrix3D* B, size_t c
 #if defined(MATRIX3D_KERNELS_AVX2)
 M3D_INTERNAL int m3dQuaternionSetAvx2(Matrix3D Matrix, float w, float x, float y, float z,
                                       long mode, m3dRefusal refusal);
+// The block of matrix3DRotationSet (degrees) or ...Radians for a usable
+// axis (squared = (x x + y y) + z z in double), an angle of the inline
+// reduction with its sine, cosine and 1 - cosine in double, rounding to
+// nearest.
+M3D_INTERNAL int m3dRotationSetAvx2(Matrix3D Matrix, float ax, float ay, float az, float angle,
+                                    long mode, double squared, double s, double c, double v,
+                                    bool degrees);
 #endif
 
 namespace {
@@ -104,6 +113,7 @@ inline bool m3dRunsAvx2() {
   return __builtin_cpu_supports("avx2");
 #endif
 }
+// AVX2 and FMA (every AVX-512 processor has both).
 inline bool m3dRunsAvx2Fma() {
 #if (M3D_ISA_AVX2 && M3D_ISA_FMA) || defined(MATRIX3D_KERNEL_FORCED)
   return true;

@@ -261,4 +261,14 @@ static inline bool m3dAxisAngleBounded(float x, float y, float z, double /* squa
  */
 void m3dAxisAngleSlow(float x, float y, float z, float angle, bool degrees, Matrix3D Matrix);
 
+/*
+ * The block where the common bound and the exact zeros leave an entry in
+ * doubt, from the angle again: each entry from its own bound, or the wide
+ * path; with the rest of the identity if mode is 1. Returns 0. For the
+ * AVX2 path (rotation/axis_angle_avx2.cpp); the axis as above, the angle
+ * of the inline reduction, rounding to nearest.
+ */
+M3D_INTERNAL int m3dRotationSetBounded(Matrix3D Matrix, float x, float y, float z, float angle,
+                                       long mode, bool degrees);
+
 #endif /* MATRIX3D_ROTATION_AXIS_ANGLE_H */

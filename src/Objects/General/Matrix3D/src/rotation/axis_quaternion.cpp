@@ -8,6 +8,7 @@
 #include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
+#include "kernels/dispatch.h"
 #include "rotation/axis_angle.h"
 #include "rotation/block.h"
 #include "trig/wide.h"
@@ -57,9 +58,30 @@ M3D_OUT_OF_LINE int rotationSetAny(Matrix3D Matrix, float ax, float ay, float az
   return 0;
 }
 
-// The same for a usable axis and an angle of the inline reduction, in the
-// caller's rounding to nearest: a leaf but for the rare other tests,
-// called last. Anything else goes to the general form above.
+// The block in pairs of doubles (rotation/axis_angle.h) for a usable axis
+// and an angle of the inline reduction, in the caller's rounding to
+// nearest: a leaf but for the rare other tests, called last. Not inlined,
+// so that its frame stays off the AVX2 path.
+template <bool degrees>
+#if M3D_GNU_ASM
+__attribute__((noinline))
+#endif
+int rotationSetPairs(Matrix3D Matrix, float ax, float ay, float az, float angle, long mode,
+                     double squared) {
+  if (mode == 1) {
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
+  const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
+  return m3dAxisAngleFast(ax, ay, az, squared, t, Matrix)
+             ? 0
+             : axisAngleBounded(ax, ay, az, squared, angle, degrees, t, Matrix);
+}
+
+// The usable axes and the angles of the inline reduction in the caller's
+// rounding to nearest, in four-double vectors where the processor has
+// AVX2 and FMA (rotation/axis_angle_avx2.cpp), so that the call needs no
+// frame, or in pairs; anything else goes to the general form above.
 template <bool degrees>
 inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angle, long mode,
                        const char* function, m3dRefusal refusal) {
@@ -69,14 +91,14 @@ inline int rotationSet(Matrix3D Matrix, float ax, float ay, float az, float angl
   if (!m3dRoundsToNearest() || large || !(squared > 0) || !(squared <= DBL_MAX)) {
     return rotationSetAny<degrees>(Matrix, ax, ay, az, angle, mode, function, refusal);
   }
-  if (mode == 1) {
-    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
-    Matrix[3][3] = 1.0f;
+#if defined(MATRIX3D_KERNELS_AVX2)
+  if (m3dRunsAvx2Fma()) {
+    const M3dSinCosDouble t =
+        degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
+    return m3dRotationSetAvx2(Matrix, ax, ay, az, angle, mode, squared, t.s, t.c, t.v, degrees);
   }
-  const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
-  return m3dAxisAngleFast(ax, ay, az, squared, t, Matrix)
-             ? 0
-             : axisAngleBounded(ax, ay, az, squared, angle, degrees, t, Matrix);
+#endif
+  return rotationSetPairs<degrees>(Matrix, ax, ay, az, angle, mode, squared);
 }
 
 int rotationSetDegrees(Matrix3D Matrix, float ax, float ay, float az, float degrees, long mode,
@@ -91,6 +113,18 @@ int rotationSetRadians(Matrix3D Matrix, float ax, float ay, float az, float radi
 }
 
 }  // namespace
+
+M3D_OUT_OF_LINE int m3dRotationSetBounded(Matrix3D Matrix, float x, float y, float z, float angle,
+                                          long mode, bool degrees) {
+  const double a = x, b = y, c = z;
+  const double squared = (a * a + b * b) + c * c;
+  const M3dSinCosDouble t = degrees ? m3dSinCosDegreesDouble(angle) : m3dSinCosRadiansDouble(angle);
+  if (mode == 1) {
+    for (int k = 0; k < 3; k++) Matrix[k][3] = 0.0f, Matrix[3][k] = 0.0f;
+    Matrix[3][3] = 1.0f;
+  }
+  return axisAngleBounded(x, y, z, squared, angle, degrees, t, Matrix);
+}
 
 // The wide path's errors: sine and cosine within 2^-740, the unit axis
 // within 2^-750, so that an entry (products of them and sums) is within

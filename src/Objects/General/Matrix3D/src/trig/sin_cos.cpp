@@ -219,6 +219,7 @@ void finishDegrees(unsigned n, double rd, uint32_t bits, double sd, double cd, f
 
 // The separate products and sums of the library's arithmetic.
 struct Separate {
+  static constexpr bool kFused = false;
   static double mulAdd(double a, double b, double c) { return a * b + c; }
 #if M3D_PATH_SSE
   static __m128d mulAdd(__m128d a, __m128d b, __m128d c) { return _mm_add_pd(_mm_mul_pd(a, b), c); }
@@ -230,11 +231,12 @@ struct Separate {
 #endif
 };
 
-// Degrees, x exact in double with |x| < 2^23 (a remainder modulo 360, or
-// or below 2^-90, where the sine may be denormal: rounded slowly).
+// Degrees, x exact in double with |x| < 2^23 (a remainder modulo 360 with
+// the angle's sign, or below 2^-90, where the sine may be denormal: rounded
+// slowly).
 void sinCosDegrees(double x, uint32_t bits, bool slowly, float* s, float* c) {
   const double a = std::fabs(x);
-  if (!slowly) return sin_cos_path::degreesCore<Separate>(a, bits, s, c);
+  if (!slowly) return sin_cos_path::degreesCore<Separate>(x, bits, s, c);
   const double t = a * (64.0 / 45.0) + kRoundingShift;
   const unsigned n = indexOf(t) & 511u;
   const double rd = a - (t - kRoundingShift) * 0.703125;
@@ -253,7 +255,7 @@ M3D_OUT_OF_LINE void sinCosLargeDegrees(float degrees, float* s, float* c) {
   }
   const uint64_t m = (bits & 0x7fffffu) | 0x800000u;
   const double rem = static_cast<double>(m * powerOfTwoMod360(biased - 150) % 360);
-  sinCosDegrees(rem, bits, false, s, c);
+  sinCosDegrees((bits >> 31) ? -rem : rem, bits, false, s, c);
 }
 
 // |x| >= 2^7 (or inf or NaN).
@@ -305,19 +307,47 @@ M3D_OUT_OF_LINE void m3dSinCosRadiansRest(float radians, float* s, float* c) {
   sinCosRadiansOutside(radians, s, c);
 }
 
-M3D_OUT_OF_LINE void m3dSinCosDegreesFinish(unsigned n, double rd, uint32_t bits, double sd,
-                                            double cd, float* s, float* c) {
-  finishDegrees(n, rd, bits, sd, cd, s, c);
+// x = n * 45/64 + rd (the double path takes x's sign). The fused path
+// comes in any rounding mode. A multiple of 180 first, the common case
+// here: a zero sine (only there, within the path's bound) with x's sign,
+// and a cosine of exactly +-1.
+M3D_OUT_OF_LINE void m3dSinCosDegreesFinish(float* s, float* c, uint32_t bits, unsigned n,
+                                            double rd, double sd, double cd) {
+  if (sd == 0 && (cd == 1 || cd == -1)) {
+    *s = (bits >> 31) ? -0.0f : 0.0f;
+    *c = static_cast<float>(cd);
+    return;
+  }
+  if (!m3dRoundsToNearest()) {
+    float degrees;
+    std::memcpy(&degrees, &bits, sizeof degrees);
+    return m3dSinCosDegreesRest(degrees, s, c);
+  }
+  const M3dDD r = m3dMulD(kM3dPi180, rd);
+  finishSlowly({n, r.hi, r.lo}, sd, cd, s, c);
+  signZeros(bits, s, c);
 }
 
-M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float radians, double sd, double cd, float* s,
-                                            float* c) {
+M3D_OUT_OF_LINE void m3dSinCosRadiansFinish(float* s, float* c, float radians, double sd,
+                                            double cd) {
+  if (!m3dRoundsToNearest()) return m3dSinCosRadiansRest(radians, s, c);
   finishSlowly(reduceSmall(radians), sd, cd, s, c);
 }
 
+#define M3D_TWICE(i) \
+  { sin_cos_path::kPairValue[i], sin_cos_path::kPairValue[i] }
+alignas(16) const double kM3dSinCosPairs[18][2] = {
+    M3D_TWICE(0),  M3D_TWICE(1),  M3D_TWICE(2),  M3D_TWICE(3),  M3D_TWICE(4),  M3D_TWICE(5),
+    M3D_TWICE(6),  M3D_TWICE(7),  M3D_TWICE(8),  M3D_TWICE(9),  M3D_TWICE(10), M3D_TWICE(11),
+    M3D_TWICE(12), M3D_TWICE(13), M3D_TWICE(14), M3D_TWICE(15), M3D_TWICE(16), M3D_TWICE(17)};
+#undef M3D_TWICE
+static_assert(sin_cos_path::kPairs == 18, "one row of kM3dSinCosPairs a constant");
+
 #if M3D_PATH_SSE
-alignas(16) const int32_t kM3dSinCosBits[3][4] = {
-    {0x10000000 - 256, 0, 0x10000000 - 256, 0}, {0x1fffffff, 0, 0x1fffffff, 0}, {512, -1, 512, -1}};
+alignas(16) const int32_t kM3dSinCosBits[4][4] = {{0x10000000 + 256, 0, 0x10000000 + 256, 0},
+                                                  {0x1fffffff, 0x7ff00000, 0x1fffffff, -1},
+                                                  {512, 0, 512, INT32_MIN},
+                                                  {-0x20000000, -1, -0x20000000, -1}};
 #endif
 
 namespace {

@@ -10,8 +10,13 @@
 namespace {
 
 struct Fused {
+  static constexpr bool kFused = true;
   static double mulAdd(double a, double b, double c) { return std::fma(a, b, c); }
   static __m128d mulAdd(__m128d a, __m128d b, __m128d c) { return _mm_fmadd_pd(a, b, c); }
+  // In any rounding mode.
+  static __m128d nearestInteger(__m128d a) {
+    return _mm_round_pd(a, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+  }
 };
 
 }  // namespace
