@@ -596,7 +596,9 @@ TEST(FarPoints, GiveTheSameBitsInAnyFloatingPointMode) {
   const auto flushed = results();
   const uint64_t after = readControl();
   writeControl(control);
-  EXPECT_EQ(after, control | kControlFlush);
+  // The caller's flush-to-zero comes back (ARM's register also keeps the
+  // sticky flags that the test's own arithmetic on subnormals raises).
+  EXPECT_EQ(after & kControlFlush, kControlFlush);
   EXPECT_EQ(flushed.first, nearest.first) << "flush-to-zero";
   EXPECT_TRUE(flushed.second == nearest.second) << "flush-to-zero";
 }
