@@ -13,6 +13,7 @@
 #endif
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -181,9 +182,12 @@ TEST(ToolStreams, ArgumentsAreReadAsFilesAre) {
   const std::string identityFile = temporaryFileWith("identity", writtenText(identity));
   const ToolRun f32 =
       runTool({"apply", "--output", "f32", identityFile}, std::string(kText) + " 0 0\n");
-  float x;
   ASSERT_EQ(f32.out.size(), 12u) << f32.err;
-  std::memcpy(&x, f32.out.data(), sizeof x);
+  // Little-endian on every machine.
+  uint32_t bits = 0;
+  for (int k = 3; k >= 0; k--) bits = bits << 8 | static_cast<unsigned char>(f32.out[k]);
+  float x;
+  std::memcpy(&x, &bits, sizeof x);
   EXPECT_FLOAT_BITS(x, 16777216.0f);
   EXPECT_EQ(runTool({"apply", identityFile}, std::string(kText) + " 0 0\n").out,
             "16777217.000000 0.000000 0.000000\n");
