@@ -8,84 +8,97 @@
 
 #include "rotation/quaternion_set.h"
 
-// The common case of a quaternion near unit length, four doubles a vector:
-// the diagonal D = (R00, R11, R22, 0), P = (R02, R10, R21) and
-// M = (R01, R12, R20), each entry in the lane of its row, so that every
-// column is two blends; the test on the three at once. 1 / n is 2 - n
-// (rotation/quaternion_set.h), so that no division is on the chain; any
-// other length, and an entry this looser bound leaves open, go to the slow
-// path, whose division decides nearly all of them.
+// The common case of a quaternion near unit length, a column a vector of
+// four doubles: with V = (x, y, z, 0), column j is 2 v_j V + 2w (V x e_j)
+// + g e_j, g = ww - xx - yy - zz, one FMA whose product is an exact 2 v_j v_i
+// and whose addend is an exact 2w v_k (the signs by FMA's alternating
+// forms) or g on the diagonal; then times 2 - n for 1 / n
+// (rotation/quaternion_set.h), so that no division is on the chain, and
+// converted: no shuffle after the products. The test on the three columns
+// at once; any other length, and an entry this looser bound leaves open,
+// go to the slow path, whose division decides nearly all of them.
+namespace {
+
+// f in lane 0, the other lanes whatever its register holds: no
+// instruction (the intrinsics would clear them).
+inline __m128 lane0(float f) {
+  __m128 v;
+  __asm__("" : "=x"(v) : "0"(f));
+  return v;
+}
+
+}  // namespace
+
 M3D_INTERNAL int m3dQuaternionSetAvx2(Matrix3D Matrix, float w, float x, float y, float z,
                                       long mode, m3dRefusal refusal) {
-  // The halves (w, x) and (y, z) converted apart: a 256-bit conversion
-  // is twice as long.
-  const __m128d low = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(w), _mm_set_ss(x)));
-  const __m128d high = _mm_cvtps_pd(_mm_unpacklo_ps(_mm_set_ss(y), _mm_set_ss(z)));
-  const __m256d q = _mm256_insertf128_pd(_mm256_castpd128_pd256(low), high, 1);
-  const __m256d s = _mm256_mul_pd(q, q), q2 = _mm256_add_pd(q, q);
-  // (ww + xx, ww + yy, ww + zz) - (yy + zz, xx + zz, xx + yy); the fourth
-  // lanes the same sum, so D's is +0.
-  const __m256d first = _mm256_add_pd(_mm256_permute4x64_pd(s, _MM_SHUFFLE(0, 0, 0, 0)),
-                                      _mm256_permute4x64_pd(s, _MM_SHUFFLE(3, 3, 2, 1)));
-  const __m256d second = _mm256_add_pd(_mm256_permute4x64_pd(s, _MM_SHUFFLE(0, 1, 1, 2)),
-                                       _mm256_permute4x64_pd(s, _MM_SHUFFLE(3, 2, 3, 3)));
-  // 2 - n = (1 - ww - yy) + (1 - xx - zz): the chain is the shortest so.
-  const __m128d halves = _mm_fnmadd_pd(high, high, _mm_fnmadd_pd(low, low, _mm_set1_pd(1.0)));
+  // V, and (x, y) and (w, z) converted apart: their chains are shorter so.
+  const __m128 xyFloats = _mm_unpacklo_ps(lane0(x), lane0(y));
+  const __m256d v = _mm256_cvtps_pd(_mm_insert_ps(xyFloats, lane0(z), 0x28));
+  const __m128d xy = _mm_cvtps_pd(xyFloats);
+  const __m128d wz = _mm_cvtps_pd(_mm_unpacklo_ps(lane0(w), lane0(z)));
+  // 2 - n = (1 - xx - ww) + (1 - yy - zz), in every lane.
+  const __m128d halves = _mm_fnmadd_pd(wz, wz, _mm_fnmadd_pd(xy, xy, _mm_set1_pd(1.0)));
   const __m256d inverse =
       _mm256_broadcastsd_pd(_mm_add_sd(halves, _mm_unpackhi_pd(halves, halves)));
-  // U = (2xy, 2xz, 2yz), V = (2wz, 2wy, 2wx); U + V = (R10, R02, R21),
-  // U - V = (R01, R20, R12), put in row order.
-  const __m256d uLeft = _mm256_permute4x64_pd(q, _MM_SHUFFLE(3, 2, 1, 1));
-  const __m256d uRight = _mm256_permute4x64_pd(q2, _MM_SHUFFLE(3, 3, 3, 2));
-  const __m256d v = _mm256_mul_pd(_mm256_permute4x64_pd(q2, _MM_SHUFFLE(0, 0, 0, 0)),
-                                  _mm256_permute4x64_pd(q, _MM_SHUFFLE(0, 1, 2, 3)));
-  const __m256d plus = _mm256_permute_pd(_mm256_fmadd_pd(uLeft, uRight, v), 0x9);
-  const __m256d minus =
-      _mm256_permute4x64_pd(_mm256_fmsub_pd(uLeft, uRight, v), _MM_SHUFFLE(3, 1, 2, 0));
-  const __m256d diagonal = _mm256_sub_pd(first, second);
-  // + 0 in the same rounding turns a -0 numerator (-0 - +0) into +0; the
-  // diagonal, a difference of non-negative sums, is never -0.
+  // (g, -g) from (ww - xx, zz + yy): within 2.01 * 2^-53 n of g.
+  const __m128d parts = _mm_fmaddsub_pd(wz, wz, _mm_mul_pd(xy, xy));
+  const __m128d g = _mm_sub_pd(parts, _mm_shuffle_pd(parts, parts, 1));
+  const __m256d plusG = _mm256_broadcastsd_pd(g);
+  const __m256d minusG = _mm256_permute4x64_pd(_mm256_castpd128_pd256(g), 0x55);
+  const __m256d v2 = _mm256_add_pd(v, v);
+  const __m256d twoW = _mm256_broadcastsd_pd(_mm_add_sd(wz, wz));
+  // Column 0: (2xx + g, 2xy + 2wz, 2xz - 2wy, 0), fmaddsub (-, +, -, +).
+  const __m256d w0 = _mm256_blend_pd(
+      _mm256_mul_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 1, 2, 3)), twoW), minusG, 1);
+  const __m256d c0 = _mm256_fmaddsub_pd(_mm256_broadcastsd_pd(_mm256_castpd256_pd128(v2)), v, w0);
+  // Column 1: (2xy - 2wz, 2yy + g, 2yz + 2wx, 0), 2w negated in lane 0.
+  const __m256d w1 =
+      _mm256_blend_pd(_mm256_mul_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 0, 1, 2)),
+                                    _mm256_xor_pd(twoW, _mm256_setr_pd(-0.0, 0.0, 0.0, 0.0))),
+                      plusG, 2);
+  const __m256d c1 = _mm256_fmadd_pd(_mm256_permute4x64_pd(v2, 0x55), v, w1);
+  // Column 2: (2xz + 2wy, 2yz - 2wx, 2zz + g, 0), fmsubadd (+, -, +, -).
+  const __m256d w2 = _mm256_blend_pd(
+      _mm256_mul_pd(_mm256_permute4x64_pd(v, _MM_SHUFFLE(3, 2, 0, 1)), twoW), plusG, 4);
+  const __m256d c2 = _mm256_fmsubadd_pd(_mm256_permute4x64_pd(v2, 0xaa), v, w2);
+  // + 0 in the same rounding turns a -0 (the fourth lanes' 0 - 0 among
+  // them) into +0.
   const __m256d zero = _mm256_setzero_pd();
-  const __m256d e[3] = {_mm256_mul_pd(diagonal, inverse), _mm256_fmadd_pd(plus, inverse, zero),
-                        _mm256_fmadd_pd(minus, inverse, zero)};
-  const __m128 d = _mm256_cvtpd_ps(e[0]), p = _mm256_cvtpd_ps(e[1]), m = _mm256_cvtpd_ps(e[2]);
-  __m128 column[3] = {_mm_blend_ps(_mm_blend_ps(d, p, 2), m, 4),
-                      _mm_blend_ps(_mm_blend_ps(d, m, 1), p, 4),
-                      _mm_blend_ps(_mm_blend_ps(d, p, 1), m, 2)};
-  // The test as m3dQuaternionLanes's with the bounds of 2 - n; the fourth
-  // lanes always pass.
+  const __m256d e[3] = {_mm256_fmadd_pd(c0, inverse, zero), _mm256_fmadd_pd(c1, inverse, zero),
+                        _mm256_fmadd_pd(c2, inverse, zero)};
+  __m128 column[3] = {_mm256_cvtpd_ps(e[0]), _mm256_cvtpd_ps(e[1]), _mm256_cvtpd_ps(e[2])};
+  // The test as m3dQuaternionLanes's with the bounds of 2 - n, the
+  // diagonal in lane j of column j; the fourth lanes always pass.
   const int nd = static_cast<int>(kM3dNearDiagonal), no = static_cast<int>(kM3dNearUnit);
   const int run = static_cast<int>(kM3dRun), half = static_cast<int>(kM3dHalfway);
   const int small = static_cast<int>(kM3dSmallest) - 1;
   const int smallDiagonal = static_cast<int>(kM3dSmallestDiagonal) - 1;
+  const int lowOffset[2] = {half - no, half - nd}, highOffset[2] = {1, 0};
+  const int lowLimit[2] = {2 * no, 2 * nd}, highLimit[2] = {small, smallDiagonal};
   const __m256i mask = _mm256_setr_epi32(run, 0x7fffffff, run, 0x7fffffff, run, 0x7fffffff, 0, 0);
-  const __m256i offset[2] = {_mm256_setr_epi32(half - nd, 0, half - nd, 0, half - nd, 0, 0, 0),
-                             _mm256_setr_epi32(half - no, 1, half - no, 1, half - no, 1, 0, 0)};
-  const __m256i limit[2] = {_mm256_setr_epi32(2 * nd, smallDiagonal, 2 * nd, smallDiagonal, 2 * nd,
-                                              smallDiagonal, -1, -1),
-                            _mm256_setr_epi32(2 * no, small, 2 * no, small, 2 * no, small, -1, -1)};
   __m256i decided[3];
-  for (int k = 0; k < 3; k++) {
-    const int kind = k == 0 ? 0 : 1;
+  for (int j = 0; j < 3; j++) {
+    const int d0 = j == 0, d1 = j == 1, d2 = j == 2;
+    const __m256i offset = _mm256_setr_epi32(lowOffset[d0], highOffset[d0], lowOffset[d1],
+                                             highOffset[d1], lowOffset[d2], highOffset[d2], 0, 0);
+    const __m256i limit = _mm256_setr_epi32(lowLimit[d0], highLimit[d0], lowLimit[d1],
+                                            highLimit[d1], lowLimit[d2], highLimit[d2], -1, -1);
     const __m256i words =
-        _mm256_and_si256(_mm256_sub_epi32(_mm256_castpd_si256(e[k]), offset[kind]), mask);
-    decided[k] = _mm256_cmpgt_epi32(words, limit[kind]);
+        _mm256_and_si256(_mm256_sub_epi32(_mm256_castpd_si256(e[j]), offset), mask);
+    decided[j] = _mm256_cmpgt_epi32(words, limit);
   }
-  // The rounding mode and |1 - (2 - n)| <= 2^-20 (false for any n not
-  // finite), the latter on the bits of 2 - n: bits - low, unsigned, at
-  // most the width of the range; as signed, shifted by 2^63.
+  // The rounding mode and 1 - 2^-20 <= 2 - n <= 1 + 2^-20 (false for
+  // any n not finite).
   __m256d one = _mm256_set1_pd(1.0);
   __asm__("" : "+x"(one));
   const __m256d nearest = _mm256_cmp_pd(
       _mm256_add_pd(one, _mm256_setr_pd(0x1p-60, -0x1p-60, 0x1p-60, -0x1p-60)), one, _CMP_EQ_OQ);
-  const uint64_t top = 1ull << 63;
-  const __m256i far = _mm256_cmpgt_epi64(
-      _mm256_add_epi64(_mm256_castpd_si256(inverse),
-                       _mm256_set1_epi64x(static_cast<int64_t>(top - kM3dNearUnitLow))),
-      _mm256_set1_epi64x(static_cast<int64_t>(top + (kM3dNearUnitHigh - kM3dNearUnitLow))));
-  const __m256i all = _mm256_andnot_si256(
-      far, _mm256_and_si256(_mm256_and_si256(_mm256_castpd_si256(nearest), decided[0]),
-                            _mm256_and_si256(decided[1], decided[2])));
+  const __m256d near =
+      _mm256_and_pd(_mm256_cmp_pd(inverse, _mm256_set1_pd(1 - kM3dNearUnitLength), _CMP_GE_OQ),
+                    _mm256_cmp_pd(inverse, _mm256_set1_pd(1 + kM3dNearUnitLength), _CMP_LE_OQ));
+  const __m256i all =
+      _mm256_and_si256(_mm256_castpd_si256(_mm256_and_pd(near, nearest)),
+                       _mm256_and_si256(decided[0], _mm256_and_si256(decided[1], decided[2])));
   if (_mm256_movemask_epi8(all) != -1)
     return m3dQuaternionSetSlow(Matrix, w, x, y, z, mode, refusal);
   if (mode == 1) {

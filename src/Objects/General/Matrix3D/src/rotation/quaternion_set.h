@@ -42,9 +42,9 @@ constexpr uint32_t kM3dSmallestDiagonal = 0x3f300000u;  // high word of 2^-12
 // entry is within 2^-40 + 7.02 * 2^-53 of its value relatively (the
 // diagonal's sums add 2^-53 absolutely): 2^13 + 8 ulps of double off the
 // diagonal (kM3dNearUnit), 2^13 + 1.01 * 2^12 + 8 on it at 2^-12 or more
-// (kM3dNearDiagonal). The range is the bits of 1 - 2^-20 and 1 + 2^-20.
+// (kM3dNearDiagonal).
 constexpr uint32_t kM3dNearUnit = 1u << 14;
-constexpr uint64_t kM3dNearUnitLow = 0x3feffffe00000000u, kM3dNearUnitHigh = 0x3ff0000100000000u;
+constexpr double kM3dNearUnitLength = 0x1p-20;
 
 inline bool m3dQuaternionEntryOpen(double v, bool diagonal) {
   uint64_t bits;
