@@ -87,15 +87,17 @@ M3D_INTERNAL int m3dQuaternionSetAvx2(Matrix3D Matrix, float w, float x, float y
         _mm256_and_si256(_mm256_sub_epi32(_mm256_castpd_si256(e[j]), offset), mask);
     decided[j] = _mm256_cmpgt_epi32(words, limit);
   }
-  // The rounding mode and 1 - 2^-20 <= 2 - n <= 1 + 2^-20 (false for
-  // any n not finite).
-  __m256d one = _mm256_set1_pd(1.0);
-  __asm__("" : "+x"(one));
-  const __m256d nearest = _mm256_cmp_pd(
-      _mm256_add_pd(one, _mm256_setr_pd(0x1p-60, -0x1p-60, 0x1p-60, -0x1p-60)), one, _CMP_EQ_OQ);
+  // 1 - 2^-20 <= 2 - n <= 1 + 2^-20 (false for any n not finite; every
+  // lane has the same 2 - n, the fourth's bounds infinite, so that the
+  // bounds are one operand each, not a broadcast), and the rounding mode:
+  // 2 - n +- 2^-60 is 2 - n there only when rounding to nearest.
+  const double low = 1 - kM3dNearUnitLength, high = 1 + kM3dNearUnitLength;
   const __m256d near =
-      _mm256_and_pd(_mm256_cmp_pd(inverse, _mm256_set1_pd(1 - kM3dNearUnitLength), _CMP_GE_OQ),
-                    _mm256_cmp_pd(inverse, _mm256_set1_pd(1 + kM3dNearUnitLength), _CMP_LE_OQ));
+      _mm256_and_pd(_mm256_cmp_pd(inverse, _mm256_setr_pd(low, low, low, -HUGE_VAL), _CMP_GE_OQ),
+                    _mm256_cmp_pd(inverse, _mm256_setr_pd(high, high, high, HUGE_VAL), _CMP_LE_OQ));
+  const __m256d nearest =
+      _mm256_cmp_pd(_mm256_add_pd(inverse, _mm256_setr_pd(0x1p-60, -0x1p-60, 0x1p-60, -0x1p-60)),
+                    inverse, _CMP_EQ_OQ);
   const __m256i all =
       _mm256_and_si256(_mm256_castpd_si256(_mm256_and_pd(near, nearest)),
                        _mm256_and_si256(decided[0], _mm256_and_si256(decided[1], decided[2])));
