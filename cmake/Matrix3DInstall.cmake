@@ -25,6 +25,7 @@ install(FILES
           src/Objects/General/Matrix3D/inc/Matrix3DRotation.h
           src/Objects/General/Matrix3D/inc/Matrix3DArrays.h
           src/Objects/General/Matrix3D/inc/Matrix3DDescribe.h
+          src/Objects/General/Matrix3D/inc/Matrix3DDraw.h
           src/Objects/General/Matrix3D/inc/Matrix3DExport.h
           ${PROJECT_BINARY_DIR}/src/Objects/General/Matrix3D/inc/Matrix3DVersion.h
           src/Objects/General/FloatVector/inc/FloatVector.h

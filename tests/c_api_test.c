@@ -221,6 +221,32 @@ int main(void) {
     }
   }
 
+  /* Two poses drawn from C, an array of Matrix3D cast as the header says;
+   * the length asked first. */
+  {
+    Matrix3D poses[2];
+    matrix3DInit(poses[0]);
+    matrix3DRotationSet(poses[1], 0, 0, 1, 90, 1);
+    size_t length = 0;
+    char message[MATRIX3D_MESSAGE_SIZE];
+    if (matrix3DDrawSVGChecked((const Matrix3D*)poses, 2, NULL, NULL, 0, &length, message,
+                               sizeof message) != 0 ||
+        length < 1000) {
+      printf("matrix3DDrawSVGChecked: refused two poses, or %zu bytes\n", length);
+      failures++;
+    } else {
+      char* svg = malloc(length + 1);
+      if (svg == NULL ||
+          matrix3DDrawSVGChecked((const Matrix3D*)poses, 2, NULL, svg, length + 1, NULL, NULL, 0) !=
+              0 ||
+          strlen(svg) != length || strncmp(svg, "<svg ", 5) != 0) {
+        printf("matrix3DDrawSVGChecked: not the SVG it measured\n");
+        failures++;
+      }
+      free(svg);
+    }
+  }
+
   printf("%s: %d failed checks\n", failures ? "FAIL" : "ok", failures);
   return failures ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -8,7 +8,8 @@
 // converts it. Float32Arrays are copied bit for bit, NaN payloads included.
 export { version, ready, _core } from "./core.js";
 export { Matrix3DError } from "./errors.js";
-export { Transform } from "./transform.js";
+export { Transform, drawSVG } from "./transform.js";
 export { gimbalLockWarning, sinCos, sinCosRadians } from "./rotations.js";
 export { fileFormat } from "./text.js";
+export { defaultView } from "./draw.js";
 export { ModuleArray, applyPoints, applyDirections, applyVectors, composeMany } from "./arrays.js";

@@ -11,13 +11,29 @@ export declare const version: string;
 /** Resolves once the WebAssembly module has started: await it once before any call. */
 export declare const ready: Promise<void>;
 
-/** A refusal of the library (a malformed matrix file or 4x4 text, a zero or non-finite axis or quaternion, an unknown Euler sequence, a fraction that is not finite, a block orthonormalize cannot take), with the C library's message. */
+/** A refusal of the library (a malformed matrix file or 4x4 text, a zero or non-finite axis or quaternion, an unknown Euler sequence, a fraction that is not finite, a block orthonormalize cannot take, a pose, point or view toSVG cannot draw), with the C library's message. */
 export declare class Matrix3DError extends Error {
   constructor(message: string);
 }
 
 /** 16 numbers in column-major order. */
 export type Elements = ArrayLike<number>;
+
+/** What toSVG draws besides the pose: the oblique view's turn and a point set. */
+export interface DrawOptions {
+  /** Degrees about z (the library's default: 30). */
+  azimuth?: number;
+  /** Degrees above the xy plane (the library's default: 20). */
+  elevation?: number;
+  /** x y z triples, drawn before and after the pose (subsampled, their bounding box always). */
+  points?: Float32Array | ArrayLike<number>;
+}
+
+/** The picture of a chain of poses, in order, each drawn as it is and their origins joined (`matrix3d draw FILE...`); options as toSVG's, the points drawn before and after the last pose. */
+export declare function drawSVG(transforms: Iterable<Transform>, options?: DrawOptions): string;
+
+/** The oblique view toSVG draws when none is asked for: { azimuth, elevation } in degrees (a new object). */
+export declare function defaultView(): { azimuth: number; elevation: number };
 
 /** Three numbers: an axis (x, y, z), a rotation vector or three Euler angles. */
 export type Three = ArrayLike<number>;
@@ -102,6 +118,13 @@ export declare class Transform {
   orthonormalize(): Transform;
   /** What this transform is, as `matrix3d describe` prints it, with a line for each Euler sequence of euler (a name or an array of them). */
   describe(euler?: string | Iterable<string>): string;
+  /**
+   * The picture of this pose as an SVG, the bytes `matrix3d draw` writes: the world's and the pose's axes,
+   * the unit cube before and after, an oblique view turned by azimuth and elevation (degrees; the library's
+   * view by default) and the top, front and side views, the caption in one line; points (x y z triples)
+   * drawn before and after. Throws Matrix3DError on a pose or view the library cannot draw.
+   */
+  toSVG(options?: DrawOptions): string;
   /** A copy of the 16 floats, column-major. */
   toArray(): Float32Array;
   /** The matrix file: four lines of three numbers, no final newline; without loss, or with { exact: false } six decimals ("%15.6f ") always. */

@@ -91,3 +91,27 @@ M3D_JS_EXPORT long m3dJsFileFormat(char* text, size_t capacity) {
   float unused[16] = {0};
   return writeWith(writeFormat, text, capacity, unused);
 }
+
+/* The view of matrix3DDrawOptionsInit: view[0] the azimuth, view[1] the
+ * elevation (degrees), for the calls that ask for no view of their own. */
+M3D_JS_EXPORT void m3dJsDrawDefaults(double* view) {
+  matrix3DDrawOptions options;
+  matrix3DDrawOptionsInit(&options);
+  view[0] = options.azimuthDegrees;
+  view[1] = options.elevationDegrees;
+}
+
+/* matrix3DDrawSVGChecked of count poses (16 floats each), the options
+ * record made here of the view and the points (pointCount triples). */
+M3D_JS_EXPORT int m3dJsDrawSVG(const float* poses, size_t count, double azimuth, double elevation,
+                               const float* points, size_t pointCount, char* svg, size_t size,
+                               size_t* length, char* message, size_t messageSize) {
+  matrix3DDrawOptions options;
+  matrix3DDrawOptionsInit(&options);
+  options.azimuthDegrees = azimuth;
+  options.elevationDegrees = elevation;
+  options.points = points;
+  options.pointCount = pointCount;
+  return matrix3DDrawSVGChecked((const Matrix3D*)poses, count, &options, svg, size, length, message,
+                                messageSize);
+}

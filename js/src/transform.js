@@ -13,6 +13,7 @@ import {
   rotationVectorBy,
 } from "./rotations.js";
 import { description, readText, writtenText } from "./text.js";
+import { svgOf } from "./draw.js";
 
 export const ELEMENTS = Symbol("matrix3d.elements");
 
@@ -283,6 +284,17 @@ export class Transform {
     return description(this[ELEMENTS], euler);
   }
 
+  // The picture of this pose, as `matrix3d draw` draws it (the same bytes):
+  // an SVG of the world's and the pose's axes and the unit cube before and
+  // after, in an oblique view turned by { azimuth, elevation } (degrees;
+  // the library's view by default) and the top, front and side views, with
+  // the caption describe() gives in one line; { points } (a Float32Array
+  // or an array of x y z triples) drawn before and after. A pose or a view
+  // the library cannot draw throws a Matrix3DError with its message.
+  toSVG(options) {
+    return svgOf([this[ELEMENTS]], options, "toSVG");
+  }
+
   // The 16 floats in column-major order (element 4c + r = H(r, c)), a copy.
   toArray() {
     return this[ELEMENTS].slice();
@@ -317,4 +329,15 @@ export class Transform {
   toHomogeneousString() {
     return this.toHomogeneousText();
   }
+}
+
+// The picture of a chain of poses (an iterable of Transforms), in order,
+// each drawn as it is and their origins joined, as `matrix3d draw FILE...`
+// draws its files; options as toSVG's, the points drawn before and after
+// the last pose.
+export function drawSVG(transforms, options) {
+  if (typeof transforms?.[Symbol.iterator] !== "function" || typeof transforms === "string") {
+    throw new TypeError("matrix3d: drawSVG: expected an array of Transforms");
+  }
+  return svgOf(Array.from(transforms, (t) => transformArgument(t, "drawSVG")), options, "drawSVG");
 }

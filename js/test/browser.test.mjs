@@ -10,10 +10,10 @@ import { extname, join, normalize } from "node:path";
 import test from "node:test";
 import { fileURLToPath } from "node:url";
 
+import { chromium, chromiumFlags, haveChromium } from "./chromium.mjs";
 import { digestDifferences, nativeDigest } from "./native_digest.mjs";
 
 const root = fileURLToPath(new URL("..", import.meta.url));
-const chromium = process.env.CHROMIUM ?? "/usr/bin/chromium";
 const types = { ".html": "text/html", ".mjs": "text/javascript", ".js": "text/javascript" };
 
 // Serves the package folder, and takes the page's report on POST /result.
@@ -39,21 +39,13 @@ function serve(onResult) {
 test("the example page in headless chromium: points mapped, digest equal to the native one", async (t) => {
   const native = nativeDigest(t);
   if (native === null) return;
-  if (!existsSync(chromium)) {
-    if (process.env.CI) throw new Error(`no ${chromium} (Debian: chromium)`);
-    t.skip(`no ${chromium} (Debian: chromium)`);
-    return;
-  }
+  if (!haveChromium(t)) return;
   let report;
   const reported = new Promise((resolve) => { report = resolve; });
   const server = await serve(report);
   const profile = mkdtempSync(join(tmpdir(), "matrix3d-chromium-"));
   const url = `http://127.0.0.1:${server.address().port}/examples/index.html?report=/result`;
-  const flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-    "--disable-background-networking", "--disable-component-update", "--disable-sync",
-    `--user-data-dir=${profile}`];
-  // The sandbox refuses to start as root; only then is it turned off.
-  if (process.getuid?.() === 0) flags.push("--no-sandbox");
+  const flags = chromiumFlags(profile);
   const browser = spawn(chromium, [...flags, url], { stdio: ["ignore", "ignore", "pipe"], detached: true });
   let errors = "";
   browser.stderr.on("data", (chunk) => { errors += chunk; });

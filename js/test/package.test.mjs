@@ -29,7 +29,8 @@ const program = `const run = (m) => m.ready.then(() => {
 test("the tarball holds the built package, its guide and licence, and nothing of the build", () => {
   const files = packed.files.map((f) => f.path).sort();
   for (const f of ["dist/matrix3d.mjs", "dist/matrix3d.cjs", "dist/matrix3d.node.mjs", "dist/matrix3d.d.ts", "dist/matrix3d.d.mts",
-    "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "package.json", "README.md", "LICENSE"]) {
+    "dist/matrix3d.d.cts", "examples/index.html", "examples/corpus_digest.mjs", "examples/pose.html", "examples/pose.mjs",
+    "package.json", "README.md", "LICENSE"]) {
     assert.ok(files.includes(f), `${f} in ${files}`);
   }
   // The licence is the project's, word for word.
@@ -86,7 +87,7 @@ function tsc(t, files) {
 }
 
 test("the declarations type a program, ES module and CommonJS, and catch misuse", (t) => {
-  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, ModuleArray, applyPoints, composeMany, sinCos, fileFormat, version } from "matrix3d";
+  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, ModuleArray, applyPoints, composeMany, sinCos, fileFormat, version, defaultView } from "matrix3d";
 await ready;
 const pose: Transform = Transform.fromEuler("ZYX", 30, 0, 0).multiply(Transform.translation(1, 2, 3));
 const out: Float32Array = applyPoints(pose, new Float32Array(3), new Float32Array(3));
@@ -106,6 +107,8 @@ const angles: Float32Array = Transform.fromEuler("ZYX", new Float32Array(3)).asE
 const same: Transform = Transform.fromText(turn.toText({ exact: false })).multiply(Transform.fromHomogeneousText(turn.toHomogeneousText()));
 const report: string = same.describe(["ZYX", "xyz"]) + same.describe("ZYX") + fileFormat();
 console.log(angles, turn.asQuaternion(), report, Transform.fromRotationMatrix([[1, 0, 0], [0, 1, 0], [0, 0, 1]]));
+const picture: string = pose.toSVG({ azimuth: defaultView().azimuth, elevation: 10, points: new Float32Array(3) }) + pose.toSVG();
+console.log(picture, pose.toSVG({ points: [1, 2, 3] }));
 `);
   writeFileSync(join(app, "use.cts"), `import m = require("matrix3d");
 m.ready.then(() => { const t: m.Transform = m.Transform.rotation(0, 0, 1, 90); console.log(t.euler("xyz")); });
@@ -114,6 +117,7 @@ m.ready.then(() => { const t: m.Transform = m.Transform.rotation(0, 0, 1, 90); c
 Transform.translation("1", 2, 3);
 applyPoints(Transform.identity(), [1, 2, 3]);
 Transform.fromEuler("ZYX", 1, 2);
+Transform.identity().toSVG({ azimuth: "30" });
 `);
   const good = tsc(t, ["use.mts", "use.cts"]);
   if (good === null) return;
@@ -123,4 +127,5 @@ Transform.fromEuler("ZYX", 1, 2);
   assert.match(bad.stdout, /misuse\.mts\(2,23\): error TS2345/);
   assert.match(bad.stdout, /misuse\.mts\(3,35\): error TS2345/);
   assert.match(bad.stdout, /misuse\.mts\(4,11\): error TS2575/);  // neither shape of the angles
+  assert.match(bad.stdout, /misuse\.mts\(5,30\): error TS2322/);
 });

@@ -209,4 +209,5 @@ the library's message. Which bits each inverse gives: docs/vocabulary.md.)")
                       }));
   bindTextFiles(module, transform);
   bindRotations(module, transform);
+  bindDraw(module, transform);
 }

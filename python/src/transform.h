@@ -54,5 +54,6 @@ void bindTransform(py::module_& module);
 void bindArrays(py::module_& module);
 void bindTextFiles(py::module_& module, py::class_<Transform>& transform);
 void bindRotations(py::module_& module, py::class_<Transform>& transform);
+void bindDraw(py::module_& module, py::class_<Transform>& transform);
 
 #endif

@@ -29,6 +29,12 @@ SIGNATURES = {
 }
 
 
+class DrawOptions(ctypes.Structure):
+    """matrix3DDrawOptions (Matrix3DDraw.h)."""
+    _fields_ = [("azimuthDegrees", ctypes.c_double), ("elevationDegrees", ctypes.c_double),
+                ("points", FloatPointer), ("pointCount", ctypes.c_size_t)]
+
+
 # The checked forms: 0, or 1 with the library's line in the message buffer
 # (the last two arguments).
 Message = [ctypes.c_char_p, ctypes.c_size_t]
@@ -47,6 +53,8 @@ CHECKED = {
     "matrix3DInverseTransformChecked": [Matrix] + Message,
     "matrix3DDescribeChecked": [Matrix, ctypes.POINTER(ctypes.c_char_p), ctypes.c_size_t, ctypes.c_char_p,
                                 ctypes.c_size_t, ctypes.POINTER(ctypes.c_size_t)] + Message,
+    "matrix3DDrawSVGChecked": [ctypes.POINTER(Matrix), ctypes.c_size_t, ctypes.POINTER(DrawOptions),
+                               ctypes.c_char_p, ctypes.c_size_t, ctypes.POINTER(ctypes.c_size_t)] + Message,
 }
 
 
@@ -58,6 +66,8 @@ def load(path):
     for name, arguments in CHECKED.items():
         getattr(library, name).argtypes = arguments
         getattr(library, name).restype = ctypes.c_int
+    library.matrix3DDrawOptionsInit.argtypes = [ctypes.POINTER(DrawOptions)]
+    library.matrix3DDrawOptionsInit.restype = None
     library.matrix3DGimbalLockWarning.argtypes = []
     library.matrix3DGimbalLockWarning.restype = ctypes.c_char_p
     return library

@@ -202,6 +202,10 @@ const Command kCommands[] = {
      "images so. The images are those of matrix3DMultiplyPoints, bit for bit.\n",
      runApply},
     {"describe", "describe FILE [--euler SEQ ...]", kDescribeHelp, runDescribe},
+    {"draw",
+     "draw FILE... [--points FILE] [--azimuth DEG] [--elevation DEG]\n"
+     "                [-o OUT.svg]",
+     kDrawHelp, runDraw},
     {"interpolate", "interpolate FILE1 FILE2 T",
      "Writes the rigid transform a fraction T of the way from FILE1 to FILE2: the\n"
      "rotation turned along the shorter arc at a constant rate (spherical\n"

@@ -145,6 +145,8 @@ extern const char kExportHelp[];
 int runDemo(int argc, char** argv);
 int runDescribe(int argc, char** argv);
 extern const char kDescribeHelp[];
+int runDraw(int argc, char** argv);
+extern const char kDrawHelp[];
 int runInterpolate(int argc, char** argv);
 int runOrthonormalize(int argc, char** argv);
 int runSelftest(int argc, char** argv);

@@ -248,6 +248,19 @@ extern MATRIX3D_API int matrix3DFileReadLinesChecked(FILE* fpt, int lines, float
  */
 extern MATRIX3D_API size_t matrix3DRealText(char* text, matrix3DParaTypeReal x, int exact);
 
+/* Bytes that hold any number matrix3DDoubleText writes, with its NUL. */
+#define MATRIX3D_DOUBLE_TEXT_SIZE 400
+
+/*
+ * Writes the double x into text (MATRIX3D_DOUBLE_TEXT_SIZE bytes) without
+ * loss, as the tool writes the images of double points: "%15.6f " (15
+ * columns, a blank after it) where six decimals read back as x, else the
+ * fewest more decimals that do; inf and NaN as matrix3DRealText spells
+ * them. NUL-terminated, the same bytes in every locale and on every
+ * platform; returns the length.
+ */
+extern MATRIX3D_API size_t matrix3DDoubleText(char* text, double x);
+
 /*
  * A number the reader parsed as a double, rounded to the nearest float as
  * the matrix file readers round it, the same on every platform: beyond the
@@ -293,5 +306,8 @@ extern MATRIX3D_API void matrix3DHomogeneousWrite(FILE* fpt, Matrix3D Matrix);
 
 /* What a transform is, in words and numbers. */
 #include "Matrix3DDescribe.h"
+
+/* A pose as a picture (SVG). */
+#include "Matrix3DDraw.h"
 
 #endif /* MATRIX3D_H */

@@ -48,6 +48,56 @@ extern MATRIX3D_API int matrix3DMultiplyDirectionsChecked(Matrix3D Matrix, const
                                                           size_t size);
 
 /*
+ * Maps count normals (x, y, z, directions perpendicular to a surface) so
+ * that they stay perpendicular to the mapped surface. An orthonormal block
+ * (as matrix3DInverseTransform decides) maps them with
+ * matrix3DMultiplyDirections' bits. Any other maps them through the
+ * transpose of matrix3DInverseAffine's block, then scales each image back
+ * to its normal's length (in double, rounded once: unit normals stay unit;
+ * a zero normal stays zero). The checked form refuses what
+ * matrix3DInverseAffine refuses, with its line.
+ */
+extern MATRIX3D_API void matrix3DMultiplyNormals(Matrix3D Matrix, const float* in, float* out,
+                                                 size_t count);
+extern MATRIX3D_API int matrix3DMultiplyNormalsChecked(Matrix3D Matrix, const float* in, float* out,
+                                                       size_t count, char* message, size_t size);
+
+/*
+ * Points far from zero, held as doubles (count x, y, z triples), such as
+ * georeferenced coordinates: each p is mapped as an offset from Origin o,
+ *   p' = (A.o + b) + A.(p - o),
+ * with p - o computed in double and rounded to float, A.(p - o) mapped as
+ * matrix3DMultiplyDirections maps it, A.o + b computed in double (each
+ * product rounded, summed from +0 in matrix3DMultiplyVector's order) and
+ * the sum in double: the same bits on every platform. For points within
+ * 1 km of o and a rotation, each coordinate is within about 0.1 mm of the
+ * exact image (docs/points.md gives the bound). out may be in. NaN and inf
+ * coordinates give what the float path gives for them. The checked form
+ * also refuses a non-finite origin and a finite point whose offset a float
+ * cannot hold (an offset of 2^128 or more), naming the point.
+ */
+extern MATRIX3D_API void matrix3DMultiplyPointsFromOrigin(Matrix3D Matrix, const double Origin[3],
+                                                          const double* in, double* out,
+                                                          size_t count);
+extern MATRIX3D_API int matrix3DMultiplyPointsFromOriginChecked(Matrix3D Matrix,
+                                                                const double Origin[3],
+                                                                const double* in, double* out,
+                                                                size_t count, char* message,
+                                                                size_t size);
+
+/*
+ * The origin for matrix3DMultiplyPointsFromOrigin when the caller gives
+ * none: the first point of in whose three coordinates are finite, each
+ * rounded to the nearest whole number (halves to even); (0, 0, 0) if there
+ * is none. The tool takes it once per file, from the file's first double
+ * point, and the bindings from an array's first point, so that the bits
+ * never depend on how the points are cut into blocks.
+ */
+extern MATRIX3D_API void matrix3DPointsOrigin(const double* in, size_t count, double Origin[3]);
+extern MATRIX3D_API int matrix3DPointsOriginChecked(const double* in, size_t count,
+                                                    double Origin[3], char* message, size_t size);
+
+/*
  * Maps count 4-vectors (4 floats each) from in to out, as
  * matrix3DMultiplyVector maps each.
  */

@@ -102,6 +102,43 @@ TransformShape shapeOf(const Matrix3D m) {
   return s;
 }
 
+BlockWords blockWordsOf(const Matrix3D m) {
+  BlockWords w = {};
+  double column[3][3];  // column i of A is m[i][0..2]
+  for (int i = 0; i < 3; i++)
+    for (int k = 0; k < 3; k++) column[i][k] = m[i][k];
+  double gram[3][3];  // their dot products, as shapeOf makes them
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++)
+      gram[i][j] =
+          column[i][0] * column[j][0] + column[i][1] * column[j][1] + column[i][2] * column[j][2];
+  // A = Q R with R upper triangular, from R^T R = gram (Cholesky): its
+  // diagonal scales, the rest shears, so that a shear alone is not scaled.
+  double r[3][3] = {};
+  for (int i = 0; i < 3; i++) {
+    double pivot = gram[i][i];
+    for (int k = 0; k < i; k++) pivot -= r[k][i] * r[k][i];
+    w.scaled |= std::fabs(pivot - 1) > kOrthonormalTolerance;
+    r[i][i] = pivot > 0 ? std::sqrt(pivot) : 0;
+    for (int j = i + 1; j < 3; j++) {
+      double v = gram[i][j];
+      for (int k = 0; k < i; k++) v -= r[k][i] * r[k][j];
+      r[i][j] = r[i][i] > 0 ? v / r[i][i] : 0;
+    }
+  }
+  // Sheared: two columns off perpendicular, by the cosine of their angle.
+  for (int i = 0; i < 3; i++)
+    for (int j = i + 1; j < 3; j++)
+      w.sheared |=
+          std::fabs(gram[i][j]) > kOrthonormalTolerance * std::sqrt(gram[i][i] * gram[j][j]);
+  const TransformShape shape = shapeOf(m);
+  w.mirrored = shape.determinant < 0;
+  // Just past the tolerance both tests may pass a block that the verdict
+  // does not: it is still named.
+  if (shape.verdict == Verdict::kNotRigid && !w.scaled && !w.sheared) w.scaled = true;
+  return w;
+}
+
 TransformDescription describeTransform(const Matrix3D m) {
   TransformDescription d = {};
   double a[3][3];

@@ -51,6 +51,20 @@ struct TransformShape {
 };
 TransformShape shapeOf(const Matrix3D m);
 
+// The words for a block that is not a rotation (the picture's caption),
+// by the tolerance of describe's verdict: A = Q R, Q orthonormal and R
+// upper triangular (Gram-Schmidt of the columns); scaled when a diagonal
+// element of R squared is off 1 by more than it, sheared when two columns'
+// angle has a cosine above it (R not diagonal), mirrored when det A < 0. A
+// block whose verdict is "not rigid" is scaled or sheared or both. Apart
+// from shapeOf, whose callers need only the verdict.
+struct BlockWords {
+  bool scaled;
+  bool sheared;
+  bool mirrored;
+};
+BlockWords blockWordsOf(const Matrix3D m);
+
 // A(i, j) is m[j][i] and b is m[3][0..2]; the fourth column is not used.
 TransformDescription describeTransform(const Matrix3D m);
 
