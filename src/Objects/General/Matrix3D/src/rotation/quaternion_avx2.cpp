@@ -19,12 +19,18 @@
 // go to the slow path, whose division decides nearly all of them.
 namespace {
 
-// f in lane 0, the other lanes whatever its register holds: no
-// instruction (the intrinsics would clear them).
+// f in lane 0, the other lanes whatever its register holds: GCC clears
+// them for _mm_set_ss, an instruction a float, where the empty asm only
+// names the register; Clang drops lanes no one reads itself (and rejects
+// the asm).
 inline __m128 lane0(float f) {
+#if defined(__clang__)
+  return _mm_set_ss(f);
+#else
   __m128 v;
   __asm__("" : "=x"(v) : "0"(f));
   return v;
+#endif
 }
 
 }  // namespace
