@@ -8,15 +8,6 @@
 
 #include "rotation/quaternion_set.h"
 
-// The common case of a quaternion near unit length, a column a vector of
-// four doubles: with V = (x, y, z, 0), column j is 2 v_j V + 2w (V x e_j)
-// + g e_j, g = ww - xx - yy - zz, one FMA whose product is an exact 2 v_j v_i
-// and whose addend is an exact 2w v_k (the signs by FMA's alternating
-// forms) or g on the diagonal; then times 2 - n for 1 / n
-// (rotation/quaternion_set.h), so that no division is on the chain, and
-// converted: no shuffle after the products. The test on the three columns
-// at once; any other length, and an entry this looser bound leaves open,
-// go to the slow path, whose division decides nearly all of them.
 namespace {
 
 // f in lane 0, the other lanes whatever its register holds: GCC clears
@@ -35,6 +26,16 @@ inline __m128 lane0(float f) {
 
 }  // namespace
 
+// The common case of a quaternion near unit length, a column a vector of
+// four doubles: with V = (x, y, z, 0), column j is 2 v_j V + 2w (V x e_j)
+// + g e_j, g = ww - xx - yy - zz, one FMA whose product is an exact 2 v_j v_i
+// and whose addend is an exact 2w v_k (the signs by FMA's alternating
+// forms) or g on the diagonal; then times 2 - n for 1 / n
+// (rotation/quaternion_set.h), so that no division is on the chain, and
+// converted: no shuffle after the products. The test on the three columns
+// at once; any other length or rounding mode, and an entry this looser
+// bound leaves open, go to the slow path, whose division decides nearly
+// all of them.
 M3D_INTERNAL int m3dQuaternionSetAvx2(Matrix3D Matrix, float w, float x, float y, float z,
                                       long mode, m3dRefusal refusal) {
   // V, and (x, y) and (w, z) converted apart: their chains are shorter so.
