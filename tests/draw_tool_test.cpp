@@ -86,7 +86,7 @@ TEST(DrawTool, RefusesWithTheLibraryLineAndWritesNothing) {
       {"a bad point line",
        {"draw", pose, "--points", bad},
        1,
-       "matrix3d: " + bad + ": line 2, field 2 is not a number"},
+       "matrix3d: " + bad + ": line 2, field 2 (blank-separated) is not a number"},
       {"a missing file",
        {"draw", pose, missing},
        1,

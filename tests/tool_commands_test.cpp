@@ -63,8 +63,7 @@ TEST(Tool, TranslateKeepsEveryValueAsGiven) {
     EXPECT_MATRIX_BITS(written, expected) << c.row;
   }
   const ToolRun shift = runTool({"identity", "--translate", "inf", "0", "0"});
-  EXPECT_EQ(runTool({"apply", "-"}, shift.out + "\n1 2 3\n").out,
-            "            inf        2.000000        3.000000 \n");
+  EXPECT_EQ(runTool({"apply", "-"}, shift.out + "\n1 2 3\n").out, "inf 2.000000 3.000000\n");
   // After a turn: the turn's A, bit for bit, and its translation moved.
   Matrix3D expected, written;
   matrix3DRotationSet(expected, 1, 2, 3, 40, 1);
@@ -110,15 +109,17 @@ TEST(Tool, RotationTurnsThreeRowsIntoAMatrixFile) {
 
 TEST(Tool, ApplyMapsPointsFromStandardInputAndFiles) {
   const std::string pose = temporaryFileWith("pose", kPose);
-  const std::string expected =
-      "       2.000000        0.000000        1.000000 \n"
-      "       1.000000        1.000000        4.000000 \n";
+  // Each input in its own shape: its separators, blank lines and line ends.
   ToolRun run = runTool({"apply", pose}, "0 0 0\n\n1 1 3\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, expected);
-  run =
-      runTool({"apply", pose, temporaryFileWith("points", "0,0,0\r\n1\t1\t3\r\n"), "-"}, "0 0 0\n");
-  EXPECT_EQ(run.out, expected + "       2.000000        0.000000        1.000000 \n");
+  EXPECT_EQ(run.out, "2.000000 0.000000 1.000000\n\n1.000000 1.000000 4.000000\n");
+  run = runTool({"apply", pose, temporaryFileWith("points", "0,0,0\r\n1\t,1 ,3\r\n"),
+                 temporaryFileWith("tabs", "1\t1\t3"), "-"},
+                "0 0 0\n");
+  EXPECT_EQ(run.out,
+            "2.000000,0.000000,1.000000\r\n1.000000\t,1.000000 ,4.000000\r\n"
+            "1.000000\t1.000000\t4.000000"
+            "2.000000 0.000000 1.000000\n");
 }
 
 TEST(Tool, DemoWalksThroughTheSteps) {
@@ -145,11 +146,12 @@ TEST(Tool, HelpForTheToolAndEachCommand) {
     EXPECT_EQ(run.status, 0) << command;
     EXPECT_EQ(run.out.rfind(std::string("usage: matrix3d ") + command, 0), 0u) << run.out;
   }
-  // apply says how its point lines differ from matrix files, each of which
-  // the cases above and below hold it to.
+  // apply says how it reads tables, each rule of which the cases above and
+  // below (and tool_tables_test.cpp) hold it to.
   run = runTool({"apply", "--help"});
-  for (const char* rule : {"a fourth field is\nrefused", "blank lines are skipped",
-                           "a NUL byte is refused", "hexadecimal"})
+  for (const char* rule :
+       {"';' if it holds one, else ',', else a tab, else runs of blanks",
+        "--fixed writes the images alone", "A NUL byte is refused", "hexadecimal", "--quiet"})
     EXPECT_NE(run.out.find(rule), std::string::npos) << rule << " in\n" << run.out;
 }
 
@@ -170,7 +172,7 @@ TEST(ToolOptions, VersionAndTheEndOfOptions) {
   EXPECT_EQ(run.status, 2);
   run = runTool({"apply", "--", "-pose" + suffix, "-points" + suffix}, inTemp);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");
+  EXPECT_EQ(run.out, "2.000000 0.000000 1.000000\n");
   // "--" before the numbers of --translate: they may start with '-'.
   for (const char* x : {"1", "-1"}) {
     run = runTool({"identity", "--translate", "--", x, "-2", "3"});

@@ -98,7 +98,7 @@ TEST(ToolFourByFour, RefusedWhereAMatrixFileIsRead) {
   // As written: the first three numbers of each line, as before, with a warning.
   const ToolRun run = runTool({"apply", "--as-written", h}, "1 2 3\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "       1.000000        2.000000        3.000000 \n");
+  EXPECT_EQ(run.out, "1.000000 2.000000 3.000000\n");
   EXPECT_NE(run.err.find("looks like a 4x4 matrix"), std::string::npos) << run.err;
   // Only that: four lines of four numbers whose last is not 0 0 0 1 are read.
   EXPECT_EQ(runTool({"describe", "-"}, "1 0 0 10\n0 1 0 20\n0 0 1 30\n0 0 0 2\n").status, 0);
@@ -194,6 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
 // input probably is; the images of the lines before it are written.
 struct PointFailure {
   const char* name;
+  std::string first;  // the point before it, in the table's separators
   std::string line;
   std::string fault;  // after "line 6"
 };
@@ -203,68 +204,105 @@ class ToolRefusesPointLines : public ::testing::TestWithParam<PointFailure> {};
 
 TEST_P(ToolRefusesPointLines, NamingTheField) {
   const PointFailure& c = GetParam();
-  const ToolRun run = runTool({"apply", "-"}, kPoseThen + "0 0 0\n" + c.line + "\n");
+  const ToolRun run = runTool({"apply", "-"}, kPoseThen + c.first + "\n" + c.line + "\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "matrix3d: standard input: line 6" + c.fault + "\n");
-  EXPECT_EQ(run.out, "       2.000000        0.000000        1.000000 \n");  // the line before
+  // The line before, in its shape.
+  std::string image = c.first;
+  size_t at = 0;
+  for (const std::string number : {"2.000000", "0.000000", "1.000000"}) {
+    at = image.find('0', at);
+    image.replace(at, 1, number);
+    at += number.size();
+  }
+  EXPECT_EQ(run.out, image + "\n");
 }
 
-const std::string kEmpty = " is empty (no number between its commas)";
+const std::string kEmpty = " is empty (no number between its separators)";
+const std::string kBlanks = " (blank-separated)";
+const std::string kCommas = " (','-separated)";
 INSTANTIATE_TEST_SUITE_P(
     Lines, ToolRefusesPointLines,
     ::testing::Values(
-        // The string module takes a run of separators as one: 1,,2,3 read as 1 2 3.
-        PointFailure{"empty_between_commas", "1,,2,3", ", field 2" + kEmpty},
-        PointFailure{"empty_before_the_first_comma", ",1,2,3", ", field 1" + kEmpty},
-        PointFailure{"blank_before_the_first_comma", " , 1,2,3", ", field 1" + kEmpty},
-        PointFailure{"blank_between_commas", "1, ,2", ", field 2" + kEmpty},
-        PointFailure{"empty_after_the_last_comma", "1,2,3,", ", field 4" + kEmpty},
-        PointFailure{"empty_after_blanks", "1 2,,3", ", field 3" + kEmpty},
-        PointFailure{"not_a_number", "1 abc 3", ", field 2 is not a number"},
-        PointFailure{"missing", "1 2",
-                     ", field 3 is missing: a point line holds three numbers "
-                     "\"x y z\""},
-        PointFailure{"comment_after_the_point", "1 2 3 # p1",
-                     ", field 4 is not a number, and a point line holds three numbers \"x y z\" "
-                     "(comments are lines of their own, starting with '#')"},
-        PointFailure{"old_mac_line_ends", "1 2 3\r4 5 6\r",
-                     ", field 3 is not a number (its lines end in CR alone, as on old Macs: "
-                     "convert the line ends to LF)"},
-        PointFailure{"byte_order_mark_inside",
+        PointFailure{"empty_between_commas", "0,0,0", "1,,2", ", field 2" + kCommas + kEmpty},
+        PointFailure{"empty_before_the_first_comma", "0,0,0", ",1,2",
+                     ", field 1" + kCommas + kEmpty},
+        PointFailure{"blank_before_the_first_comma", "0,0,0", " , 1,2",
+                     ", field 1" + kCommas + kEmpty},
+        PointFailure{"blank_between_commas", "0,0,0", "1, ,2", ", field 2" + kCommas + kEmpty},
+        PointFailure{"empty_after_the_last_comma", "0,0,0", "1,2,", ", field 3" + kCommas + kEmpty},
+        PointFailure{"empty_between_semicolons", "0;0;0", "1;;3",
+                     ", field 2 (';'-separated)" + kEmpty},
+        PointFailure{"not_a_number", "0 0 0", "1 abc 3",
+                     ", field 2" + kBlanks + " is not a number"},
+        PointFailure{"decimal_commas", "0;0;0", "1,5;2,5;3,5",
+                     ", field 1 (';'-separated) is not a number ('1,5': numbers are read with '.' "
+                     "decimals in every locale: write 1.5, not 1,5)"},
+        PointFailure{"quote_not_closed", "0,0,0", "\"1,2,3",
+                     ", field 1" + kCommas + " opens a quote that the line does not close"},
+        PointFailure{"text_after_a_quote", "0,0,0", "\"1\"x,2,3",
+                     ", field 1" + kCommas + " has text after its closing quote"},
+        PointFailure{"missing", "0 0 0", "1 2",
+                     " has 2 fields" + kBlanks + ", but the first point, line 5, has 3"},
+        PointFailure{"comment_after_the_point", "0 0 0", "1 2 3 # p1",
+                     " has 5 fields" + kBlanks +
+                         ", but the first point, line 5, has 3 (comments are lines of their own, "
+                         "starting with '#')"},
+        PointFailure{"old_mac_line_ends", "0 0 0", "1 2 3\r4 5 6\r",
+                     " has 6 fields" + kBlanks +
+                         ", but the first point, line 5, has 3 (its lines end in CR alone, as on "
+                         "old Macs: convert the line ends to LF)"},
+        PointFailure{"byte_order_mark_inside", "0 0 0",
                      "\xef\xbb\xbf"
                      "1 2 3",
-                     ", field 1 is not a number (it holds a UTF-8 byte order mark, which is "
-                     "skipped only at the start of the input: remove it)"}),
+                     ", field 1" + kBlanks +
+                         " is not a number (it holds a UTF-8 byte order mark, which is "
+                         "skipped only at the start of the input: remove it)"}),
     ByCaseName());
 
-// A UTF-8 byte order mark at the start of an input, comment lines and a
-// header line of names before the first point are skipped; UTF-16 is named.
-TEST(ToolPoints, SkipsWhatIsNotAPoint) {
-  const std::string image = "       2.000000        0.000000        1.000000 \n";
-  for (const char* points :
-       {"\xef\xbb\xbf"
-        "0 0 0\n",
-        "# points\n  #\n0 0 0\n# end\n", "x,y,z\n0,0,0\n", "X Y Z\r\n\n0 0 0\r\n"}) {
-    const std::string path = temporaryFileWith("points_skipped", points);
+// A UTF-8 byte order mark at the start of an input, comment lines, blank
+// lines and a header line of names before the first point are not points:
+// they go out as they came, the images in place of the numbers; UTF-16 is
+// named.
+TEST(ToolPoints, KeepsWhatIsNotAPoint) {
+  struct Kept {
+    const char* points;
+    const char* images;
+  };
+  for (const Kept& c :
+       {Kept{"\xef\xbb\xbf"
+             "0 0 0\n",
+             "\xef\xbb\xbf"
+             "2.000000 0.000000 1.000000\n"},
+        Kept{"# points\n  #\n0 0 0\n# end\n", "# points\n  #\n2.000000 0.000000 1.000000\n# end\n"},
+        Kept{"x,y,z\n0,0,0\n", "x,y,z\n2.000000,0.000000,1.000000\n"},
+        Kept{"X Y Z\r\n\n 0  0\t0 \r\n", "X Y Z\r\n\n 2.000000  0.000000\t1.000000 \r\n"}}) {
+    const std::string path = temporaryFileWith("points_kept", c.points);
     const ToolRun run = runTool({"apply", "-", path}, kPose);
-    EXPECT_EQ(run.status, 0) << points << run.err;
-    EXPECT_EQ(run.out, image) << points;
+    EXPECT_EQ(run.status, 0) << c.points << run.err;
+    EXPECT_EQ(run.out, c.images) << c.points;
   }
   // A header only before the first point: a line of names later is refused.
   const ToolRun later = runTool({"apply", "-"}, kPoseThen + "0 0 0\nx y z\n");
-  EXPECT_EQ(later.err, "matrix3d: standard input: line 6, field 1 is not a number\n");
-  // And one line of names: a second is refused, naming both.
+  EXPECT_EQ(later.err,
+            "matrix3d: standard input: line 6, field 1 (blank-separated) is not a number\n");
+  // And one line of names: a second is refused, naming both; the lines
+  // before it go out.
   struct Names {
     const char* points;
     const char* fault;
+    const char* before;
   };
-  for (const Names& c : {Names{"x,y,z\na,b,c\n0 0 0\n", "line 2: 'a,b,c'"},
-                         Names{"x y z\n\n# c\n a b c\n0 0 0\n", "line 4: ' a b c'"}}) {
+  for (const Names& c :
+       {Names{"x,y,z\na,b,c\n0 0 0\n", "line 2: 'a,b,c'", "x,y,z\n"},
+        Names{"x y z\n\n# c\n a b c\n0 0 0\n", "line 4: ' a b c'", "x y z\n\n# c\n"}}) {
     const std::string path = temporaryFileWith("points_names", c.points);
-    EXPECT_TRUE(failedWith(runTool({"apply", "-", path}, kPose), 1,
-                           "matrix3d: " + path + ": " + c.fault +
-                               " is a second line of names (line 1 is the header, and only one "
-                               "may come before the points)\n"));
+    const ToolRun run = runTool({"apply", "-", path}, kPose);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, c.before);
+    EXPECT_EQ(run.err, "matrix3d: " + path + ": " + c.fault +
+                           " is a second line of names (line 1 is the header, and only one may "
+                           "come before the points)\n");
   }
   const std::string utf16 = temporaryFileWith("points_utf16", std::string("\xff\xfe"
                                                                           "0\0 \0",
@@ -281,7 +319,7 @@ TEST(ToolPoints, ReadLongHexadecimalFields) {
   const std::string one = "0x0." + std::string(249999, '0') + "1p+1000000";
   const ToolRun run = runTool({"apply", "-"}, kPoseThen + one + " 0 0\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "       2.000000        1.000000        1.000000 \n");
+  EXPECT_EQ(run.out, "2.000000 1.000000 1.000000\n");
 }
 
 // A 4x4 matrix as PDAL, Open3D or CloudCompare write it: on four lines, or
@@ -298,7 +336,7 @@ TEST(ToolImport, ReadsRowMajorFourByFour) {
     EXPECT_EQ(run.out, expected) << text;
   }
   const ToolRun run = runTool({"apply", "-"}, expected + "\n1 1 1\n");
-  EXPECT_EQ(run.out, "      11.000000       21.000000       31.000000 \n");
+  EXPECT_EQ(run.out, "11.000000 21.000000 31.000000\n");
 }
 
 TEST(ToolImport, ReadsBackWhatExportWrites) {
@@ -392,13 +430,14 @@ TEST(ToolOutput, MessagesFollowTheResultsBeforeThem) {
   const pid_t child = startProgram(MATRIX3D_TOOL, {"apply", "-"}, streams);
   close(streams.in);
   EXPECT_EQ(exitStatusOf(child), 1);
-  const std::string image = "       2.000000        0.000000        1.000000 \n";
+  const std::string image = "2.000000 0.000000 1.000000\n";
   EXPECT_EQ(streamContent(both),
             image +
                 "matrix3d: warning: standard input: line 6, field 2: '1e-50' is nonzero but "
                 "below the smallest float: read as 0\n" +
-                image + "       1.000000        1.000000        4.000000 \n" +
-                "matrix3d: standard input: line 8, field 1 is not a number\n");
+                image + "1.000000 1.000000 4.000000\n" +
+                "matrix3d: standard input: line 8 has 1 field (blank-separated), but the first "
+                "point, line 5, has 3\n");
   std::fclose(both);
 #endif
 }

@@ -73,9 +73,7 @@ TEST(ToolStreams, MatrixFromAPipeReadsAsFromAFile) {
   streams.input = std::string(kPose) + "\n0 0 0\n1 1 3\n";
   run = runTool({"apply", "-"}, streams);
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "       2.000000        0.000000        1.000000 \n"
-            "       1.000000        1.000000        4.000000 \n");
+  EXPECT_EQ(run.out, "2.000000 0.000000 1.000000\n1.000000 1.000000 4.000000\n");
 }
 
 TEST(ToolStreams, MatrixFromAFifo) {
@@ -114,9 +112,9 @@ TEST(ToolStreams, ApplyReadsLongLinesWhole) {
       runTool({"apply", pose}, std::string(5000, ' ') + "0 0 0\n" + std::string(70000, '\t') +
                                    "1\t1\t3" + std::string(3000, ' ') + "\r\n");
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out,
-            "       2.000000        0.000000        1.000000 \n"
-            "       1.000000        1.000000        4.000000 \n");
+  EXPECT_EQ(run.out, std::string(5000, ' ') + "2.000000 0.000000 1.000000\n" +
+                         std::string(70000, '\t') + "1.000000\t1.000000\t4.000000" +
+                         std::string(3000, ' ') + "\r\n");
 }
 
 // Point lines take numbers as matrix files do: hexadecimal, inf, commas.
@@ -124,10 +122,14 @@ TEST(ToolStreams, ApplyReadsNumbersAsMatrixFilesDo) {
   Matrix3D identity;
   matrix3DInit(identity);
   const std::string file = temporaryFileWith("identity", writtenText(identity));
-  const ToolRun hex = runTool({"apply", file}, "0x1p3,-0x1.8p1\t1e1\n");
-  const ToolRun decimal = runTool({"apply", file}, "8 -3 10\n");
-  EXPECT_EQ(hex.status, 0) << hex.err;
-  EXPECT_EQ(hex.out, decimal.out);
+  for (const char* sep : {" ", ",", ";", "\t"}) {
+    const std::string s = sep;
+    const ToolRun hex = runTool({"apply", file}, "0x1p3" + s + "-0x1.8p1" + s + " 1e1\n");
+    const ToolRun decimal = runTool({"apply", file}, "8" + s + "-3" + s + " 10\n");
+    EXPECT_EQ(hex.status, 0) << hex.err;
+    EXPECT_EQ(hex.out, decimal.out);
+    EXPECT_EQ(hex.out, "8.000000" + s + "-3.000000" + s + " 10.000000\n");
+  }
 }
 
 // A point line of up to 64 MiB before its line end (LF or CR LF) is read;
@@ -149,7 +151,7 @@ TEST(ToolStreams, ApplyReadsLinesOfUpTo64MiB) {
     const std::string trace = std::to_string(c.length) + " bytes, then \"" + c.end + "\"";
     if (c.read) {
       EXPECT_EQ(run.status, 0) << trace << ": " << run.err;
-      EXPECT_EQ(run.out.substr(0, 48), "       2.000000        0.000000        1.000000 ") << trace;
+      EXPECT_EQ(run.out.substr(0, 27), "2.000000 0.000000 1.000000 ") << trace;
     } else {
       EXPECT_EQ(run.status, 1) << trace;
       EXPECT_EQ(run.err, "matrix3d: standard input: line 1: cannot read: line longer than 64 MiB\n")
@@ -174,10 +176,17 @@ TEST(ToolStreams, ArgumentsAreReadAsFilesAre) {
   EXPECT_EQ(run.out, writtenText(m));
   Matrix3D identity;
   matrix3DInit(identity);
-  EXPECT_EQ(runTool({"apply", temporaryFileWith("identity", writtenText(identity))},
-                    std::string(kText) + " 0 0\n")
-                .out,
-            run.out.substr(147) + "\n");
+  // A point of that text on the float path (float32 output) is read so
+  // too; as text, a float cannot hold its digits, so it is a double point.
+  const std::string identityFile = temporaryFileWith("identity", writtenText(identity));
+  const ToolRun f32 =
+      runTool({"apply", "--output", "f32", identityFile}, std::string(kText) + " 0 0\n");
+  float x;
+  ASSERT_EQ(f32.out.size(), 12u) << f32.err;
+  std::memcpy(&x, f32.out.data(), sizeof x);
+  EXPECT_FLOAT_BITS(x, 16777216.0f);
+  EXPECT_EQ(runTool({"apply", identityFile}, std::string(kText) + " 0 0\n").out,
+            "16777217.000000 0.000000 0.000000\n");
 }
 
 // Writing stops at the first failure, with status 1, however much input is
@@ -235,7 +244,7 @@ TEST(ToolStreams, ApplyAnswersEachPointBeforeTheNextArrives) {
   const pid_t child = startProgram(MATRIX3D_TOOL, {"apply", pose}, streams);
   close(input[0]);
   close(output[1]);
-  const std::string image = "       2.000000        0.000000        1.000000 \n";
+  const std::string image = "2.000000 0.000000 1.000000\n";
   for (int point = 0; point < 2; point++) {
     writeAll(input[1], "0 0 0\n");
     std::string got;

@@ -3,7 +3,8 @@
 // floats), the same operations in the same order, the same FNV-1a digests,
 // printed in the same lines. corpusDigest(matrix3d) returns that text.
 // Not computed: inverseTrig, the library's private arcsine, arccosine and
-// arctangent, which the package does not expose. The rigid inverse of any
+// arctangent, which the package does not expose, and doubleText, the
+// tool's writer of doubles, which it does not bind. The rigid inverse of any
 // matrix (the line "inverse") is the module's matrix3DInverse: inverse()
 // gives it for rotations only.
 // The native program's lines and these agree as
@@ -113,6 +114,18 @@ class Digest {
       this.nanCounted.word((b & 0x7fffffff) > 0x7f800000 ? 0x7fc00000 : b);
     }
   }
+  // Doubles as eight bytes, least significant first; a NaN as 0x7ff8000000000000.
+  addDoubles(doubles) {
+    const words = new Uint32Array(doubles.buffer, doubles.byteOffset, 2 * doubles.length);
+    for (let i = 0; i < doubles.length; i++) {
+      const low = words[2 * i], high = words[2 * i + 1];
+      const nan = Number.isNaN(doubles[i]);
+      this.raw.word(low);
+      this.raw.word(high);
+      this.nanCounted.word(nan ? 0 : low);
+      this.nanCounted.word(nan ? 0x7ff80000 : high);
+    }
+  }
   addText(text) {
     for (let i = 0; i < text.length; i++) {
       const c = text.charCodeAt(i);
@@ -176,6 +189,39 @@ function plainInterpolate(module, a, b, t) {
   }
 }
 
+// Every tenth case: double points (a within-1e4 float times 1024 plus any
+// hard float) from their origin through F (A's block within 1e3, its
+// translation within 1e6), and the hard floats as normals. A refused call
+// adds its line.
+function addFarPoints(matrix3d, d, random, a, count) {
+  const bits = new Uint32Array(2), floats = new Float32Array(bits.buffer);
+  const points = new Float64Array(3 * count), normals = new Float32Array(3 * count);
+  for (let k = 0; k < 3 * count; k++) {
+    bits[0] = random.next();
+    bits[1] = random.next();
+    points[k] = within(floats[0], 1e4) * 1024 + floats[1];
+    normals[k] = floats[1];
+  }
+  const f = new Float32Array(16);
+  for (let c = 0; c < 4; c++) {
+    for (let r = 0; r < 3; r++) f[4 * c + r] = within(a[4 * c + r], c === 3 ? 1e6 : 1e3);
+  }
+  f[15] = 1;
+  const t = new matrix3d.Transform(f);
+  const origin = matrix3d.pointsOrigin(points);
+  d.pointsOrigin.addDoubles(origin);
+  const refused = (digest, call) => {
+    try {
+      call();
+    } catch (error) {
+      if (!(error instanceof matrix3d.Matrix3DError)) throw error;
+      digest.addText(error.message);
+    }
+  };
+  refused(d.fromOrigin, () => d.fromOrigin.addDoubles(matrix3d.applyPoints(t, points, { origin })));
+  refused(d.normals, () => d.normals.add(matrix3d.applyNormals(t, normals)));
+}
+
 export function corpusDigest(matrix3d, cases = 200000) {
   const { Transform } = matrix3d;
   const random = new HardFloats(20261222);
@@ -184,12 +230,13 @@ export function corpusDigest(matrix3d, cases = 200000) {
     "translationSet", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact", "multiplyPoints", "multiplyDirs", "multiplyVectors",
     "multiplyMany", "multiplyEach", "sinCos", "sinCosRadians", "rotationSet", "rotationSetRad",
     "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "interpolate", "orthonormalize",
-    "inverseTransform"];
+    "inverseTransform", "fromOrigin", "pointsOrigin", "normals"];
   const d = Object.fromEntries(names.map((name) => [name, new Digest()]));
   const a = new Float32Array(16), b = new Float32Array(16), v = new Float32Array(4);
   // The array calls: every tenth case maps a few points, directions and
   // vectors through A (counts 0 to 39), and composes the last few matrices.
   const arrayRandom = new HardFloats(20261226);
+  const farRandom = new HardFloats(20270104);
   const kArrayMax = 40;
   const arrayIn = new Float32Array(4 * kArrayMax);
   const recentA = new Float32Array(16 * kArrayMax), recentB = new Float32Array(16 * kArrayMax);
@@ -233,6 +280,7 @@ export function corpusDigest(matrix3d, cases = 200000) {
       const matrices = n < 400 ? 0 : count;
       d.multiplyMany.add(composeMany(recentA.subarray(0, 16 * matrices), recentB.subarray(0, 16 * matrices)));
       d.multiplyEach.add(composeMany(B, recentA.subarray(0, 16 * matrices)));
+      addFarPoints(matrix3d, d, farRandom, a, count);
     }
 
     const step = Math.fround(n - cases / 2);

@@ -5,8 +5,8 @@
 // small whatever the count. Arrays that live in the module's memory
 // (ModuleArray) are mapped where they are, without copies: twice as fast
 // for a million points.
-import { float32Array } from "./args.js";
-import { block, callChecked, core, heapMax, kBlockFloats, load, started } from "./core.js";
+import { float32Array, isDetached } from "./args.js";
+import { block, callChecked, core, heapMax, kBlockFloats, load, scratch, started } from "./core.js";
 import { ELEMENTS, Transform, transformArgument } from "./transform.js";
 
 // True if a and b are views on one buffer whose floats overlap without
@@ -42,12 +42,16 @@ function mapArray(call, width, what, fn, t, input, out) {
     return out;
   }
   const per = kBlockFloats - kBlockFloats % width;
-  for (let start = 0; start < input.length; start += per) {
+  // One call at least: the library may refuse the transform itself (the
+  // normals of a singular block), whatever the count.
+  let start = 0;
+  do {
     const end = Math.min(start + per, input.length);
     module.HEAPF32.set(input.subarray(start, end), block >> 2);
     callChecked(fn, matrix, block, block, (end - start) / width);
     out.set(module.HEAPF32.subarray(block >> 2, (block >> 2) + (end - start)), start);
-  }
+    start = end;
+  } while (start < input.length);
   return out;
 }
 
@@ -105,10 +109,128 @@ export class ModuleArray {
   }
 }
 
-// Points x, y, z (3 floats each) mapped through t (w = 1). Into out (a
-// Float32Array of the same length, may be points itself) or a new array.
-export function applyPoints(t, points, out) {
+// A Float64Array argument of the double path, checked as float32Array checks.
+function float64Array(value, name, call) {
+  if (!(value instanceof Float64Array)) {
+    const what = value === null ? "null" : (value?.constructor?.name ?? typeof value);
+    throw new TypeError(`matrix3d: ${call}: ${name} must be a Float64Array, not ${what}`);
+  }
+  if (isDetached(value)) throw new TypeError(`matrix3d: ${call}: ${name} is detached (its ArrayBuffer was transferred)`);
+  return value;
+}
+
+// The doubles at `at` in module memory, as a view on it now.
+function heapDoubles(at, count) {
+  return new Float64Array(core.HEAPF32.buffer, at, count);
+}
+
+// The blocks of double points: half the float block's bytes, whole points.
+const kBlockDoubles = (kBlockFloats >> 1) - ((kBlockFloats >> 1) % 3);
+
+// The library's origin for points (matrix3DPointsOriginChecked), of the
+// whole array, taken block by block: the first block that holds a point
+// with three finite coordinates is the one the library picks it from.
+function originOf(points) {
+  started();
+  const origin = scratch + 64;  // the second matrix slot: 24 bytes
+  let start = 0;
+  for (;;) {
+    const end = Math.min(start + kBlockDoubles, points.length);
+    const part = points.subarray(start, end);
+    let finite = end >= points.length;  // the last block decides, finite or not
+    for (let i = 0; i + 2 < part.length && !finite; i += 3) {
+      finite = Number.isFinite(part[i]) && Number.isFinite(part[i + 1]) && Number.isFinite(part[i + 2]);
+    }
+    if (finite) {
+      heapDoubles(block, part.length).set(part);
+      callChecked("_matrix3DPointsOriginChecked", block, part.length / 3, origin);
+      return heapDoubles(origin, 3).slice();
+    }
+    start = end;
+  }
+}
+
+// The origin option: three numbers.
+function originOption(origin, call) {
+  if (origin == null || typeof origin.length !== "number" || origin.length !== 3 ||
+      !Array.from(origin).every((x) => typeof x === "number")) {
+    throw new TypeError(`matrix3d: ${call}: origin must be three numbers [x, y, z]`);
+  }
+  return Float64Array.from(origin);
+}
+
+// Float64Array points mapped from a local origin, in double
+// (matrix3DMultiplyPointsFromOriginChecked), a block at a time.
+function mapDoublePoints(call, t, points, out, origin) {
+  started();
+  const m = transformArgument(t, call);
+  float64Array(points, "points", call);
+  if (points.length % 3 !== 0) {
+    throw new RangeError(`matrix3d: ${call}: points has ${points.length} numbers, not a multiple of 3`);
+  }
+  if (out === undefined) {
+    out = new Float64Array(points.length);
+  } else {
+    float64Array(out, "out", call);
+    if (out.length !== points.length) {
+      throw new RangeError(`matrix3d: ${call}: out has ${out.length} numbers, points ${points.length}`);
+    }
+  }
+  if (overlapsPartly(points, out)) points = points.slice();
+  const o = origin === undefined ? originOf(points) : originOption(origin, call);
+  const matrix = load(0, m);
+  const at = scratch + 64;
+  heapDoubles(at, 3).set(o);
+  // The library checks a block's points before it writes any; so that a
+  // refused later block leaves out as it was, several blocks are mapped
+  // into a copy first.
+  const images = points.length > kBlockDoubles ? new Float64Array(points.length) : out;
+  let start = 0;
+  do {
+    const end = Math.min(start + kBlockDoubles, points.length);
+    heapDoubles(block, end - start).set(points.subarray(start, end));
+    callChecked("_matrix3DMultiplyPointsFromOriginChecked", matrix, at, block, block, (end - start) / 3);
+    images.set(heapDoubles(block, end - start), start);
+    start = end;
+  } while (start < points.length);
+  if (images !== out) out.set(images);
+  return out;
+}
+
+// Points x, y, z mapped through t (w = 1). A Float32Array (3 floats a
+// point) as matrix3DMultiplyPoints maps it; a Float64Array from a local
+// origin, in double (options.origin, or the library's origin of the
+// points). Into out (of the same type and length, may be points itself)
+// or a new array. out may be left out: applyPoints(t, points, { origin }).
+export function applyPoints(t, points, out, options) {
+  if (options === undefined && out !== undefined && !ArrayBuffer.isView(out) && typeof out === "object") {
+    options = out;
+    out = undefined;
+  }
+  const origin = options?.origin;
+  if (points instanceof Float64Array) return mapDoublePoints("applyPoints", t, points, out, origin);
+  if (origin !== undefined) {
+    throw new TypeError("matrix3d: applyPoints: origin is for Float64Array points, not " +
+      (points?.constructor?.name ?? typeof points));
+  }
   return mapArray("applyPoints", 3, "points", "_matrix3DMultiplyPointsChecked", t, points, out);
+}
+
+// The origin applyPoints takes for Float64Array points when none is given
+// (matrix3DPointsOriginChecked): the first point whose three coordinates
+// are finite, each rounded to a whole number; 0 0 0 if there is none.
+export function pointsOrigin(points) {
+  float64Array(points, "points", "pointsOrigin");
+  if (points.length % 3 !== 0) {
+    throw new RangeError(`matrix3d: pointsOrigin: points has ${points.length} numbers, not a multiple of 3`);
+  }
+  return originOf(points);
+}
+
+// Surface normals x, y, z (3 floats each), perpendicular to the mapped
+// surface and of their length (matrix3DMultiplyNormalsChecked).
+export function applyNormals(t, normals, out) {
+  return mapArray("applyNormals", 3, "normals", "_matrix3DMultiplyNormalsChecked", t, normals, out);
 }
 
 // Directions x, y, z (3 floats each) mapped by t's linear part (w = 0).

@@ -12,4 +12,4 @@ export { Transform, drawSVG } from "./transform.js";
 export { gimbalLockWarning, sinCos, sinCosRadians } from "./rotations.js";
 export { fileFormat } from "./text.js";
 export { defaultView } from "./draw.js";
-export { ModuleArray, applyPoints, applyDirections, applyVectors, composeMany } from "./arrays.js";
+export { ModuleArray, applyPoints, applyDirections, applyNormals, applyVectors, composeMany, pointsOrigin } from "./arrays.js";

@@ -171,6 +171,18 @@ export declare class ModuleArray {
 
 /** Points (x, y, z per point) through t, w = 1; into out (same length, may be points) or a new array. */
 export declare function applyPoints(t: Transform, points: Float32Array, out?: Float32Array): Float32Array;
+/**
+ * Float64Array points (x, y, z) far from zero, such as georeferenced coordinates: mapped as
+ * offsets from a local origin, y = (A.o + b) + A.(x - o), in double (matrix3DMultiplyPointsFromOriginChecked);
+ * the result is a Float64Array. origin: three numbers, or pointsOrigin(points) when left out.
+ * Throws a Matrix3DError with the library's line on a non-finite origin or a point too far from it.
+ */
+export declare function applyPoints(t: Transform, points: Float64Array, out?: Float64Array, options?: { origin?: ArrayLike<number> }): Float64Array;
+export declare function applyPoints(t: Transform, points: Float64Array, options: { origin?: ArrayLike<number> }): Float64Array;
+/** The origin applyPoints takes for Float64Array points (matrix3DPointsOriginChecked): the first point with three finite coordinates, each rounded to a whole number (halves to even); 0 0 0 if none. */
+export declare function pointsOrigin(points: Float64Array): Float64Array;
+/** Surface normals (x, y, z), perpendicular to the mapped surface and of their own length: a rigid t maps them as applyDirections does; others through the inverse transpose (matrix3DMultiplyNormalsChecked; a singular block is a Matrix3DError). */
+export declare function applyNormals(t: Transform, normals: Float32Array, out?: Float32Array): Float32Array;
 /** Directions (x, y, z each) through t's linear part, w = 0. */
 export declare function applyDirections(t: Transform, directions: Float32Array, out?: Float32Array): Float32Array;
 /** 4-vectors (x, y, z, w each) through t. */

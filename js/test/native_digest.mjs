@@ -28,16 +28,17 @@ function parse(text) {
 
 // Raw bits too where no arithmetic runs, for the rotations, whose NaN
 // results are one quiet NaN everywhere, and for the inverse, which makes
-// none. Not for the translation, whose NaN numbers become 0x7fc00000, nor
+// none, and for the origin of double points, which holds no NaN. Not for the translation, whose NaN numbers become 0x7fc00000, nor
 // for sine, cosine and interpolation, whose NaN results carry a NaN
 // argument's payload, which a NaN passed as a JavaScript number keeps or
 // not as the engine converts it.
 const rawToo = new Set(["fromRotation", "fileWrite", "fileRead", "fileWriteExact", "fileReadExact", "rotationSet", "rotationSetRad",
-  "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "orthonormalize", "inverseTransform"]);
+  "quaternionSet", "quaternionGet", "eulerSet", "eulerGet", "orthonormalize", "inverseTransform", "pointsOrigin"]);
 
-// Lines of the library's private functions, which the package does not
-// expose: the inverse trig (the rotations that use it are compared).
-const privateLines = new Set(["inverseTrig"]);
+// Lines of functions the package does not expose: the library's private
+// inverse trig (the rotations that use it are compared), and the text of
+// doubles, the tool's writer.
+const privateLines = new Set(["inverseTrig", "doubleText"]);
 
 // The differences between the native digest and one computed in
 // JavaScript: every public operation the native program digests must be

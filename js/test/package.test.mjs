@@ -87,7 +87,7 @@ function tsc(t, files) {
 }
 
 test("the declarations type a program, ES module and CommonJS, and catch misuse", (t) => {
-  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, ModuleArray, applyPoints, composeMany, sinCos, fileFormat, version, defaultView } from "matrix3d";
+  writeFileSync(join(app, "use.mts"), `import { ready, Transform, Matrix3DError, ModuleArray, applyPoints, applyNormals, pointsOrigin, composeMany, sinCos, fileFormat, version, defaultView } from "matrix3d";
 await ready;
 const pose: Transform = Transform.fromEuler("ZYX", 30, 0, 0).multiply(Transform.translation(1, 2, 3));
 const out: Float32Array = applyPoints(pose, new Float32Array(3), new Float32Array(3));
@@ -107,6 +107,10 @@ const angles: Float32Array = Transform.fromEuler("ZYX", new Float32Array(3)).asE
 const same: Transform = Transform.fromText(turn.toText({ exact: false })).multiply(Transform.fromHomogeneousText(turn.toHomogeneousText()));
 const report: string = same.describe(["ZYX", "xyz"]) + same.describe("ZYX") + fileFormat();
 console.log(angles, turn.asQuaternion(), report, Transform.fromRotationMatrix([[1, 0, 0], [0, 1, 0], [0, 0, 1]]));
+const far: Float64Array = applyPoints(pose, new Float64Array(3), { origin: [1, 2, 3] });
+const farOut: Float64Array = applyPoints(pose, new Float64Array(3), new Float64Array(3), { origin: pointsOrigin(far) });
+const normals: Float32Array = applyNormals(pose, new Float32Array(3));
+console.log(farOut, normals);
 const picture: string = pose.toSVG({ azimuth: defaultView().azimuth, elevation: 10, points: new Float32Array(3) }) + pose.toSVG();
 console.log(picture, pose.toSVG({ points: [1, 2, 3] }));
 `);
@@ -125,7 +129,7 @@ Transform.identity().toSVG({ azimuth: "30" });
   const bad = tsc(t, ["misuse.mts"]);
   assert.notEqual(bad.status, 0);
   assert.match(bad.stdout, /misuse\.mts\(2,23\): error TS2345/);
-  assert.match(bad.stdout, /misuse\.mts\(3,35\): error TS2345/);
+  assert.match(bad.stdout, /misuse\.mts\(3,35\): error TS2769: No overload matches this call/);  // Float32Array or Float64Array
   assert.match(bad.stdout, /misuse\.mts\(4,11\): error TS2575/);  // neither shape of the angles
   assert.match(bad.stdout, /misuse\.mts\(5,30\): error TS2322/);
 });

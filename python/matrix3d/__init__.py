@@ -12,7 +12,9 @@ order, with no fused multiply-add.
 A Transform holds H, the 4x4 homogeneous matrix of y = A.x + b; arrays hold
 H in row-major order (``Transform(h)``, ``as_matrix()``). ``a @ b`` applies
 b first, then a. The array functions take float32 arrays in C order without
-copying them and release the GIL; ``matrix3d.dask`` maps dask arrays.
+copying them and release the GIL; float64 points keep their precision far
+from zero (mapped from a local origin, in float64); ``matrix3d.dask`` maps
+dask arrays.
 """
 
 from ._matrix3d import (
@@ -20,11 +22,13 @@ from ._matrix3d import (
     MatrixFileError,
     Transform,
     apply_directions,
+    apply_normals,
     apply_points,
     apply_vectors,
     compose_many,
     draw_svg,
     file_format,
+    points_origin,
     sin_cos,
     sin_cos_radians,
 )
@@ -39,11 +43,13 @@ __all__ = [
     "MatrixFileError",
     "Transform",
     "apply_directions",
+    "apply_normals",
     "apply_points",
     "apply_vectors",
     "compose_many",
     "draw_svg",
     "file_format",
+    "points_origin",
     "sin_cos",
     "sin_cos_radians",
 ]

@@ -38,8 +38,70 @@ py::array mapRows(const char* function, const char* name, RowsCall call, py::ssi
   return result;
 }
 
-py::array applyPoints(const Transform& t, py::handle points, py::handle out) {
+// The origin argument as three doubles (any sequence of three real numbers).
+void originArgument(py::handle origin, double o[3]) {
+  py::module_ numpy = py::module_::import("numpy");
+  py::array given = numpy.attr("asarray")(origin);
+  const char kind = given.dtype().kind();
+  if (!(kind == 'f' || kind == 'i' || kind == 'u') || given.ndim() != 1 || given.shape(0) != 3)
+    throw py::type_error("apply_points: origin must be three real numbers (x, y, z), not " +
+                         std::string(py::str(py::repr(origin))));
+  DoubleArray values = numpy.attr("ascontiguousarray")(given, numpy.attr("float64"));
+  for (int k = 0; k < 3; k++) o[k] = values.at(k);
+}
+
+// The origin the library picks for points (matrix3DPointsOrigin).
+void defaultOrigin(const double* points, size_t count, double o[3]) {
+  Refusal refusal;
+  refusal.check(matrix3DPointsOriginChecked(points, count, o, refusal.text(), refusal.size()));
+}
+
+// float64 points: mapped as offsets from a local origin, in float64.
+py::array applyDoublePoints(const Transform& t, py::handle points, py::handle out,
+                            py::handle origin) {
+  const ItemShape item{"apply_points", {3}};
+  DoubleInput in = doubleInput(points, "points", item);
+  const std::vector<py::ssize_t> shape{static_cast<py::ssize_t>(in.items), 3};
+  DoubleArray result = out.is_none() && in.converted ? in.array : doubleOutput(out, shape, item);
+  if (overlapsPartly(in.array, result)) in.array = DoubleArray(in.array.attr("copy")());
+  double o[3];
+  if (origin.is_none())
+    defaultOrigin(in.array.data(), in.items, o);
+  else
+    originArgument(origin, o);
+  Matrix3D m;
+  copyMatrix(m, t);
+  const double* source = in.array.data();
+  double* target = result.mutable_data();
+  Refusal refusal;
+  int status;
+  {
+    py::gil_scoped_release release;
+    status = matrix3DMultiplyPointsFromOriginChecked(m, o, source, target, in.items, refusal.text(),
+                                                     refusal.size());
+  }
+  refusal.check(status);
+  return result;
+}
+
+py::array applyPoints(const Transform& t, py::handle points, py::handle out, py::handle origin) {
+  if (isFloat64Array(points)) return applyDoublePoints(t, points, out, origin);
+  if (!origin.is_none())
+    throw py::type_error(
+        "apply_points: origin is for float64 points (a numpy float64 array), not " +
+        std::string(py::str(py::module_::import("numpy").attr("asarray")(points).attr("dtype"))));
   return mapRows("apply_points", "points", matrix3DMultiplyPointsChecked, 3, t, points, out);
+}
+
+py::array pointsOrigin(py::handle points) {
+  DoubleInput in = doubleInput(points, "points", ItemShape{"points_origin", {3}});
+  DoubleArray result(std::vector<py::ssize_t>{3});
+  defaultOrigin(in.array.data(), in.items, result.mutable_data());
+  return result;
+}
+
+py::array applyNormals(const Transform& t, py::handle normals, py::handle out) {
+  return mapRows("apply_normals", "normals", matrix3DMultiplyNormalsChecked, 3, t, normals, out);
 }
 
 py::array applyDirections(const Transform& t, py::handle directions, py::handle out) {
@@ -133,21 +195,52 @@ py::array composeMany(py::handle a, py::handle b, py::handle out) {
   return result;
 }
 
-const char* const kApplyPointsDoc = R"(apply_points(transform, points, out=None) -> numpy.ndarray
+const char* const kApplyPointsDoc =
+    R"(apply_points(transform, points, out=None, origin=None) -> numpy.ndarray
 
 Maps points (x, y, z) through transform: y = A.x + b for each row of an
-(N, 3) array, with the bits of the C library (matrix3DMultiplyPoints: each
-coordinate as matrix3DMultiplyVector gives it for (x, y, z, 1)).
+(N, 3) array, with the bits of the C library.
 
-points: an (N, 3) float32 array in C order is used where it lies, not
-  copied; any other array of real numbers (float64, integers, a strided
-  view, a list) is converted once to float32 in C order (rounding to
-  nearest). NaN and inf are values like any other.
-out: None (a new array), or a writable C-contiguous float32 array of shape
-  (N, 3), which may be points itself (in place).
-Returns out. TypeError for a dtype that does not hold real numbers or a
-wrong out dtype; ValueError for a wrong shape or an unusable out. The GIL
-is released while the points are mapped.)";
+float32 points (and any other array of real numbers but a float64 one:
+  integers, a list) are mapped as matrix3DMultiplyPoints maps them (each
+  coordinate as matrix3DMultiplyVector gives it for (x, y, z, 1)). An
+  (N, 3) float32 array in C order is used where it lies, not copied; any
+  other is converted once to float32 in C order (rounding to nearest).
+float64 points (a numpy float64 array) keep their precision far from zero
+  (georeferenced coordinates): they are mapped as offsets from a local
+  origin, y = (A.o + b) + A.(x - o), by
+  matrix3DMultiplyPointsFromOrigin, and the result is float64. origin:
+  three numbers, or None for points_origin(points) (the first finite point
+  rounded to whole numbers). A strided float64 view is copied once into C
+  order.
+NaN and inf are values like any other.
+out: None (a new array), or a writable C-contiguous array of the result's
+  dtype (float32, or float64 for float64 points) and shape (N, 3), which
+  may be points itself (in place).
+Returns out. TypeError for a dtype that does not hold real numbers, a
+wrong out dtype or an origin given for points that are not float64;
+ValueError for a wrong shape, an unusable out, or what the library
+refuses (its line: a non-finite origin, a point too far from it for a
+float offset). The GIL is released while the points are mapped.)";
+
+const char* const kPointsOriginDoc = R"(points_origin(points) -> numpy.ndarray
+
+The origin apply_points takes for float64 points when none is given
+(matrix3DPointsOrigin): the first point whose three coordinates are
+finite, each rounded to the nearest whole number (halves to even, never
+-0), or (0, 0, 0) if there is none; a float64 array of shape (3,). points:
+(N, 3), any array of real numbers (converted to float64).)";
+
+const char* const kApplyNormalsDoc =
+    R"(apply_normals(transform, normals, out=None) -> numpy.ndarray
+
+Maps surface normals (x, y, z) so that they stay perpendicular to the
+mapped surface (matrix3DMultiplyNormals): a rigid transform maps them as
+apply_directions does, bit for bit; any other through the transpose of
+its inverse, each image scaled back to its normal's length (unit normals
+stay unit, zero stays zero). ValueError, with the library's line, for a
+block without an inverse. Arguments, conversion, errors and out as in
+apply_points for float32.)";
 
 const char* const kApplyDirectionsDoc =
     R"(apply_directions(transform, directions, out=None) -> numpy.ndarray
@@ -183,7 +276,11 @@ The GIL is released during the products.)";
 
 void bindArrays(py::module_& module) {
   module.def("apply_points", &applyPoints, py::arg("transform"), py::arg("points"),
-             py::arg("out") = py::none(), kApplyPointsDoc);
+             py::arg("out") = py::none(), py::kw_only(), py::arg("origin") = py::none(),
+             kApplyPointsDoc);
+  module.def("points_origin", &pointsOrigin, py::arg("points"), kPointsOriginDoc);
+  module.def("apply_normals", &applyNormals, py::arg("transform"), py::arg("normals"),
+             py::arg("out") = py::none(), kApplyNormalsDoc);
   module.def("apply_directions", &applyDirections, py::arg("transform"), py::arg("directions"),
              py::arg("out") = py::none(), kApplyDirectionsDoc);
   module.def("apply_vectors", &applyVectors, py::arg("transform"), py::arg("vectors"),

@@ -70,22 +70,48 @@ FloatInput floatInput(py::handle value, const char* name, const ItemShape& item)
   return {array, true, item.batch ? static_cast<size_t>(array.shape(0)) : 1};
 }
 
-FloatArray floatOutput(py::handle out, const std::vector<py::ssize_t>& shape,
-                       const ItemShape& item) {
-  if (out.is_none()) return FloatArray(shape);
-  // The common case first, without building a message: float32, C order,
+bool isFloat64Array(py::handle value) {
+  if (!py::isinstance<py::array>(value)) return false;
+  const py::dtype dtype = py::reinterpret_borrow<py::array>(value).dtype();
+  return dtype.kind() == 'f' && dtype.itemsize() == 8;  // either byte order
+}
+
+DoubleInput doubleInput(py::handle value, const char* name, const ItemShape& item) {
+  if (DoubleArray::check_(value)) {
+    DoubleArray array = py::reinterpret_borrow<DoubleArray>(value);
+    checkShape(array, name, item);
+    return {array, false, item.batch ? static_cast<size_t>(array.shape(0)) : 1};
+  }
+  py::module_ numpy = py::module_::import("numpy");
+  py::array given = numpy.attr("asarray")(value);
+  if (!holdsRealNumbers(given.dtype()))
+    throw py::type_error(std::string(item.function) + ": " + name +
+                         " must hold real numbers (float64, or a type converted to it), not " +
+                         std::string(py::str(given.dtype())));
+  checkShape(given, name, item);
+  DoubleArray array = numpy.attr("ascontiguousarray")(given, numpy.attr("float64"));
+  return {array, true, item.batch ? static_cast<size_t>(array.shape(0)) : 1};
+}
+
+namespace {
+
+template <typename Array>
+Array arrayOutput(py::handle out, const std::vector<py::ssize_t>& shape, const ItemShape& item,
+                  const py::dtype& dtype, const char* dtypeName) {
+  if (out.is_none()) return Array(shape);
+  // The common case first, without building a message: the dtype, C order,
   // writable, of the shape.
-  if (FloatArray::check_(out)) {
+  if (Array::check_(out)) {
     py::array array = py::reinterpret_borrow<py::array>(out);
     if (array.writeable() && static_cast<size_t>(array.ndim()) == shape.size() &&
         std::equal(shape.begin(), shape.end(), array.shape()))
-      return py::reinterpret_borrow<FloatArray>(out);
+      return py::reinterpret_borrow<Array>(out);
   }
   const std::string what = std::string(item.function) + ": out";
   if (!py::isinstance<py::array>(out)) throw py::type_error(what + " must be a numpy array");
   py::array array = py::reinterpret_borrow<py::array>(out);
-  if (!array.dtype().equal(py::dtype::of<float>()))
-    throw py::type_error(what + " must be float32 in the machine's byte order, not " +
+  if (!array.dtype().equal(dtype))
+    throw py::type_error(what + " must be " + dtypeName + " in the machine's byte order, not " +
                          std::string(py::str(array.dtype())));
   const std::vector<py::ssize_t> actual(array.shape(), array.shape() + array.ndim());
   if (actual != shape) {
@@ -94,10 +120,22 @@ FloatArray floatOutput(py::handle out, const std::vector<py::ssize_t>& shape,
     s += shape.size() == 1 ? ",)" : ")";
     throw py::value_error(what + " must have shape " + s + ", not " + shapeText(array));
   }
-  if (!FloatArray::check_(array))
+  if (!Array::check_(array))
     throw py::value_error(what + " must be C-contiguous (numpy.ascontiguousarray)");
   if (!array.writeable()) throw py::value_error(what + " is read-only");
-  return py::reinterpret_borrow<FloatArray>(array);
+  return py::reinterpret_borrow<Array>(array);
+}
+
+}  // namespace
+
+DoubleArray doubleOutput(py::handle out, const std::vector<py::ssize_t>& shape,
+                         const ItemShape& item) {
+  return arrayOutput<DoubleArray>(out, shape, item, py::dtype::of<double>(), "float64");
+}
+
+FloatArray floatOutput(py::handle out, const std::vector<py::ssize_t>& shape,
+                       const ItemShape& item) {
+  return arrayOutput<FloatArray>(out, shape, item, py::dtype::of<float>(), "float32");
 }
 
 bool overlapsPartly(const py::array& a, const py::array& b) {

@@ -36,6 +36,22 @@ struct ItemShape {
 
 FloatInput floatInput(py::handle value, const char* name, const ItemShape& item);
 
+// float64 points, for the double path: an array of float64 (either byte
+// order). Native and in C order it is used where it lies, else copied once
+// into that.
+using DoubleArray = py::array_t<double, py::array::c_style>;
+struct DoubleInput {
+  DoubleArray array;
+  bool converted;
+  size_t items;
+};
+bool isFloat64Array(py::handle value);
+// Any array of real numbers as float64 in C order (a float64 one in C
+// order where it lies).
+DoubleInput doubleInput(py::handle value, const char* name, const ItemShape& item);
+DoubleArray doubleOutput(py::handle out, const std::vector<py::ssize_t>& shape,
+                         const ItemShape& item);
+
 // The output: `out` if given (float32, C order, writable, of `shape`),
 // else a new array of `shape`.
 FloatArray floatOutput(py::handle out, const std::vector<py::ssize_t>& shape,

@@ -5,6 +5,7 @@ import ctypes
 
 Matrix = ctypes.c_float * 16
 FloatPointer = ctypes.POINTER(ctypes.c_float)
+DoublePointer = ctypes.POINTER(ctypes.c_double)
 
 SIGNATURES = {
     "matrix3DMultiply": [Matrix, Matrix],
@@ -51,6 +52,10 @@ CHECKED = {
     "matrix3DInterpolateChecked": [Matrix, Matrix, Matrix, ctypes.c_float] + Message,
     "matrix3DOrthonormalizeChecked": [Matrix] + Message,
     "matrix3DInverseTransformChecked": [Matrix] + Message,
+    "matrix3DMultiplyPointsFromOriginChecked": [Matrix, ctypes.c_double * 3, DoublePointer, DoublePointer,
+                                                ctypes.c_size_t] + Message,
+    "matrix3DPointsOriginChecked": [DoublePointer, ctypes.c_size_t, ctypes.c_double * 3] + Message,
+    "matrix3DMultiplyNormalsChecked": [Matrix, FloatPointer, FloatPointer, ctypes.c_size_t] + Message,
     "matrix3DDescribeChecked": [Matrix, ctypes.POINTER(ctypes.c_char_p), ctypes.c_size_t, ctypes.c_char_p,
                                 ctypes.c_size_t, ctypes.POINTER(ctypes.c_size_t)] + Message,
     "matrix3DDrawSVGChecked": [ctypes.POINTER(Matrix), ctypes.c_size_t, ctypes.POINTER(DrawOptions),

@@ -60,10 +60,15 @@ def test_other_layouts_and_types_are_converted_once(name, function, width, c_fun
     for given in (wide[:, 1:-1], np.asfortranarray(values), values.astype(">f4"), read_only):
         assert_same_bits(function(t, given), expected)
     small = np.arange(width * 4).reshape(4, width)
-    for given in (small, small.tolist(), small.astype(np.float64), small.astype(np.uint8)):
+    converted = [small, small.tolist(), small.astype(np.uint8)]
+    # float64 points take the double path (test_far_points.py).
+    if name != "apply_points":
+        converted.append(small.astype(np.float64))
+    for given in converted:
         assert_same_bits(function(t, given), c_rows(c_function, t, small.astype(np.float32)))
     doubles = np.array([[0.1] * width])
-    assert_same_bits(function(Transform(), doubles), doubles.astype(np.float32))  # rounded once
+    if name != "apply_points":
+        assert_same_bits(function(Transform(), doubles), doubles.astype(np.float32))  # rounded once
     # A converted input is ours: it is mapped in place and returned, the caller's untouched.
     result = function(t, small)
     assert result.dtype == np.float32 and not np.shares_memory(result, small)

@@ -3,7 +3,8 @@
 The same corpus (the C tests' HardFloats streams), the same operations
 through the package's functions, the same FNV-1a digests: every line must
 equal the C program's (all but inverseTrig: the inverse trigonometric
-functions are private to the library). The rigid inverse of any matrix is
+functions are private to the library; doubleText: the text of doubles is
+the tool's writer, which the package does not bind). The rigid inverse of any matrix is
 no longer the package's (inverse() inverts scale and shear too): its line
 comes from the C function through ctypes, as the plain interpolation's
 NaNs do. The program is named by MATRIX3D_CORPUS_DIGEST (CI
@@ -39,6 +40,12 @@ class Digest:
         self.raw = _matrix3d._fnv1a64(b.astype("<u4").tobytes(), self.raw)
         self.nan_counted = _matrix3d._fnv1a64(counted.astype("<u4").tobytes(), self.nan_counted)
 
+    def add_doubles(self, values):
+        b = np.ascontiguousarray(values, dtype=np.float64).ravel().view(np.uint64)
+        counted = np.where(np.isnan(b.view(np.float64)), np.uint64(0x7FF8000000000000), b)
+        self.raw = _matrix3d._fnv1a64(b.astype("<u8").tobytes(), self.raw)
+        self.nan_counted = _matrix3d._fnv1a64(counted.astype("<u8").tobytes(), self.nan_counted)
+
     def add_text(self, text):
         self.raw = _matrix3d._fnv1a64(text, self.raw)
         self.nan_counted = _matrix3d._fnv1a64(text, self.nan_counted)
@@ -68,7 +75,7 @@ def python_digest():
         "multiplyPoints", "multiplyDirs", "multiplyVectors", "multiplyMany", "multiplyEach",
         "sinCos", "sinCosRadians",
         "rotationSet", "rotationSetRad", "quaternionSet", "quaternionGet", "eulerSet", "eulerGet",
-        "interpolate", "orthonormalize", "inverseTransform")}
+        "interpolate", "orthonormalize", "inverseTransform", "fromOrigin", "pointsOrigin", "normals")}
 
     d["multiply"].add(storage_stack(matrix3d.compose_many(a_h, b_h)))
     d["multiplyInv"].add(np.stack([_storage(a @ b) for a, b in zip(A, B)]))
@@ -107,6 +114,7 @@ def python_digest():
             latest = [n - (n - k) % ARRAY_MAX for k in range(count)]
             d["multiplyMany"].add(storage_stack(matrix3d.compose_many(a_h[latest], b_h[latest])))
             d["multiplyEach"].add(storage_stack(matrix3d.compose_many(B[n], a_h[latest])))
+    far_points(d, a_storage)
     angles(d)
     sampled = rotations_digest(d, a_storage, b_storage, A, B)
     # In the C program's order: A's inverse each case, then in the
@@ -116,6 +124,38 @@ def python_digest():
         for t in sampled.get(n, ()):
             _add_inverse(d["inverseTransform"], t)
     return [d[name].line(name) for name in d]
+
+
+def far_points(d, a_storage):
+    """Every tenth case: double points (a within-1e4 float times 1024 plus any
+    hard float) from their origin through F (A's block within 1e3, its
+    translation within 1e6), and the hard floats as normals."""
+    counts = [(n // 10) % ARRAY_MAX for n in range(0, CASES, 10)]
+    stream = hard_floats(20270104, 6 * sum(counts))
+    used = 0
+    for n, count in zip(range(0, CASES, 10), counts):
+        f, g = stream[used:used + 6 * count:2], stream[used + 1:used + 6 * count:2]
+        used += 6 * count
+        with np.errstate(invalid="ignore"):
+            f = np.where(np.abs(f) <= np.float32(1e4), f, np.float32(0))
+            points = (f.astype(np.float64) * 1024.0 + g.astype(np.float64)).reshape(count, 3)
+        a = a_storage[n].reshape(4, 4)  # a[c][r] is A[c][r]
+        storage = np.zeros((4, 4), np.float32)
+        for col in range(4):
+            for row in range(3):
+                storage[col, row] = within(a[col, row], 1e6 if col == 3 else 1e3)
+        storage[3, 3] = 1
+        t = transform_of_storage(storage.ravel())
+        origin = matrix3d.points_origin(points)
+        d["pointsOrigin"].add_doubles(origin)
+        try:
+            d["fromOrigin"].add_doubles(matrix3d.apply_points(t, points, origin=origin))
+        except ValueError as refused:
+            d["fromOrigin"].add_text(str(refused).encode())
+        try:
+            d["normals"].add(matrix3d.apply_normals(t, g.reshape(count, 3)))
+        except ValueError as refused:
+            d["normals"].add_text(str(refused).encode())
 
 
 def angles(d):

@@ -225,6 +225,18 @@ TEST(Rotation, ModeOneResetsOtherModesKeepTheTranslation) {
   matrix3DEulerSet(m, "zyx", 0, 0, 0, 1);
   matrix3DInit(expected);
   EXPECT_MATRIX_BITS(m, expected);
+  // Angles whose entries the common case decides: mode 1's block, the
+  // rest kept.
+  for (const char* sequence : {"ZYX", "xzx"}) {
+    Matrix3D reset;
+    matrix3DEulerSet(reset, sequence, 10, 20, 30, 1);
+    matrixSequence(m);
+    matrix3DEulerSet(m, sequence, 10, 20, 30, 0);
+    matrixSequence(expected);
+    for (int j = 0; j < 3; j++)
+      for (int i = 0; i < 3; i++) expected[j][i] = reset[j][i];
+    EXPECT_MATRIX_BITS(m, expected) << sequence;
+  }
 }
 
 // Set then get, within the float rounding of the block: Tait-Bryan angles

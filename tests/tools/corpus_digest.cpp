@@ -59,6 +59,20 @@ struct Digest {
     }
   }
   void add(const Matrix3D m) { add(&m[0][0], 16); }
+  // Doubles as eight bytes, least significant first; a NaN counted as
+  // 0x7ff8000000000000.
+  void add(const double* values, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+      uint64_t bits;
+      std::memcpy(&bits, &values[i], sizeof bits);
+      const uint64_t counted =
+          (bits & 0x7fffffffffffffffull) > 0x7ff0000000000000ull ? 0x7ff8000000000000ull : bits;
+      addBits(raw, static_cast<uint32_t>(bits));
+      addBits(raw, static_cast<uint32_t>(bits >> 32));
+      addBits(nanCounted, static_cast<uint32_t>(counted));
+      addBits(nanCounted, static_cast<uint32_t>(counted >> 32));
+    }
+  }
   // Text of a matrix the corpus holds: no arithmetic, so the same bytes.
   void addText(const char* text, size_t n) {
     raw.add(text, n);
@@ -101,6 +115,49 @@ void addInverseTransform(Digest& d, const Matrix3D m) {
     d.add(inverse);
 }
 
+// Double points far from zero: count points of the far stream (each
+// coordinate a within-1e4 float times 1024 plus any hard float: UTM-sized
+// numbers, NaNs, infinities and offsets no float holds), mapped through F
+// (A's block within 1e3, its translation within 1e6) from their origin;
+// the hard floats as normals; the text of every finite number in and out.
+// A refused call adds its line.
+void addFarPoints(HardFloats& random, const Matrix3D A, size_t count, Digest& fromOrigin,
+                  Digest& pointsOrigin, Digest& normals, Digest& doubleText) {
+  const size_t kMax = 40;
+  double in[3 * kMax], out[3 * kMax], origin[3];
+  float normalsIn[3 * kMax], normalsOut[3 * kMax];
+  for (size_t k = 0; k < 3 * count; k++) {
+    const float f = random.next(), g = random.next();
+    in[k] = static_cast<double>(within(f, 1e4f)) * 1024.0 + static_cast<double>(g);
+    normalsIn[k] = g;
+  }
+  Matrix3D F;
+  for (int c = 0; c < 4; c++)
+    for (int r = 0; r < 3; r++) F[c][r] = within(A[c][r], c == 3 ? 1e6f : 1e3f);
+  for (int c = 0; c < 4; c++) F[c][3] = c == 3 ? 1.0f : 0.0f;
+  char message[MATRIX3D_MESSAGE_SIZE];
+  matrix3DPointsOriginChecked(in, count, origin, nullptr, 0);
+  pointsOrigin.add(origin, 3);
+  const bool mapped = matrix3DMultiplyPointsFromOriginChecked(F, origin, in, out, count, message,
+                                                              sizeof message) == 0;
+  if (mapped)
+    fromOrigin.add(out, 3 * count);
+  else
+    fromOrigin.addText(message, std::strlen(message));
+  if (matrix3DMultiplyNormalsChecked(F, normalsIn, normalsOut, count, message, sizeof message) == 0)
+    normals.add(normalsOut, 3 * count);
+  else
+    normals.addText(message, std::strlen(message));
+  // Finite numbers only: a NaN's text has its sign, which a computed NaN
+  // has from the instruction set.
+  char text[MATRIX3D_DOUBLE_TEXT_SIZE];
+  for (double x : origin) doubleText.addText(text, matrix3DDoubleText(text, x));
+  for (size_t k = 0; k < 3 * count; k++) {
+    if (std::isfinite(in[k])) doubleText.addText(text, matrix3DDoubleText(text, in[k]));
+    if (mapped && std::isfinite(out[k])) doubleText.addText(text, matrix3DDoubleText(text, out[k]));
+  }
+}
+
 void print(const char* name, const Digest& d) {
   std::printf("%-16s %016" PRIx64 " %016" PRIx64 "\n", name, d.raw.h, d.nanCounted.h);
 }
@@ -126,6 +183,10 @@ int main() {
   // of a drifted one (the rigid and the general inverse of a good block).
   // A refused matrix adds its message's bytes.
   Digest inverseTransform;
+  // Double points from an origin, the origin, normals and the text of
+  // doubles: every tenth case, counts 0 to 39, a stream of their own.
+  Digest fromOrigin, pointsOrigin, normals, doubleText;
+  HardFloats farRandom(20270104);
   HardFloats arrayRandom(20261226);  // its own stream: the other lines stay as they were
   const size_t kArrayMax = 40;
   float arrayIn[4 * kArrayMax], arrayOut[4 * kArrayMax];
@@ -238,6 +299,9 @@ int main() {
       matrix3DMultiplyEach(products, B, recentA, matrices);
       for (size_t i = 0; i < matrices; i++) each.add(products[i]);
     }
+    if (n % 10 == 0)
+      addFarPoints(farRandom, A, static_cast<size_t>(n / 10) % kArrayMax, fromOrigin, pointsOrigin,
+                   normals, doubleText);
 
     if (n % 20 == 0) {  // the text file is slower: a sample of the corpus
       writeAndRead(stream, matrix3DFileWrite, A, write, read);
@@ -276,5 +340,9 @@ int main() {
   print("multiplyMany", many);
   print("multiplyEach", each);
   print("inverseTransform", inverseTransform);
+  print("fromOrigin", fromOrigin);
+  print("pointsOrigin", pointsOrigin);
+  print("normals", normals);
+  print("doubleText", doubleText);
   return 0;
 }

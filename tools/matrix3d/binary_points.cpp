@@ -63,6 +63,7 @@ bool applyToF32Points(LineInput& in, Matrix3D m, bool f32Output) {
     const size_t points = held / kPointBytes;
     swapIfBigEndian(block, 3 * points);
     if (!mapInPlace(in, m, block, points)) return false;
+    in.countPoints(points);
     // Written before the next read waits for more input.
     const bool ok = f32Output ? writeF32Points(block, points) && flushOut()
                               : writeTextPoints(block, points) && flushTextPoints() && flushOut();

@@ -2,9 +2,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Matrix3DArrays.h"
 #include "StringModule.h"
 #include "line_input.h"
 #include "number_range.h"
+#include "ply_apply.h"
 #include "tool.h"
 
 bool parseNumber(const char* text, matrix3DParaTypeReal* value) {
@@ -114,13 +116,18 @@ int runRotation(int argc, char** argv) {
   return writeMatrix(m) ? 0 : kExitFailure;
 }
 
-// "--input FORMAT" and "--output FORMAT" (text or f32), before a "--":
+// apply's options, before a "--": --input FORMAT and --output FORMAT (text
+// or f32), --xyz C1,C2,C3, --normals C1,C2,C3, --origin X Y Z, --quiet;
 // taken out of argv, the other arguments kept in order for operandsOf.
-bool applyFormats(int argc, char** argv, std::vector<char*>* rest, bool* f32In, bool* f32Out) {
+bool applyOptions(int argc, char** argv, std::vector<char*>* rest, bool* f32In, bool* f32Out,
+                  ApplyOptions* options) {
   bool optionsEnded = false;
+  auto isOption = [&](int i, const char* name) {
+    return !optionsEnded && std::strcmp(argv[i], name) == 0;
+  };
   for (int i = 0; i < argc; i++) {
-    const bool in = std::strcmp(argv[i], "--input") == 0;
-    if (!optionsEnded && (in || std::strcmp(argv[i], "--output") == 0)) {
+    const bool in = isOption(i, "--input");
+    if (in || isOption(i, "--output")) {
       if (i + 1 == argc) {
         fail(kExitUsage, "%s needs a format: text or f32 (see 'matrix3d apply --help')", argv[i]);
         return false;
@@ -135,6 +142,40 @@ bool applyFormats(int argc, char** argv, std::vector<char*>* rest, bool* f32In, 
       *(in ? f32In : f32Out) = f32;
       continue;
     }
+    const bool xyz = isOption(i, "--xyz");
+    if (xyz || isOption(i, "--normals")) {
+      std::string fault;
+      int* const columns = xyz ? options->columns.xyz : options->columns.normals;
+      if (i + 1 == argc) {
+        fail(kExitUsage, "%s needs three column numbers from 1, such as 2,3,4", argv[i]);
+        return false;
+      }
+      if (!parseColumns(argv[i], argv[i + 1], columns, &fault) ||
+          !checkColumnsApart(options->columns, &fault)) {
+        fail(kExitUsage, "%s", fault.c_str());
+        return false;
+      }
+      i++;
+      continue;
+    }
+    if (isOption(i, "--origin")) {
+      for (int k = 0; k < 3; k++) {
+        double value;
+        if (i + 1 + k >= argc ||
+            stringParseNthRealData(argv[i + 1 + k], 1, "", &value) != STRING_FIELD_OK) {
+          fail(kExitUsage, "--origin needs three numbers X Y Z (see 'matrix3d apply --help')");
+          return false;
+        }
+        options->origin[k] = value;
+      }
+      options->hasOrigin = true;
+      i += 3;
+      continue;
+    }
+    if (isOption(i, "--quiet")) {
+      options->quiet = true;
+      continue;
+    }
     if (std::strcmp(argv[i], "--") == 0) optionsEnded = true;
     rest->push_back(argv[i]);
   }
@@ -144,17 +185,31 @@ bool applyFormats(int argc, char** argv, std::vector<char*>* rest, bool* f32In, 
 int runApply(int argc, char** argv) {
   std::vector<char*> rest;
   bool f32In = false, f32Out = false;
-  if (!applyFormats(argc, argv, &rest, &f32In, &f32Out)) return kExitUsage;
+  ApplyOptions options;
+  if (!applyOptions(argc, argv, &rest, &f32In, &f32Out, &options)) return kExitUsage;
   std::vector<const char*> files;
   if (!operandsOf("apply", static_cast<int>(rest.size()), rest.data(), &files)) return kExitUsage;
   if (files.empty()) return wrongArguments("apply");
+  if (options.quiet) quietProgress();
   Matrix3D m;
   if (!loadMatrix(files[0], m)) return kExitFailure;
+  if (options.hasOrigin) {
+    // The library's checks of an origin, before any point.
+    double point[3], image[3];
+    std::memcpy(point, options.origin, sizeof point);
+    char message[MATRIX3D_MESSAGE_SIZE];
+    if (matrix3DMultiplyPointsFromOriginChecked(m, options.origin, point, image, 1, message,
+                                                sizeof message) != 0)
+      return libraryRefused("--origin", message);
+  }
   if (files.size() == 1) files.push_back(kStandardInput);
   for (size_t i = 1; i < files.size(); i++) {
     LineInput* in = openInput(files[i]);
     if (in == nullptr) return kExitFailure;
-    const bool ok = f32In ? applyToF32Points(*in, m, f32Out) : applyToPoints(*in, m, f32Out);
+    const bool ok = f32In ? applyToF32Points(*in, m, f32Out)
+                    : isPlyInput(*in)
+                        ? applyToPly(*in, m, f32Out, options.hasOrigin ? options.origin : nullptr)
+                        : applyToPoints(*in, m, f32Out, options);
     closeInput(in);
     if (!ok) return kExitFailure;
   }
@@ -183,23 +238,38 @@ const Command kCommands[] = {
      "matrix file (no translation). Rows that are not a rotation (not orthonormal,\n"
      "or a reflection) are written all the same, with a warning on standard error.\n",
      runRotation},
-    {"apply", "apply [--input text|f32] [--output text|f32] FILE [POINTS ...]",
-     "Maps points \"x y z\", one per line, from standard input or the POINTS\n"
-     "files, through the transform in FILE, and writes the images one per line.\n"
-     "Point lines are read more strictly than matrix files: a fourth field is\n"
-     "refused (not ignored), so is an empty field between commas (1,,2,3),\n"
-     "blank lines are skipped, so are comment lines (first non-blank byte '#'), a\n"
-     "first line of names before any point (a header: x,y,z; a second is refused)\n"
-     "and a UTF-8 byte order mark at the start, a NUL byte is refused, and a line\n"
-     "may be up to 64 MiB long. As in matrix files, numbers are separated by\n"
-     "blanks, tabs or commas and read as C reads them, hexadecimal (0x1p3), inf\n"
-     "and nan included; those that a float cannot hold (1e39, 1e-50) are read as\n"
-     "inf or 0: the first of an input is named in a warning, the others counted in\n"
-     "one more at its end.\n"
+    {"apply",
+     "apply [--input text|f32] [--output text|f32] [--xyz C1,C2,C3]\n"
+     "                [--normals C1,C2,C3] [--origin X Y Z] [--quiet] FILE [POINTS ...]",
+     "Maps the points of a table, one a line, from standard input or the POINTS\n"
+     "files, through the transform in FILE, and writes the table again with the\n"
+     "images in place of the numbers' text, every other byte as it came: other\n"
+     "columns, the header, comments ('#'), blank lines, quotes, CR LF.\n"
+     "The separator comes from the first line that is not blank or a comment:\n"
+     "';' if it holds one, else ',', else a tab, else runs of blanks; messages\n"
+     "name it (\"line 7, field 2 (';'-separated) is not a number\"). Decimals\n"
+     "are '.', in every locale. A first line of names is the header (x,y,z,i;\n"
+     "\"X\",\"Y\",\"Z\"; //X,Y,Z): x y z are the columns so named, in any case,\n"
+     "else the first three, or --xyz's (from 1); normals (nx ny nz, normal_x\n"
+     "...) or --normals are mapped as directions. Each line holds as many\n"
+     "fields as the header or the first point. Images are written without loss\n"
+     "and without padding; --fixed writes the images alone in \"%15.6f \" columns\n"
+     "(x y z, then a normal), without the other columns, header or comments.\n"
+     "A number a float cannot hold to its written digits (4400000.12; 0.1 holds)\n"
+     "makes the points doubles from there on, mapped from the input's origin\n"
+     "(its first double point, rounded to whole numbers, or --origin X Y Z)\n"
+     "and written as doubles. A NUL byte is refused; a line may be up to 64 MiB\n"
+     "long. Numbers are read as C reads them, hexadecimal (0x1p3), inf and nan\n"
+     "included; those that a float cannot hold (1e39, 1e-50) are read as inf or\n"
+     "0: the first of an input is named in a warning, the others counted in one\n"
+     "more at its end. On a terminal, an input that takes longer than a second\n"
+     "shows its progress on standard error (--quiet: not).\n"
      "--input f32 reads points as packed float32 x y z (12 bytes each, no header),\n"
      "little-endian on every machine (numpy's tofile on x86 and ARM); a partial\n"
      "point at the end is refused, naming its byte offset. --output f32 writes the\n"
-     "images so. The images are those of matrix3DMultiplyPoints, bit for bit.\n",
+     "images of x y z so. The images are those of matrix3DMultiplyPoints, bit for\n"
+     "bit. An input whose first line is \"ply\" is mapped as a PLY file, written\n"
+     "back as PLY with every other property and element kept (docs/points.md).\n",
      runApply},
     {"describe", "describe FILE [--euler SEQ ...]", kDescribeHelp, runDescribe},
     {"draw",

@@ -10,7 +10,7 @@
 #include "Matrix3D.h"
 #include "line_input.h"
 #include "number_range.h"
-#include "point_fields.h"
+#include "table_reader.h"
 #include "tool.h"
 
 const char kDrawHelp[] =
@@ -22,7 +22,7 @@ const char kDrawHelp[] =
     "after the last pose (solid), and a caption line per pose of what describe\n"
     "says: rotation axis and angle, translation, and scaled, sheared or\n"
     "mirrored when the block is not a rotation.\n"
-    "  --points FILE      points \"x y z\", read as apply reads them, drawn before\n"
+    "  --points FILE      a table of points, read as apply reads it, drawn before\n"
     "                     and after the last pose: at most 2000 of them (every\n"
     "                     k-th), and their bounding box always\n"
     "  --azimuth DEG      the oblique view's turn about z (default 30)\n"
@@ -39,36 +39,26 @@ bool loadPoints(const char* path, std::vector<float>* xyz) {
   if (in == nullptr) return false;
   bool ok = true;
   RangeWarnings ranges(in->name());
-  bool first = true, header = true;
-  long headerLine = 0;
+  // A table, as apply reads it: the separator from the data, a header, x y
+  // z by name or the first three, other columns not read.
+  TableReader reader{TableColumns{}};
   char* line;
   size_t length;
   while (ok && in->next(&line, &length)) {
-    double point[3];
-    std::string fault;
-    PointLine kind = readPointLine(line, length, first, header, point, &fault);
-    first = false;
-    if (kind == PointLine::kSkipped) continue;
-    if (kind == PointLine::kHeader && headerLine == 0) {
-      headerLine = in->lineCount();
-      continue;
-    }
-    if (kind == PointLine::kHeader) {
-      kind = PointLine::kBad;
-      fault = ": '" + shortPrintable(line) + "' is a second line of names (line " +
-              std::to_string(headerLine) +
-              " is the header, and only one may come before the points)";
-    }
-    header = false;
-    if (kind == PointLine::kBad) {
-      fail(kExitFailure, "%s: line %ld%s", in->name().c_str(), in->lineCount(), fault.c_str());
+    const TableReader::Kind kind = reader.read(line, length, in->lineCount());
+    if (kind == TableReader::Kind::kKept) continue;
+    if (kind == TableReader::Kind::kBad) {
+      fail(kExitFailure, "%s: line %ld%s", in->name().c_str(), in->lineCount(),
+           reader.fault().c_str());
       ok = false;
       break;
     }
     for (int k = 0; k < 3; k++) {
-      const float value = matrix3DRealFromDouble(point[k]);
-      if (isOutOfRange(fieldText(line, k + 1), value))
-        ranges.check(in->lineCount(), k + 1, fieldText(line, k + 1), value);
+      const float value = matrix3DRealFromDouble(reader.xyz()[k]);
+      const TableField& f = reader.field(k);
+      const std::string text(line + f.valueBegin, f.valueEnd - f.valueBegin);
+      if (isOutOfRange(text, value))
+        ranges.check(in->lineCount(), reader.column(k) + 1, text, value);
       xyz->push_back(value);
     }
   }

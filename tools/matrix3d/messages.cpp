@@ -18,10 +18,13 @@ void exitIfOutOfMemory() {
   if (errno == ENOMEM) outOfMemory();
 }
 
+void (*gBeforeMessage)() = nullptr;
+
 int fail(int status, const char* format, ...) {
   // What standard output holds goes first: on a terminal (or one file for
   // both) a message follows the results written before it.
   std::fflush(stdout);
+  if (gBeforeMessage != nullptr) gBeforeMessage();
   std::fputs("matrix3d: ", stderr);
   va_list args;
   va_start(args, format);

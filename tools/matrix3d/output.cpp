@@ -34,6 +34,7 @@ bool flushOut() {
 }
 
 void useFixedOutput() { gFixedOutput = true; }
+bool fixedOutput() { return gFixedOutput; }
 
 char* appendNumber(char* out, float x) {
   return out + matrix3DRealText(out, x, gFixedOutput ? 0 : 1);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Matrix3D.h"
+#include "table_reader.h"
 
 class LineInput;
 
@@ -45,6 +46,9 @@ extern const int kCommandCount;
 // memory.
 void exitIfOutOfMemory();
 
+// Called before a message goes to standard error, if set (to clear a
+// progress line).
+extern void (*gBeforeMessage)();
 // One line on standard error, "matrix3d: ...", and the status to return.
 int fail(int status, const char* format, ...) M3D_TOOL_PRINTF(2, 3);
 // The message for operands a command does not take, and kExitUsage.
@@ -94,10 +98,20 @@ bool writeMatrix(Matrix3D m);
 // (at most 4096 bytes).
 bool writeWith(void (*write)(FILE*, Matrix3D), Matrix3D m);
 
-// Maps every "x y z" line of `in` through m and writes the images (as
-// text lines, or as float32 with f32Output); false after reporting a bad
-// line, a read error or a write error.
-bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output);
+// The options of apply beyond its formats: the columns given (--xyz,
+// --normals), the origin of double points (--origin X Y Z), --quiet.
+struct ApplyOptions {
+  TableColumns columns;
+  bool hasOrigin = false;
+  double origin[3] = {0, 0, 0};
+  bool quiet = false;
+};
+
+// Maps the points of a table `in` (table_reader.h) through m and writes
+// each line again with the images in place of the numbers (with --fixed,
+// the images alone in columns; as float32 with f32Output, x y z alone);
+// false after reporting a bad line, a read error or a write error.
+bool applyToPoints(LineInput& in, Matrix3D m, bool f32Output, const ApplyOptions& options);
 // The same for points read as packed little-endian float32 x y z; false
 // also after reporting a partial point at the end.
 bool applyToF32Points(LineInput& in, Matrix3D m, bool f32Output);
@@ -137,6 +151,7 @@ char* appendNumber(char* out, float x);
 // writes them (matrix3DFileWriteExact, or matrix3DFileWrite when fixed).
 void formatMatrix(FILE* stream, Matrix3D m);
 void useFixedOutput();
+bool fixedOutput();
 
 int runImport(int argc, char** argv);
 int runExport(int argc, char** argv);

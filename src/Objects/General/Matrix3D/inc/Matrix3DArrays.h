@@ -54,7 +54,8 @@ extern MATRIX3D_API int matrix3DMultiplyDirectionsChecked(Matrix3D Matrix, const
  * matrix3DMultiplyDirections' bits. Any other maps them through the
  * transpose of matrix3DInverseAffine's block, then scales each image back
  * to its normal's length (in double, rounded once: unit normals stay unit;
- * a zero normal stays zero). The checked form refuses what
+ * a zero normal stays zero; an image beyond the float range, or lost in
+ * its subnormals, is made from the normal times a power of two). The checked form refuses what
  * matrix3DInverseAffine refuses, with its line.
  */
 extern MATRIX3D_API void matrix3DMultiplyNormals(Matrix3D Matrix, const float* in, float* out,
@@ -74,7 +75,10 @@ extern MATRIX3D_API int matrix3DMultiplyNormalsChecked(Matrix3D Matrix, const fl
  * exact image (docs/points.md gives the bound). out may be in. NaN and inf
  * coordinates give what the float path gives for them. The checked form
  * also refuses a non-finite origin and a finite point whose offset a float
- * cannot hold (an offset of 2^128 or more), naming the point.
+ * cannot hold (one that rounds to an infinite float), naming the point;
+ * and, for a finite block, an origin whose image is beyond the double
+ * range and a finite point whose offset's image is beyond the float range
+ * (offsets of 10^37 and more), naming the point.
  */
 extern MATRIX3D_API void matrix3DMultiplyPointsFromOrigin(Matrix3D Matrix, const double Origin[3],
                                                           const double* in, double* out,

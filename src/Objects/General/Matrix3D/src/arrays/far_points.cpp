@@ -1,6 +1,7 @@
 // Points held as doubles far from zero (georeferenced coordinates, where a
 // float's spacing is half a metre): mapped as float offsets from a local
 // origin by the exact float kernels, and placed back in double.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -25,6 +26,28 @@ const char* decimal(size_t n, char (&text)[24]) {
     n /= 10;
   } while (n > 0);
   return p;
+}
+
+// a + b in double, a the first operand: on x86 and aarch64 an instruction
+// pins the order (as fp/arch.h's do for floats), so that which of two NaN
+// operands survives is the same in every build; elsewhere the compiler's.
+inline double add(double a, double b) {
+#if M3D_GNU_ASM && M3D_ARCH_X86 && M3D_ISA_AVX
+  double r;
+  __asm__("vaddsd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+  return r;
+#elif M3D_GNU_ASM && M3D_ARCH_X86
+  __asm__("addsd %1, %0" : "+x"(a) : "x"(b));
+  return a;
+#elif M3D_GNU_ASM && M3D_ARCH_AARCH64
+  double r;
+  __asm__("fadd %d0, %d1, %d2" : "=w"(r) : "w"(a), "w"(b));
+  return r;
+#else
+  double r = a + b;
+  M3D_ROUNDED(r);
+  return r;
+#endif
 }
 
 int checkArrays(const char* function, size_t count, const void* a, const void* b,
@@ -55,29 +78,72 @@ int fromOrigin(Matrix3D Matrix, const double Origin[3], const double* in, double
     for (int j = 0; j < 3; j++) {
       double product = static_cast<double>(Matrix[j][i]) * Origin[j];
       M3D_ROUNDED(product);
-      sum += product;
+      sum = add(sum, product);
     }
-    sum += static_cast<double>(Matrix[3][i]);
-    base[i] = sum;
+    base[i] = add(sum, static_cast<double>(Matrix[3][i]));
   }
-  // Every offset is checked before anything is written: out may be in.
+  // A finite block maps each finite point to a finite image, or the call
+  // refuses: A.o + b beyond the double range, or an offset's image beyond
+  // the float range. (A block with inf or NaN gives what the float path
+  // gives.) rowSum bounds an image per unit of offset.
+  bool finiteBlock = true;
+  double rowSum = 0.0;
+  for (int i = 0; i < 3; i++) {
+    double sum = 0.0;
+    for (int j = 0; j < 3; j++) sum += std::fabs(static_cast<double>(Matrix[j][i]));
+    finiteBlock = finiteBlock && std::isfinite(sum) && std::isfinite(Matrix[3][i]);
+    rowSum = sum > rowSum ? sum : rowSum;
+  }
+  if (finiteBlock)
+    for (int i = 0; i < 3; i++)
+      if (!std::isfinite(base[i]))
+        return m3dRefuse(refusal, "The origin's image is beyond the double range in %s",
+                         kFromOrigin);
+  // Every offset is checked before anything is written: out may be in. A
+  // finite point's offset may overflow the double too (DBL_MAX from
+  // -DBL_MAX): the point decides, not the offset.
+  double largest = 0.0;
   for (size_t m = 0; m < 3 * count; m++) {
     const double offset = in[m] - Origin[m % 3];
-    if (std::isfinite(offset) && !std::isfinite(static_cast<float>(offset))) {
+    if (!std::isfinite(in[m])) continue;
+    if (!std::isfinite(static_cast<float>(offset))) {
       char text[24];
       return m3dRefuse(
           refusal, "Point %s (counting from 0) is too far from the origin for a float offset in %s",
           decimal(m / 3, text), kFromOrigin);
     }
+    largest = std::fabs(offset) > largest ? std::fabs(offset) : largest;
   }
   float offsets[3 * kBlock];
+  // Images near the float range (offsets of 10^37 and more: never in
+  // metres) are made once to be checked, before any is written.
+  if (finiteBlock && rowSum * largest * (1 + 0x1p-20) >= FLT_MAX) {
+    for (size_t first = 0; first < count; first += kBlock) {
+      const size_t n = count - first < kBlock ? count - first : kBlock;
+      const double* p = in + 3 * first;
+      for (size_t m = 0; m < 3 * n; m++) offsets[m] = static_cast<float>(p[m] - Origin[m % 3]);
+      m3dPoints(Matrix, offsets, offsets, n, 0.0f);
+      for (size_t k = 0; k < n; k++) {
+        const double* point = p + 3 * k;
+        const float* image = offsets + 3 * k;
+        if (std::isfinite(point[0]) && std::isfinite(point[1]) && std::isfinite(point[2]) &&
+            !(std::isfinite(image[0]) && std::isfinite(image[1]) && std::isfinite(image[2]))) {
+          char text[24];
+          return m3dRefuse(refusal,
+                           "Point %s (counting from 0) maps beyond the float range from the "
+                           "origin in %s",
+                           decimal(first + k, text), kFromOrigin);
+        }
+      }
+    }
+  }
   for (size_t first = 0; first < count; first += kBlock) {
     const size_t n = count - first < kBlock ? count - first : kBlock;
     const double* p = in + 3 * first;
     for (size_t m = 0; m < 3 * n; m++) offsets[m] = static_cast<float>(p[m] - Origin[m % 3]);
     m3dPoints(Matrix, offsets, offsets, n, 0.0f);
     double* q = out + 3 * first;
-    for (size_t m = 0; m < 3 * n; m++) q[m] = base[m % 3] + static_cast<double>(offsets[m]);
+    for (size_t m = 0; m < 3 * n; m++) q[m] = add(base[m % 3], static_cast<double>(offsets[m]));
   }
   return 0;
 }

@@ -16,11 +16,36 @@ namespace {
 
 const size_t kBlock = 256;  // normals scaled back per kernel call
 
+// The decimal digits of n (msvcrt's printf has no portable size_t format).
+const char* decimal(size_t n, char (&text)[24]) {
+  char* p = text + sizeof text - 1;
+  *p = '\0';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  return p;
+}
+
+// The squared length in double: each square exact, summed from +0.
+double squaredLength(const float* v) {
+  double sum = 0.0;
+  for (int k = 0; k < 3; k++) {
+    double square = static_cast<double>(v[k]) * v[k];
+    M3D_ROUNDED(square);
+    sum += square;
+  }
+  return sum;
+}
+
 // In the default environment (the caller's scope).
 int normals(Matrix3D Matrix, const float* in, float* out, size_t count, m3dRefusal refusal) {
-  if (count > SIZE_MAX / (3 * sizeof(float)))
+  if (count > SIZE_MAX / (3 * sizeof(float))) {
+    char text[24];
     return m3dRefuse(refusal,
-                     "Count is too large in matrix3DMultiplyNormals: its bytes overflow size_t");
+                     "Count %s is too large in matrix3DMultiplyNormals: its bytes overflow size_t",
+                     decimal(count, text));
+  }
   if (Matrix == nullptr || (count > 0 && (in == nullptr || out == nullptr)))
     return m3dRefuse(refusal, "Null array in matrix3DMultiplyNormals");
   const Verdict verdict = shapeOf(Matrix).verdict;
@@ -49,13 +74,24 @@ int normals(Matrix3D Matrix, const float* in, float* out, size_t count, m3dRefus
     for (size_t m = 0; m < n; m++) {
       const float* v = p + 3 * m;
       float* w = images + 3 * m;
-      double lengthIn = 0.0, lengthOut = 0.0;
-      for (int k = 0; k < 3; k++) {
-        double a = static_cast<double>(v[k]) * v[k], b = static_cast<double>(w[k]) * w[k];
-        M3D_ROUNDED(a);
-        M3D_ROUNDED(b);
-        lengthIn += a;
-        lengthOut += b;
+      const double lengthIn = squaredLength(v);
+      double lengthOut = squaredLength(w);
+      // An image beyond the float range, or so small that it has lost
+      // digits, is made again from the normal times a power of two: only
+      // its length changes, which the scaling sets.
+      // One way only, so that an image whose terms cancel cannot swing
+      // between the two.
+      float scaled[3] = {v[0], v[1], v[2]};
+      const bool large = !std::isfinite(lengthOut);
+      const float factor = large ? 0x1p-40f : 0x1p40f;
+      for (int attempt = 0; attempt < 8 && lengthIn > 0.0 && std::isfinite(lengthIn) &&
+                            (large ? !std::isfinite(lengthOut) : lengthOut < 0x1p-200);
+           attempt++) {
+        for (float& x : scaled) x *= factor;
+        const double lengthScaled = squaredLength(scaled);
+        if (!std::isfinite(lengthScaled) || lengthScaled == 0.0) break;
+        m3dPoints(transpose, scaled, w, 1, 0.0f);
+        lengthOut = squaredLength(w);
       }
       if (lengthOut > 0.0 && std::isfinite(lengthOut) && std::isfinite(lengthIn)) {
         const double scale = std::sqrt(lengthIn) / std::sqrt(lengthOut);

@@ -11,8 +11,9 @@
  *                                m3dVectorsAvx, m3dManyAvx, m3dEachAvx
  *   MATRIX3D_KERNELS_AVX512      kernels/avx512.cpp: m3dPointsAvx512,
  *                                m3dVectorsAvx512, m3dManyAvx512, m3dEachAvx512
- *   MATRIX3D_KERNELS_AVX2        rotation/quaternion_avx2.cpp (AVX2 and FMA):
- *                                m3dQuaternionSetAvx2
+ *   MATRIX3D_KERNELS_AVX2        rotation/quaternion_avx2.cpp and
+ *                                rotation/euler_avx2.cpp (AVX2 and FMA):
+ *                                m3dQuaternionSetAvx2, kM3dEulerSetAvx2
  *   MATRIX3D_KERNEL_FORCED       the CMake option MATRIX3D_KERNEL named one
  *                                width: the widest built runs, unasked
  * The four-lane kernels, the path's own, are inline here. Otherwise the
@@ -96,12 +97,18 @@ inline bool m3dRunsAvx512() {
 #endif
 
 #if defined(MATRIX3D_KERNELS_AVX2)
-// AVX2 and FMA (the quaternion's kernel uses both).
 inline bool m3dRunsAvx2() {
+#if M3D_ISA_AVX2 || defined(MATRIX3D_KERNEL_FORCED)
+  return true;
+#else
+  return __builtin_cpu_supports("avx2");
+#endif
+}
+inline bool m3dRunsAvx2Fma() {
 #if (M3D_ISA_AVX2 && M3D_ISA_FMA) || defined(MATRIX3D_KERNEL_FORCED)
   return true;
 #else
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+  return m3dRunsAvx2() && __builtin_cpu_supports("fma");
 #endif
 }
 #endif

@@ -5,6 +5,7 @@
 #include "errors/refusal.h"
 #include "fp/default_env.h"
 #include "fp/exact.h"
+#include "kernels/dispatch.h"
 #include "rotation/block.h"
 #include "rotation/euler_set.h"
 #include "trig/inverse.h"
@@ -20,28 +21,57 @@ struct Sequence {
   bool extrinsic;  // lower case
 };
 
-// The axis of a letter of the given case, or -1.
-inline int axisOf(char letter, char x) {
-  const unsigned offset = static_cast<unsigned char>(letter) - static_cast<unsigned char>(x);
-  return offset < 3 ? static_cast<int>(offset) : -1;
+// The code of each byte: a letter's axis + 1, plus 4 in lower case; 0
+// for any other byte.
+struct LetterCodes {
+  unsigned char code[256];
+};
+constexpr LetterCodes letterCodes() {
+  LetterCodes t{};
+  for (int k = 0; k < 3; k++) {
+    t.code['X' + k] = static_cast<unsigned char>(k + 1);
+    t.code['x' + k] = static_cast<unsigned char>(k + 5);
+  }
+  return t;
+}
+constexpr LetterCodes kLetters = letterCodes();
+
+// The index of each sequence (rotation/euler_set.h) by the codes of its
+// letters, 64 a + 8 b + c; -1 where there is none (an axis twice in a
+// row, letters of both cases).
+struct SequenceCodes {
+  signed char index[512];
+};
+constexpr SequenceCodes sequenceCodes() {
+  SequenceCodes t{};
+  for (int k = 0; k < 512; k++) t.index[k] = -1;
+  for (int k = 0; k < 24; k++) {
+    const int* axis = kM3dEulerAxes[k % 12];
+    const int code = k < 12 ? 1 : 5;
+    t.index[64 * (axis[0] + code) + 8 * (axis[1] + code) + axis[2] + code] =
+        static_cast<signed char>(k);
+  }
+  return t;
+}
+constexpr SequenceCodes kSequences = sequenceCodes();
+
+// The index of a sequence, or -1 for an unknown one.
+inline int sequenceIndex(const char* sequence) {
+  if (sequence == nullptr) return -1;
+  // Each letter is read only after the one before it was one (not the
+  // end), so that a short string is not read past its end.
+  const unsigned a = kLetters.code[static_cast<unsigned char>(sequence[0])];
+  if (a == 0) return -1;
+  const unsigned b = kLetters.code[static_cast<unsigned char>(sequence[1])];
+  if (b == 0) return -1;
+  const unsigned c = kLetters.code[static_cast<unsigned char>(sequence[2])];
+  if (c == 0 || sequence[3] != '\0') return -1;
+  return kSequences.index[64 * a + 8 * b + c];
 }
 
-// The axes of a sequence; *known says whether it is one.
-inline Sequence parseSequence(const char* sequence, bool* known) {
-  Sequence seq = {{-1, -1, -1}, false};
-  // Each letter is read only after the one before it was an axis, so that a
-  // short string is not read past its end.
-  if (sequence != nullptr) {
-    seq.extrinsic = sequence[0] >= 'x';
-    const char x = seq.extrinsic ? 'x' : 'X';
-    *known = (seq.axis[0] = axisOf(sequence[0], x)) >= 0 &&
-             (seq.axis[1] = axisOf(sequence[1], x)) >= 0 &&
-             (seq.axis[2] = axisOf(sequence[2], x)) >= 0 && sequence[3] == '\0' &&
-             seq.axis[1] != seq.axis[0] && seq.axis[2] != seq.axis[1];
-  } else {
-    *known = false;
-  }
-  return seq;
+inline Sequence sequenceOf(int index) {
+  const int* axis = kM3dEulerAxes[index % 12];
+  return {{axis[0], axis[1], axis[2]}, index >= 12};
 }
 
 M3D_OUT_OF_LINE int unknownSequence(const char* sequence, const char* function,
@@ -141,12 +171,12 @@ bool intrinsicAngles(const double R[3][3], const int axis[3], bool lockFirst, fl
   return locked;
 }
 
-int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3, long mode,
-             m3dRefusal refusal) {
+// The block of the sequence of that index by the path of
+// rotation/euler_set.cpp, or from matrix3DSinCos where an angle is not
+// finite.
+int eulerSetBlock(Matrix3D Matrix, int index, float a1, float a2, float a3, long mode) {
   const m3dNearestRounding nearest;
-  bool known;
-  const Sequence seq = parseSequence(sequence, &known);
-  if (!known) return unknownSequence(sequence, "matrix3DEulerSet", refusal);
+  const Sequence seq = sequenceOf(index);
   const float angles[3] = {a1, a2, a3};
   // Intrinsic: E1 E2 E3; extrinsic: E3 E2 E1 (the first rotation applies first).
   if (std::isfinite(a1) && std::isfinite(a2) && std::isfinite(a3)) {
@@ -165,13 +195,25 @@ int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3
   return 0;
 }
 
+// Without a frame: the AVX2 kernel where the processor has it, which
+// ends in a jump to m3dEulerSetIndexed where it leaves the block open.
+inline int eulerSet(Matrix3D Matrix, const char* sequence, float a1, float a2, float a3, long mode,
+                    m3dRefusal refusal) {
+  const int index = sequenceIndex(sequence);
+  if (index < 0) return unknownSequence(sequence, "matrix3DEulerSet", refusal);
+#if defined(MATRIX3D_KERNELS_AVX2)
+  if (m3dRunsAvx2Fma()) return kM3dEulerSetAvx2[index](Matrix, sequence, a1, a2, a3, mode);
+#endif
+  return eulerSetBlock(Matrix, index, a1, a2, a3, mode);
+}
+
 // The angles, and in *locked (if not null) whether at gimbal lock.
 int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], int* locked,
              m3dRefusal refusal) {
   const m3dNearestRounding nearest;
-  bool known;
-  const Sequence seq = parseSequence(sequence, &known);
-  if (!known) return unknownSequence(sequence, "matrix3DEulerGet", refusal);
+  const int index = sequenceIndex(sequence);
+  if (index < 0) return unknownSequence(sequence, "matrix3DEulerGet", refusal);
+  const Sequence seq = sequenceOf(index);
   double R[3][3];
   for (int i = 0; i < 3; i++)
     for (int j = 0; j < 3; j++) R[i][j] = Matrix[j][i];
@@ -192,6 +234,11 @@ int eulerGet(Matrix3D Matrix, const char* sequence, float angles[3], int* locked
 }
 
 }  // namespace
+
+M3D_INTERNAL int m3dEulerSetIndexed(Matrix3D Matrix, int index, float a1, float a2, float a3,
+                                    long mode) {
+  return eulerSetBlock(Matrix, index, a1, a2, a3, mode);
+}
 
 extern "C" int matrix3DEulerSetChecked(Matrix3D Matrix, const char* sequence, float a1, float a2,
                                        float a3, long mode, char* message, size_t size) {

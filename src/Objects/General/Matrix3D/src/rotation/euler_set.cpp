@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr double kUniformBound = 0x1p-41;
+constexpr double kUniformBound = kM3dEulerBound;
 constexpr double kOwnBound = 0x1p-43;
 
 #if M3D_GNU_ASM

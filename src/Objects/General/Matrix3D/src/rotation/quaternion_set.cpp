@@ -181,7 +181,7 @@ __attribute__((noinline)) int quaternionSetSse2(Matrix3D Matrix, float w, float 
 inline int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
                          m3dRefusal refusal) {
 #if defined(MATRIX3D_KERNELS_AVX2)
-  if (m3dRunsAvx2()) return m3dQuaternionSetAvx2(Matrix, w, x, y, z, mode, refusal);
+  if (m3dRunsAvx2Fma()) return m3dQuaternionSetAvx2(Matrix, w, x, y, z, mode, refusal);
   return quaternionSetSse2(Matrix, w, x, y, z, mode, refusal);
 #else
   return quaternionSetBaseline(Matrix, w, x, y, z, mode, refusal);
