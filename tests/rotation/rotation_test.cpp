@@ -717,6 +717,13 @@ TEST(Rotation, GivesTheSameBitsInAnyFloatingPointMode) {
                       0,
                       0});
   }
+  // Half of the random quaternions of unit length, as the common case
+  // takes them.
+  for (size_t i = inputs.size() - 20; i < inputs.size(); i++) {
+    float* q = inputs[i].q;
+    const float length = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
+    for (int c = 0; c < 4; c++) q[c] /= length;
+  }
   for (Input& in : inputs) {
     in.radians = in.angle / 57.0f, in.second = in.axis[0] * 90, in.third = in.q[1] * 180;
   }

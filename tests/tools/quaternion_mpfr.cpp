@@ -1,6 +1,7 @@
 // Checks matrix3DQuaternionSet against MPFR:
 //   quaternion_mpfr count seed [threads]
-// on count quaternions made from the seed, in turn: unit ones, any length,
+// on count quaternions made from the seed, in turn: unit ones (half of
+// them a few ulps longer or shorter), any length,
 // random bit patterns of finite floats, components of very different
 // exponents, small integers, near cancellations (ww + xx close to yy + zz, xy close to wz), the 24
 // rotations of the cube and multiples of 15 degrees about the axes and
@@ -30,7 +31,7 @@
 
 namespace {
 
-std::atomic<uint64_t> gMismatches{0}, gOpenEntries{0};
+std::atomic<uint64_t> gMismatches{0}, gOpenEntries{0}, gNearUnit{0};
 std::atomic<uint64_t> gOpen[8];  // quaternions with an entry left open, by kind
 const char* const kKinds[8] = {"unit",           "any length", "bit patterns", "exponents",
                                "small integers", "cancelling", "cube",         "15 degrees"};
@@ -99,10 +100,16 @@ float finiteBits(Random& r) {
 void quaternion(uint64_t seed, uint64_t i, float q[4]) {
   Random r{seed * 0x2545f4914f6cdd1dull + i};
   switch (i % 8) {
-    case 0: {  // unit
+    case 0: {  // unit, half of them then lengthened by up to 5 * 2^-23
       for (int c = 0; c < 4; c++) q[c] = r.uniform();
       const float n = std::sqrt(q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3]);
       for (int c = 0; c < 4; c++) q[c] = n > 0 ? q[c] / n : 1;
+      if (r.bits() & 1) {
+        // n then 1 + k 2^-22 or so: both sides of the 2^-20 where the
+        // fast path stops taking 2 - n for 1 / n, and its largest error.
+        const float scale = 1.0f + static_cast<float>(r.below(11) - 5) * 0x1p-23f;
+        for (int c = 0; c < 4; c++) q[c] *= scale;
+      }
       break;
     }
     case 1:  // any length
@@ -226,6 +233,7 @@ void check(Mpfr& m, const float q[4], int kind) {
   static const int kPlus[4] = {1, 1, 1, 1};
   const float squares[4] = {w, x, y, z};
   exactSum(m.den, m.term, squares, squares, kPlus, 4, 0);
+  if (std::fabs(1 - mpfr_get_d(m.den, MPFR_RNDN)) <= 0x1p-20) gNearUnit++;
   // Row i, column j: (a[0] b[0] +- a[1] b[1] ...) times scale.
   struct Formula {
     float a[4], b[4];
@@ -302,9 +310,10 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 8; k++) open += gOpen[k].load();
   std::printf("quaternions: %" PRIu64 " checked, 9 entries each, %" PRIu64
               " mismatches; the exact path decided %" PRIu64 " entries of %" PRIu64
-              " quaternions (%.3g%%); %.1f s\n",
+              " quaternions (%.3g%%); %" PRIu64 " within 2^-20 of unit length; %.1f s\n",
               count, gMismatches.load(), gOpenEntries.load(), open,
-              100.0 * static_cast<double>(open) / static_cast<double>(count), seconds);
+              100.0 * static_cast<double>(open) / static_cast<double>(count), gNearUnit.load(),
+              seconds);
   for (int k = 0; k < 8; k++) {
     const uint64_t kind = count / 8 + (static_cast<uint64_t>(k) < count % 8 ? 1 : 0);
     std::printf(

@@ -11,10 +11,9 @@
  *                                m3dVectorsAvx, m3dManyAvx, m3dEachAvx
  *   MATRIX3D_KERNELS_AVX512      kernels/avx512.cpp: m3dPointsAvx512,
  *                                m3dVectorsAvx512, m3dManyAvx512, m3dEachAvx512
- *   MATRIX3D_KERNELS_AVX2        rotation/quaternion_avx2.cpp:
- *                                m3dQuaternionSetAvx2; rotation/euler_avx2.cpp
- *                                (AVX2 and FMA): kM3dEulerSetAvx2;
- *                                rotation/axis_angle_avx2.cpp (AVX2 and FMA):
+ *   MATRIX3D_KERNELS_AVX2        (AVX2 and FMA) rotation/quaternion_avx2.cpp:
+ *                                m3dQuaternionSetAvx2; rotation/euler_avx2.cpp:
+ *                                kM3dEulerSetAvx2; rotation/axis_angle_avx2.cpp:
  *                                m3dRotationSetAvx2
  *   MATRIX3D_KERNEL_FORCED       the CMake option MATRIX3D_KERNEL named one
  *                                width: the widest built runs, unasked

@@ -159,17 +159,33 @@ M3D_INTERNAL M3D_OUT_OF_LINE int m3dQuaternionSetSlow(Matrix3D Matrix, float w, 
 
 namespace {
 
-// The common case without a frame, in AVX2 where the processor has it;
-// the rest redone on the slow path.
-inline int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
-                         m3dRefusal refusal) {
-#if defined(MATRIX3D_KERNELS_AVX2)
-  if (m3dRunsAvx2()) return m3dQuaternionSetAvx2(Matrix, w, x, y, z, mode, refusal);
-#endif
+// The common case without a frame; the rest redone on the slow path.
+inline int quaternionSetBaseline(Matrix3D Matrix, float w, float x, float y, float z, long mode,
+                                 m3dRefusal refusal) {
 #if M3D_PATH_SSE
   if (m3dQuaternionSetQuick(w, x, y, z, mode, Matrix)) return 0;
 #endif
   return m3dQuaternionSetSlow(Matrix, w, x, y, z, mode, refusal);
+}
+
+#if defined(MATRIX3D_KERNELS_AVX2)
+// Out of line (GCC and Clang alone build the AVX2 kernel), so that the
+// dispatch keeps no register for it.
+__attribute__((noinline)) int quaternionSetSse2(Matrix3D Matrix, float w, float x, float y, float z,
+                                                long mode, m3dRefusal refusal) {
+  return quaternionSetBaseline(Matrix, w, x, y, z, mode, refusal);
+}
+#endif
+
+// In AVX2 and FMA where the processor has them.
+inline int quaternionSet(Matrix3D Matrix, float w, float x, float y, float z, long mode,
+                         m3dRefusal refusal) {
+#if defined(MATRIX3D_KERNELS_AVX2)
+  if (m3dRunsAvx2Fma()) return m3dQuaternionSetAvx2(Matrix, w, x, y, z, mode, refusal);
+  return quaternionSetSse2(Matrix, w, x, y, z, mode, refusal);
+#else
+  return quaternionSetBaseline(Matrix, w, x, y, z, mode, refusal);
+#endif
 }
 
 }  // namespace

@@ -35,6 +35,18 @@ constexpr uint32_t kM3dHalfway = 1u << 28, kM3dRun = (1u << 29) - 1;
 constexpr uint32_t kM3dSmallest = 0x380fffffu;          // |high word| of 2^-126, less 1
 constexpr uint32_t kM3dSmallestDiagonal = 0x3f300000u;  // high word of 2^-12
 
+// Near unit length the AVX2 path (rotation/quaternion_avx2.cpp) takes
+// 2 - n for 1 / n: n (2 - n) = 1 - (1 - n)^2, and no division is on the
+// chain. It makes 2 - n as (1 - xx - ww) + (1 - yy - zz), within
+// 5.01 * 2^-53 of its value, and accepts 1 - 2^-20 <= 2 - n <= 1 + 2^-20;
+// then an entry is within 2^-40 + 7.02 * 2^-53 of its value relatively,
+// the diagonal's g = ww - xx - yy - zz (as (ww - xx) - (yy + zz)) adding
+// 2.01 * 2^-53 absolutely: 2^13 + 8 ulps of double off the diagonal
+// (kM3dNearUnit), 2^13 + 2.02 * 2^12 + 8 on it at 2^-12 or more (under
+// kM3dNearDiagonal).
+constexpr uint32_t kM3dNearUnit = 1u << 14;
+constexpr double kM3dNearUnitLength = 0x1p-20;
+
 inline bool m3dQuaternionEntryOpen(double v, bool diagonal) {
   uint64_t bits;
   std::memcpy(&bits, &v, sizeof bits);
