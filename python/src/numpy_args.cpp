@@ -51,23 +51,30 @@ bool holdsRealNumbers(const py::dtype& dtype) {
   return kind == 'f' || kind == 'i' || kind == 'u';
 }
 
-}  // namespace
-
-FloatInput floatInput(py::handle value, const char* name, const ItemShape& item) {
-  if (FloatArray::check_(value)) {
-    FloatArray array = py::reinterpret_borrow<FloatArray>(value);
+// An array of real numbers as Array's type in C order: the caller's where
+// it lies so, else converted once; `type` names the type in messages.
+template <typename Input, typename Array>
+Input convertedInput(py::handle value, const char* name, const ItemShape& item, const char* type) {
+  if (Array::check_(value)) {
+    Array array = py::reinterpret_borrow<Array>(value);
     checkShape(array, name, item);
     return {array, false, item.batch ? static_cast<size_t>(array.shape(0)) : 1};
   }
   py::module_ numpy = py::module_::import("numpy");
   py::array given = numpy.attr("asarray")(value);
   if (!holdsRealNumbers(given.dtype()))
-    throw py::type_error(std::string(item.function) + ": " + name +
-                         " must hold real numbers (float32, or a type converted to it), not " +
+    throw py::type_error(std::string(item.function) + ": " + name + " must hold real numbers (" +
+                         type + ", or a type converted to it), not " +
                          std::string(py::str(given.dtype())));
   checkShape(given, name, item);
-  FloatArray array = numpy.attr("ascontiguousarray")(given, numpy.attr("float32"));
+  Array array = numpy.attr("ascontiguousarray")(given, numpy.attr(type));
   return {array, true, item.batch ? static_cast<size_t>(array.shape(0)) : 1};
+}
+
+}  // namespace
+
+FloatInput floatInput(py::handle value, const char* name, const ItemShape& item) {
+  return convertedInput<FloatInput, FloatArray>(value, name, item, "float32");
 }
 
 bool isFloat64Array(py::handle value) {
@@ -77,20 +84,7 @@ bool isFloat64Array(py::handle value) {
 }
 
 DoubleInput doubleInput(py::handle value, const char* name, const ItemShape& item) {
-  if (DoubleArray::check_(value)) {
-    DoubleArray array = py::reinterpret_borrow<DoubleArray>(value);
-    checkShape(array, name, item);
-    return {array, false, item.batch ? static_cast<size_t>(array.shape(0)) : 1};
-  }
-  py::module_ numpy = py::module_::import("numpy");
-  py::array given = numpy.attr("asarray")(value);
-  if (!holdsRealNumbers(given.dtype()))
-    throw py::type_error(std::string(item.function) + ": " + name +
-                         " must hold real numbers (float64, or a type converted to it), not " +
-                         std::string(py::str(given.dtype())));
-  checkShape(given, name, item);
-  DoubleArray array = numpy.attr("ascontiguousarray")(given, numpy.attr("float64"));
-  return {array, true, item.batch ? static_cast<size_t>(array.shape(0)) : 1};
+  return convertedInput<DoubleInput, DoubleArray>(value, name, item, "float64");
 }
 
 namespace {

@@ -17,17 +17,6 @@ const size_t kBlock = 256;  // points whose offsets are mapped in one kernel cal
 
 const char kFromOrigin[] = "matrix3DMultiplyPointsFromOrigin";
 
-// The decimal digits of n (msvcrt's printf has no portable size_t format).
-const char* decimal(size_t n, char (&text)[24]) {
-  char* p = text + sizeof text - 1;
-  *p = '\0';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  return p;
-}
-
 // a + b in double, a the first operand: on x86 and aarch64 an instruction
 // pins the order (as fp/arch.h's do for floats), so that which of two NaN
 // operands survives is the same in every build; elsewhere the compiler's.
@@ -55,7 +44,7 @@ int checkArrays(const char* function, size_t count, const void* a, const void* b
   if (count > SIZE_MAX / (3 * sizeof(double))) {
     char text[24];
     return m3dRefuse(refusal, "Count %s is too large in %s: its bytes overflow size_t",
-                     decimal(count, text), function);
+                     m3dDecimal(count, text), function);
   }
   if (count > 0 && (a == nullptr || b == nullptr))
     return m3dRefuse(refusal, "Null array in %s", function);
@@ -110,7 +99,7 @@ int fromOrigin(Matrix3D Matrix, const double Origin[3], const double* in, double
       char text[24];
       return m3dRefuse(
           refusal, "Point %s (counting from 0) is too far from the origin for a float offset in %s",
-          decimal(m / 3, text), kFromOrigin);
+          m3dDecimal(m / 3, text), kFromOrigin);
     }
     largest = std::fabs(offset) > largest ? std::fabs(offset) : largest;
   }
@@ -132,7 +121,7 @@ int fromOrigin(Matrix3D Matrix, const double Origin[3], const double* in, double
           return m3dRefuse(refusal,
                            "Point %s (counting from 0) maps beyond the float range from the "
                            "origin in %s",
-                           decimal(first + k, text), kFromOrigin);
+                           m3dDecimal(first + k, text), kFromOrigin);
         }
       }
     }

@@ -9,18 +9,6 @@
 
 namespace {
 
-// The decimal digits of n: printf has no portable size_t format on every
-// C library the library runs on (msvcrt).
-const char* decimal(size_t n, char (&text)[24]) {
-  char* p = text + sizeof text - 1;
-  *p = '\0';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  return p;
-}
-
 // A count whose elements of `size` bytes do not fit in memory, or a null
 // array with a count above 0: a caller's mistake.
 inline int check(const char* function, size_t count, size_t size, const void* a, const void* b,
@@ -28,7 +16,7 @@ inline int check(const char* function, size_t count, size_t size, const void* a,
   if (count > SIZE_MAX / size) {
     char text[24];
     return m3dRefuse(refusal, "Count %s is too large in %s: its bytes overflow size_t",
-                     decimal(count, text), function);
+                     m3dDecimal(count, text), function);
   }
   if (count > 0 && (a == nullptr || b == nullptr || c == nullptr)) {
     return m3dRefuse(refusal, "Null array in %s", function);

@@ -16,17 +16,6 @@ namespace {
 
 const size_t kBlock = 256;  // normals scaled back per kernel call
 
-// The decimal digits of n (msvcrt's printf has no portable size_t format).
-const char* decimal(size_t n, char (&text)[24]) {
-  char* p = text + sizeof text - 1;
-  *p = '\0';
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  return p;
-}
-
 // The squared length in double: each square exact, summed from +0.
 double squaredLength(const float* v) {
   double sum = 0.0;
@@ -44,7 +33,7 @@ int normals(Matrix3D Matrix, const float* in, float* out, size_t count, m3dRefus
     char text[24];
     return m3dRefuse(refusal,
                      "Count %s is too large in matrix3DMultiplyNormals: its bytes overflow size_t",
-                     decimal(count, text));
+                     m3dDecimal(count, text));
   }
   if (Matrix == nullptr || (count > 0 && (in == nullptr || out == nullptr)))
     return m3dRefuse(refusal, "Null array in matrix3DMultiplyNormals");

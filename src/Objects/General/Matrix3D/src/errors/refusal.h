@@ -33,4 +33,16 @@ inline m3dRefusal m3dExiting() { return {nullptr, SIZE_MAX}; }
 // check costs the common path one compare and branch.
 M3D_OUT_OF_LINE M3D_PRINTF(2, 3) int m3dRefuse(m3dRefusal to, const char* format, ...);
 
+// The decimal digits of n, for messages: printf has no portable size_t
+// format on every C library the library runs on (msvcrt).
+inline const char* m3dDecimal(size_t n, char (&text)[24]) {
+  char* p = text + sizeof text - 1;
+  *p = '\0';
+  do {
+    *--p = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  return p;
+}
+
 #endif /* MATRIX3D_REFUSAL_H */
