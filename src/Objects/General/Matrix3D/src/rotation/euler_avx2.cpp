@@ -76,9 +76,11 @@ inline __m256d broadcast(__m256d v) {
 // elsewhere.
 template <int First, int Lanes>
 inline __m256d arrange(__m256d v) {
-  constexpr int at[4] = {(Lanes & 1) ? First : 1 - First, (Lanes & 2) ? First : 1 - First,
-                         (Lanes & 4) ? First : 1 - First, (Lanes & 8) ? First : 1 - First};
-  return _mm256_permute4x64_pd(v, at[0] | at[1] << 2 | at[2] << 4 | at[3] << 6);
+  // One constant, so that an unoptimised build passes an immediate too.
+  constexpr int kOrder =
+      ((Lanes & 1) ? First : 1 - First) | ((Lanes & 2) ? First : 1 - First) << 2 |
+      ((Lanes & 4) ? First : 1 - First) << 4 | ((Lanes & 8) ? First : 1 - First) << 6;
+  return _mm256_permute4x64_pd(v, kOrder);
 }
 
 // The columns of E_A(0) E_B(1) E_C(2), each entry in the lane of its row,
