@@ -498,3 +498,46 @@ TEST(ToolPlyStreams, OutputF32IsRefusedForAPlyFile) {
 }
 
 }  // namespace
+
+// Double x y z, no --origin: the comment records the first vertex's origin
+// however far into the body it comes, up to 1 MiB of elements before it
+// (whatever the reads); past that the file is refused, naming --origin,
+// and with --origin it maps.
+TEST(ToolPlyStreams, OriginIsRecordedWhenOtherElementsComeFirst) {
+  const std::string matrix = temporaryFileWith("ply_pad_sheared", kSheared);
+  const Cloud c = cloudOf(3000, true);
+  const size_t limit = size_t{1} << 20;
+  for (Format format : {Format::kLittle, Format::kAscii}) {
+    const bool ascii = format == Format::kAscii;
+    // An element of `bytes` bytes of body before the vertices.
+    auto padded = [&](std::string s, size_t bytes) {
+      const size_t records = ascii ? bytes / 2 : bytes;
+      s.insert(s.find("element vertex"),
+               "element pad " + std::to_string(records) + "\nproperty uchar v\n");
+      const size_t body = s.find("end_header\n") + 11;
+      std::string pad;
+      for (size_t i = 0; i < records; i++) pad += ascii ? "7\n" : std::string(1, '\7');
+      return s.insert(body, pad);
+    };
+    const std::string want = padded(plyOf(format, true, mappedBy(kSheared, c, true), true), limit);
+    double origin[3];
+    matrix3DPointsOrigin(c.xyz.data(), 1, origin);
+    const ToolRun run =
+        runThroughPipe(MATRIX3D_TOOL, {"apply", matrix}, padded(plyOf(format, true, c), limit));
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::string out = run.out;
+    ASSERT_TRUE(withoutComment(&out, kSheared, origin));
+    EXPECT_TRUE(out == want);
+
+    const std::string late = padded(plyOf(format, true, c), limit + 2);
+    EXPECT_TRUE(failedWith(runThroughPipe(MATRIX3D_TOOL, {"apply", matrix}, late), 1,
+                           "matrix3d: standard input: element vertex starts more than 1 MiB "
+                           "into the body: its first vertex, the origin of double x y z, comes "
+                           "too late to be recorded in the header; give --origin X Y Z\n"));
+    const ToolRun given = runThroughPipe(
+        MATRIX3D_TOOL, {"apply", "--origin", "500000", "4400000", "120", matrix}, late);
+    ASSERT_EQ(given.status, 0) << given.err;
+    out = given.out;
+    ASSERT_TRUE(withoutComment(&out, kSheared, origin));
+  }
+}

@@ -263,7 +263,16 @@ bool PlyMapper::refill(bool* more) {
   if (ended_) return true;
   const bool binary = header_.format != PlyFormat::kAscii;  // (ascii until the header is read)
   const size_t room = buffer_.size() - 1 - held_;
-  if (pos_ > 0 && (!binary || headerSent_ || pos_ - sent_ >= kPlyBlock || room < kRead)) {
+  if (binary && !headerSent_ && originPending() && sent_ > 0) {
+    // Held until the first vertex gives the origin: only the header's
+    // bytes (kept in header_.text) leave the buffer.
+    std::memmove(buffer_.data(), buffer_.data() + sent_, held_ - sent_);
+    base_ += sent_;
+    held_ -= sent_;
+    pos_ -= sent_;
+    sent_ = 0;
+  } else if (pos_ > 0 && (!binary || headerSent_ ||
+                          (!originPending() && (pos_ - sent_ >= kPlyBlock || room < kRead)))) {
     // What is taken goes out (binary: in place; ascii lines are copied
     // out as they are taken) and the rest moves to the front, where the
     // next read lands: the same memory, hot in the cache, read after read.
@@ -319,7 +328,20 @@ bool PlyMapper::readHeader() {
   swap_ = header_.format != PlyFormat::kAscii &&
           (header_.format == PlyFormat::kBinaryBigEndian) != bigEndianHost();
   sent_ = pos_;  // the header goes out from header_.text
+  bodyStart_ = base_ + pos_;
   return true;
+}
+
+bool PlyMapper::originPending() const { return header_.doubles && !haveOrigin_; }
+
+// Double x y z and no origin given: the output waits for the first vertex,
+// whose origin the comment records, so the elements before it may take at
+// most one block. The vertex element's start decides, not the reads.
+bool PlyMapper::originWithinReach(uint64_t taken) {
+  if (!originPending() || taken <= kPlyBlock) return true;
+  return refuse("element vertex starts more than " + std::to_string(kPlyBlock >> 20) +
+                " MiB into the body: its first vertex, the origin of double x y z, comes too "
+                "late to be recorded in the header; give --origin X Y Z");
 }
 
 bool PlyMapper::needMore(const PlyElement& e, uint64_t record, const char* what) {
@@ -505,10 +527,11 @@ bool PlyMapper::binaryBody() {
     const PlyElement& e = header_.elements[i];
     uint64_t left = e.count, record = 0;
     if (i == header_.vertex) {
-      if (!binaryVertices(e, &left, &record)) return false;
+      if (!startVertices(e) || !binaryVertices(e, &left, &record)) return false;
       continue;
     }
     while (left > 0) {
+      if (i < header_.vertex && !originWithinReach(base_ + pos_ - bodyStart_)) return false;
       uint64_t n = 0;
       if (!e.hasList) {
         n = std::min<uint64_t>(left, (held_ - pos_) / e.fixedSize);
@@ -686,9 +709,10 @@ bool PlyMapper::asciiBody() {
     const PlyElement& e = header_.elements[i];
     uint64_t left = e.count, record = 0;
     if (i == header_.vertex) {
-      if (!asciiVertices(e, &left, &record)) return false;
+      if (!startVertices(e) || !asciiVertices(e, &left, &record)) return false;
       continue;
     }
+    if (i < header_.vertex && !originWithinReach(base_ + pos_ - bodyStart_)) return false;
     while (left > 0) {
       char* const start = buffer_.data() + pos_;
       const char* lf = static_cast<const char*>(std::memchr(start, '\n', held_ - pos_));
@@ -705,8 +729,19 @@ bool PlyMapper::asciiBody() {
       line_++;
       left--;
       record++;
-      if (output_.size() >= kPlyBlock && !flush()) return false;
+      if (i < header_.vertex && !originWithinReach(base_ + pos_ - bodyStart_)) return false;
+      if (output_.size() >= kPlyBlock && !originPending() && !flush()) return false;
     }
+  }
+  return true;
+}
+
+bool PlyMapper::startVertices(const PlyElement& e) {
+  if (!originWithinReach(base_ + pos_ - bodyStart_)) return false;
+  if (e.count == 0 && originPending()) {
+    // No vertex to take it from: matrix3DPointsOrigin of none, 0 0 0.
+    matrix3DPointsOrigin(points_.data(), 0, origin_);
+    haveOrigin_ = true;
   }
   return true;
 }

@@ -83,6 +83,9 @@ class PlyMapper {
   bool flush();
   bool refuse(const std::string& what);
   bool needMore(const PlyElement& e, uint64_t record, const char* what);
+  bool originPending() const;
+  bool originWithinReach(uint64_t taken);
+  bool startVertices(const PlyElement& e);
   size_t binaryRecord(const PlyElement& e, uint64_t record, const char* p, size_t avail,
                       size_t offsets[6]);
   bool binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* record);
@@ -104,8 +107,9 @@ class PlyMapper {
   bool swap_ = false;        // the file's byte order is not this machine's
   PlyScratch<char> buffer_;  // [0, held_) read, [0, pos_) taken, [0, sent_) written
   size_t held_ = 0, pos_ = 0, sent_ = 0;
-  unsigned long long base_ = 0;  // the input offset of buffer_[0]
-  long line_ = 0;                // ascii: body lines before buffer_[pos_], header included
+  unsigned long long base_ = 0;       // the input offset of buffer_[0]
+  unsigned long long bodyStart_ = 0;  // the input offset of the body
+  long line_ = 0;                     // ascii: body lines before buffer_[pos_], header included
   bool ended_ = false;
   std::string output_;  // ascii: lines made, not yet written
   bool headerSent_ = false;
