@@ -530,10 +530,16 @@ TEST(ToolPlyStreams, OriginIsRecordedWhenOtherElementsComeFirst) {
     EXPECT_TRUE(out == want);
 
     const std::string late = padded(plyOf(format, true, c), limit + 2);
-    EXPECT_TRUE(failedWith(runThroughPipe(MATRIX3D_TOOL, {"apply", matrix}, late), 1,
-                           "matrix3d: standard input: element vertex starts more than 1 MiB "
-                           "into the body: its first vertex, the origin of double x y z, comes "
-                           "too late to be recorded in the header; give --origin X Y Z\n"));
+    const std::string tooLate =
+        "matrix3d: standard input: element vertex starts more than 1 MiB into the body: its "
+        "first vertex, the origin of double x y z, comes too late to be recorded in the "
+        "header; give --origin X Y Z\n";
+    EXPECT_TRUE(failedWith(runThroughPipe(MATRIX3D_TOOL, {"apply", matrix}, late), 1, tooLate));
+    // Cut in the element before the vertices, past 1 MiB: the same refusal
+    // read whole or through a pipe.
+    const std::string cut = late.substr(0, late.find("end_header") + 11 + limit + 1000);
+    EXPECT_TRUE(failedWith(runTool({"apply", matrix}, cut), 1, tooLate));
+    EXPECT_TRUE(failedWith(runThroughPipe(MATRIX3D_TOOL, {"apply", matrix}, cut), 1, tooLate));
     const ToolRun given = runThroughPipe(
         MATRIX3D_TOOL, {"apply", "--origin", "500000", "4400000", "120", matrix}, late);
     ASSERT_EQ(given.status, 0) << given.err;

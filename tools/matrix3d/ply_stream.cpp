@@ -531,7 +531,6 @@ bool PlyMapper::binaryBody() {
       continue;
     }
     while (left > 0) {
-      if (i < header_.vertex && !originWithinReach(base_ + pos_ - bodyStart_)) return false;
       uint64_t n = 0;
       if (!e.hasList) {
         n = std::min<uint64_t>(left, (held_ - pos_) / e.fixedSize);
@@ -548,6 +547,9 @@ bool PlyMapper::binaryBody() {
       }
       left -= n;
       record += n;
+      // Before any wait for more: what a cut file is refused for does not
+      // depend on where the reads ended.
+      if (i < header_.vertex && !originWithinReach(base_ + pos_ - bodyStart_)) return false;
       if (left > 0 && !needMore(e, record, "a record")) return false;
     }
   }
