@@ -15,6 +15,12 @@
 #include "number_range.h"
 #include "tool.h"
 
+#if MATRIX3D_PLY_THREADS
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#endif
+
 namespace {
 
 const size_t kCapacity = 3 * kPlyBlock;
@@ -148,6 +154,25 @@ void scatter(char* r, size_t stride, const size_t* off, size_t n, bool swap, con
     scatterLoop<T, false>(r, stride, off, n, in);
 }
 
+// Float x y z of `count` records at r, mapped kBatch at a time through
+// the scratch in and out: how many were mapped before a refusal (count if
+// none); the records from there on are as they came.
+size_t mapRecords(Matrix3D m, char* r, size_t stride, const size_t* off, size_t count, bool swap,
+                  float* in, float* out) {
+  char message[MATRIX3D_MESSAGE_SIZE];
+  for (size_t i = 0; i < count; i += kBatch) {
+    const size_t n = std::min(kBatch, count - i);
+    char* const at = r + i * stride;
+    gather(at, stride, off, n, swap, in);
+    if (matrix3DMultiplyPointsChecked(m, in, out, n, message, sizeof message) != 0) return i;
+    scatter(at, stride, off, n, swap, out);
+  }
+  return count;
+}
+
+// Below this many vertices a second thread saves less than it costs.
+const uint64_t kSharedMin = uint64_t{1} << 16;
+
 // The largest length a list's count type holds.
 uint64_t countMax(PlyType type) {
   switch (type) {
@@ -193,6 +218,79 @@ std::string doubleText(double x) {
 }
 
 }  // namespace
+
+// A second thread that maps the later half of the records the mapper
+// holds while the mapper's own thread maps the first half: the gather and
+// put-back are most of the work, and they are memory-bound on one core.
+class PlyHelper {
+ public:
+  PlyScratch<float> in, out;  // the mapper's thread's scratch
+
+#if MATRIX3D_PLY_THREADS
+  PlyHelper() {
+    in.resize(3 * kBatch);
+    out.resize(3 * kBatch);
+    in_.resize(3 * kBatch);
+    out_.resize(3 * kBatch);
+    thread_ = std::thread([this] { loop(); });
+  }
+  ~PlyHelper() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    thread_.join();
+  }
+  void start(Matrix3D m, char* r, size_t stride, const size_t* off, size_t count, bool swap) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      std::memcpy(m_, m, sizeof(Matrix3D));
+      r_ = r, stride_ = stride, count_ = count, swap_ = swap;
+      std::memcpy(off_, off, sizeof off_);
+      pending_ = true;
+    }
+    changed_.notify_all();
+  }
+  // What mapRecords gave for the records of start.
+  size_t wait() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    changed_.wait(lock, [this] { return !pending_; });
+    return done_;
+  }
+
+ private:
+  void loop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return pending_ || stop_; });
+      if (stop_) return;
+      lock.unlock();
+      const size_t done = mapRecords(m_, r_, stride_, off_, count_, swap_, in_.data(), out_.data());
+      lock.lock();
+      done_ = done;
+      pending_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool pending_ = false, stop_ = false;
+  Matrix3D m_;
+  char* r_ = nullptr;
+  size_t stride_ = 0, count_ = 0, done_ = 0;
+  size_t off_[3] = {0, 0, 0};
+  bool swap_ = false;
+  PlyScratch<float> in_, out_;
+  std::thread thread_;
+#else
+  void start(Matrix3D, char*, size_t, const size_t*, size_t, bool) {}
+  size_t wait() { return 0; }
+#endif
+};
+
+PlyMapper::~PlyMapper() = default;
 
 PlyMapper::PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin,
                      RangeWarnings* ranges)
@@ -453,15 +551,60 @@ bool PlyMapper::faultAfter(size_t count, uint64_t firstRecord) {
   return false;
 }
 
+bool PlyMapper::mapShared(char* r, size_t stride, const size_t* off, size_t count,
+                          uint64_t firstRecord) {
+  // The helper takes the later half; a refusal is the first in the file's
+  // order, found again by mapBatch on the batch where it came.
+  const size_t theirs = count >= kBatch ? count / 2 : 0, mine = count - theirs;
+  if (theirs > 0) helper_->start(m_, r + mine * stride, stride, off, theirs, swap_);
+  const size_t done =
+      mapRecords(m_, r, stride, off, mine, swap_, helper_->in.data(), helper_->out.data());
+  const size_t doneTheirs = theirs > 0 ? helper_->wait() : 0;
+  if (done == mine && doneTheirs == theirs) {
+    in_.mapped(count);
+    return true;
+  }
+  const size_t at = done < mine ? done : mine + doneTheirs;
+  const size_t n = std::min(kBatch, (done < mine ? mine : count) - at);
+  in_.mapped(at);
+  gather(r + at * stride, stride, off, n, swap_, floats_.data());
+  if (mapBatch(n, firstRecord + at)) return refuse("element vertex: not mapped");
+  return false;
+}
+
 bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
   const bool normals = header_.normals[0] >= 0;
   const bool normalDoubles = header_.normalDoubles;
   size_t fixed[6] = {0, 0, 0, 0, 0, 0};
   if (!e.hasList && binaryRecord(e, 0, buffer_.data(), SIZE_MAX / 2, fixed) == SIZE_MAX)
     return false;
+#if MATRIX3D_PLY_THREADS
+  // Fixed float records without normals, many of them, more than one
+  // core: two threads map each buffer's records (the same bytes).
+  if (!e.hasList && !header_.doubles && !normals && e.count >= kSharedMin && !helper_ &&
+      std::thread::hardware_concurrency() > 1) {
+    try {
+      helper_.reset(new PlyHelper);
+    } catch (const std::exception&) {
+      helper_.reset();  // no thread: one does it all
+    }
+  }
+#endif
   while (*left > 0) {
     char* const b = buffer_.data();
     size_t n = 0, p = pos_;
+    if (helper_) {
+      n = static_cast<size_t>(std::min<uint64_t>(*left, (held_ - p) / e.fixedSize));
+      if (n == 0) {
+        if (!needMore(e, *record, "a record")) return false;
+        continue;
+      }
+      if (!mapShared(b + p, e.fixedSize, fixed, n, *record)) return false;
+      pos_ = p + n * e.fixedSize;
+      *left -= n;
+      *record += n;
+      continue;
+    }
     if (!e.hasList) {
       // Records of one size: the numbers at fixed offsets.
       n = static_cast<size_t>(std::min<uint64_t>({kBatch, *left, (held_ - p) / e.fixedSize}));

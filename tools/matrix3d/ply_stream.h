@@ -9,6 +9,18 @@
 #include <memory>
 #include <string>
 
+// Threads where the toolchain has them: not emscripten without -pthread,
+// nor a libstdc++ (mingw's win32 thread model) without gthreads.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define MATRIX3D_PLY_THREADS 0
+#elif defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
+#define MATRIX3D_PLY_THREADS 0
+#elif defined(_LIBCPP_HAS_NO_THREADS) || (defined(_LIBCPP_HAS_THREADS) && !_LIBCPP_HAS_THREADS)
+#define MATRIX3D_PLY_THREADS 0
+#else
+#define MATRIX3D_PLY_THREADS 1
+#endif
+
 #include "Matrix3D.h"
 #include "ply_header.h"
 
@@ -56,6 +68,8 @@ class PlyScratch {
 
 enum class PlyResult { kDone, kRefused, kWriteFailed };
 
+class PlyHelper;
+
 class PlyMapper {
  public:
   // The origin of double x y z if given (else null: that of the file's
@@ -63,6 +77,7 @@ class PlyMapper {
   // float x y z or normal cannot hold go to `ranges`, if given.
   PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin,
             RangeWarnings* ranges = nullptr);
+  ~PlyMapper();
   PlyMapper(const PlyMapper&) = delete;
   PlyMapper& operator=(const PlyMapper&) = delete;
 
@@ -94,6 +109,7 @@ class PlyMapper {
   bool asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* record);
   bool mapBatch(size_t count, uint64_t firstRecord);
   bool faultAfter(size_t count, uint64_t firstRecord);
+  bool mapShared(char* r, size_t stride, const size_t* off, size_t count, uint64_t firstRecord);
   std::string where(uint64_t byteOrLine) const;
   std::string comment() const;
 
@@ -122,6 +138,8 @@ class PlyMapper {
   PlyScratch<double> points_;
   PlyScratch<float> floats_, normals_;
   PlyScratch<double> normalDoubles_;
+  // Float x y z of many vertices: a second thread maps half of them.
+  std::unique_ptr<PlyHelper> helper_;
 };
 
 #endif
