@@ -16,6 +16,7 @@
 #include "tool.h"
 
 #if MATRIX3D_PLY_THREADS
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -254,6 +255,9 @@ class PlyHelper {
   }
   // What mapRecords gave for the records of start.
   size_t wait() {
+    // The halves take about as long: a short spin saves a sleep and a wake.
+    for (int spin = 0; spin < kSpins && pending_.load(std::memory_order_acquire); spin++) {
+    }
     std::unique_lock<std::mutex> lock(mutex_);
     changed_.wait(lock, [this] { return !pending_; });
     return done_;
@@ -263,6 +267,10 @@ class PlyHelper {
   void loop() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
+      lock.unlock();
+      for (int spin = 0; spin < kSpins && !pending_.load(std::memory_order_acquire); spin++) {
+      }
+      lock.lock();
       changed_.wait(lock, [this] { return pending_ || stop_; });
       if (stop_) return;
       lock.unlock();
@@ -276,7 +284,9 @@ class PlyHelper {
 
   std::mutex mutex_;
   std::condition_variable changed_;
-  bool pending_ = false, stop_ = false;
+  static const int kSpins = 200000;
+  std::atomic<bool> pending_{false};
+  bool stop_ = false;
   Matrix3D m_;
   char* r_ = nullptr;
   size_t stride_ = 0, count_ = 0, done_ = 0;
