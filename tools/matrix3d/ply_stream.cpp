@@ -220,84 +220,90 @@ std::string doubleText(double x) {
 
 }  // namespace
 
-// A second thread that maps the later half of the records the mapper
-// holds while the mapper's own thread maps the first half: the gather and
-// put-back are most of the work, and they are memory-bound on one core.
+// Fixed float vertex records, many of them: this thread and a helper each
+// read a block, map its whole records and write them, in turn, blocks 0 2
+// 4 ... on one and 1 3 5 ... on the other. The reads and writes keep the
+// file's order; the maps run side by side, each block in the cache of the
+// core that read it. The bytes a block leaves of its last record go to
+// the next block's front. The block where the vertices end, or the input
+// does, goes back to the one-thread path as if read there.
 class PlyHelper {
  public:
-  PlyScratch<float> in, out;  // the mapper's thread's scratch
+  static const size_t kCarryMax = 4096;  // a record's bytes, at most, here
+  enum Stop { kRunning, kHandBack, kEnded, kMapFailed, kWriteFailed };
 
 #if MATRIX3D_PLY_THREADS
-  PlyHelper() {
-    in.resize(3 * kBatch);
-    out.resize(3 * kBatch);
-    in_.resize(3 * kBatch);
-    out_.resize(3 * kBatch);
+  explicit PlyHelper(PlyMapper* mapper) : mapper_(mapper) {
+    block.resize(kCarryMax + kRead);
+    for (int t = 0; t < 2; t++) in[t].resize(3 * kBatch), out[t].resize(3 * kBatch);
     thread_ = std::thread([this] { loop(); });
   }
   ~PlyHelper() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
+      std::lock_guard<std::mutex> lock(mutex);
+      quit_ = true;
     }
-    changed_.notify_all();
+    changed.notify_all();
     thread_.join();
   }
-  void start(Matrix3D m, char* r, size_t stride, const size_t* off, size_t count, bool swap) {
+  // The helper's half of sharedChunks, until the run stops.
+  void start() {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      std::memcpy(m_, m, sizeof(Matrix3D));
-      r_ = r, stride_ = stride, count_ = count, swap_ = swap;
-      std::memcpy(off_, off, sizeof off_);
-      pending_ = true;
+      std::lock_guard<std::mutex> lock(mutex);
+      running_ = true;
     }
-    changed_.notify_all();
+    changed.notify_all();
   }
-  // What mapRecords gave for the records of start.
-  size_t wait() {
-    // The halves take about as long: a short spin saves a sleep and a wake.
-    for (int spin = 0; spin < kSpins && pending_.load(std::memory_order_acquire); spin++) {
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !pending_; });
-    return done_;
+  void wait() {
+    std::unique_lock<std::mutex> lock(mutex);
+    changed.wait(lock, [this] { return !running_; });
   }
+#else
+  explicit PlyHelper(PlyMapper*) {}
+  void start() {}
+  void wait() {}
+#endif
+
+  // Under mutex: the turns, and what goes to the next block.
+  std::mutex mutex;
+  std::condition_variable changed;
+  long readTurn = 0, writeTurn = 0;
+  Stop stop = kRunning;
+  long stopBlock = 0;
+  char carry[kCarryMax];
+  size_t carryLength = 0;
+  unsigned long long offset = 0;  // the input offset of carry
+  uint64_t left = 0, record = 0;  // vertices not yet in a block, and the next one's number
+  // The block the run stopped at: its thread, length, input offset, first
+  // record, whole records and those mapped before a refusal.
+  int stopThread = 0;
+  size_t stopStart = 0, stopLength = 0, stopWhole = 0, stopDone = 0;
+  unsigned long long stopBase = 0;
+  uint64_t stopRecord = 0;
+  // The vertices' layout, set before a run.
+  size_t stride = 0;
+  size_t off[3] = {0, 0, 0};
+  PlyScratch<char> block;  // the helper's block; this thread's is the mapper's buffer
+  PlyScratch<float> in[2], out[2];
 
  private:
+#if MATRIX3D_PLY_THREADS
   void loop() {
-    std::unique_lock<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
+      changed.wait(lock, [this] { return running_ || quit_; });
+      if (quit_) return;
       lock.unlock();
-      for (int spin = 0; spin < kSpins && !pending_.load(std::memory_order_acquire); spin++) {
-      }
+      mapper_->sharedChunks(1);
       lock.lock();
-      changed_.wait(lock, [this] { return pending_ || stop_; });
-      if (stop_) return;
-      lock.unlock();
-      const size_t done = mapRecords(m_, r_, stride_, off_, count_, swap_, in_.data(), out_.data());
-      lock.lock();
-      done_ = done;
-      pending_ = false;
-      changed_.notify_all();
+      running_ = false;
+      changed.notify_all();
     }
   }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  static const int kSpins = 200000;
-  std::atomic<bool> pending_{false};
-  bool stop_ = false;
-  Matrix3D m_;
-  char* r_ = nullptr;
-  size_t stride_ = 0, count_ = 0, done_ = 0;
-  size_t off_[3] = {0, 0, 0};
-  bool swap_ = false;
-  PlyScratch<float> in_, out_;
+  bool running_ = false, quit_ = false;
   std::thread thread_;
-#else
-  void start(Matrix3D, char*, size_t, const size_t*, size_t, bool) {}
-  size_t wait() { return 0; }
 #endif
+  PlyMapper* mapper_;
 };
 
 PlyMapper::~PlyMapper() = default;
@@ -561,25 +567,129 @@ bool PlyMapper::faultAfter(size_t count, uint64_t firstRecord) {
   return false;
 }
 
-bool PlyMapper::mapShared(char* r, size_t stride, const size_t* off, size_t count,
-                          uint64_t firstRecord) {
-  // The helper takes the later half; a refusal is the first in the file's
-  // order, found again by mapBatch on the batch where it came.
-  const size_t theirs = count >= kBatch ? count / 2 : 0, mine = count - theirs;
-  if (theirs > 0) helper_->start(m_, r + mine * stride, stride, off, theirs, swap_);
-  const size_t done =
-      mapRecords(m_, r, stride, off, mine, swap_, helper_->in.data(), helper_->out.data());
-  const size_t doneTheirs = theirs > 0 ? helper_->wait() : 0;
-  if (done == mine && doneTheirs == theirs) {
-    in_.mapped(count);
-    return true;
+bool PlyMapper::sharedVertices(const PlyElement& e, uint64_t* left, uint64_t* record,
+                               const size_t* off) {
+  // What is taken goes out, as refill would send it; the rest of the
+  // buffer (less than a record) starts the first block.
+  if (pos_ > sent_ && !flush()) return false;
+  PlyHelper& h = *helper_;
+  h.readTurn = h.writeTurn = 0;
+  h.stop = PlyHelper::kRunning;
+  h.carryLength = held_ - pos_;
+  std::memcpy(h.carry, buffer_.data() + pos_, h.carryLength);
+  h.offset = base_ + pos_;
+  h.left = *left;
+  h.record = *record;
+  h.stride = e.fixedSize;
+  std::memcpy(h.off, off, sizeof h.off);
+  h.start();
+  sharedChunks(0);
+  h.wait();
+  if (h.stop == PlyHelper::kWriteFailed) return false;
+  char* const b = (h.stopThread == 0 ? buffer_.data() : h.block.data()) + h.stopStart;
+  if (h.stop == PlyHelper::kMapFailed) {
+    // The batch of the refused record, mapped again alone for its message.
+    const size_t at = h.stopDone, n = std::min(kBatch, h.stopWhole - at);
+    gather(b + at * h.stride, h.stride, h.off, n, swap_, floats_.data());
+    if (mapBatch(n, h.stopRecord + at)) return refuse("element vertex: not mapped");
+    return false;
   }
-  const size_t at = done < mine ? done : mine + doneTheirs;
-  const size_t n = std::min(kBatch, (done < mine ? mine : count) - at);
-  in_.mapped(at);
-  gather(r + at * stride, stride, off, n, swap_, floats_.data());
-  if (mapBatch(n, firstRecord + at)) return refuse("element vertex: not mapped");
-  return false;
+  // The last block, as if refill had read it.
+  std::memmove(buffer_.data(), b, h.stopLength);
+  base_ = h.stopBase;
+  held_ = h.stopLength;
+  pos_ = sent_ = 0;
+  *left = h.left;
+  *record = h.record;
+  if (h.stop == PlyHelper::kEnded) {
+    ended_ = true;
+    const std::string why = in_.failure();
+    if (!why.empty()) return refuse(where(base_ + held_) + ": cannot read: " + why);
+  }
+  return true;
+}
+
+void PlyMapper::sharedChunks(int thread) {
+  PlyHelper& h = *helper_;
+  char* const block = thread == 0 ? buffer_.data() : h.block.data();
+  const size_t stride = h.stride;
+  // A stop at block k: the first to come in the file's order counts.
+  auto stopAt = [&h, thread](long k, PlyHelper::Stop why) {
+    if (h.stop == PlyHelper::kRunning || k < h.stopBlock) {
+      h.stop = why;
+      h.stopBlock = k;
+      h.stopThread = thread;
+    }
+  };
+  for (long k = thread;; k += 2) {
+    {
+      std::unique_lock<std::mutex> lock(h.mutex);
+      h.changed.wait(lock, [&] { return h.readTurn == k || h.stop != PlyHelper::kRunning; });
+      if (h.stop != PlyHelper::kRunning) return;
+    }
+    // The read's turn: the input, the carry and the counts are this
+    // thread's until it passes the turn on (no lock held while it waits
+    // on the input, so the other thread's block goes out meanwhile).
+    // The read lands at a fixed, aligned place, the carry just before it.
+    char* const records = block + PlyHelper::kCarryMax - h.carryLength;
+    std::memcpy(records, h.carry, h.carryLength);
+    const size_t got = in_.read(block + PlyHelper::kCarryMax, kRead);
+    const size_t length = h.carryLength + got;
+    const unsigned long long base = h.offset;
+    const size_t whole = length / stride;
+    const uint64_t first = h.record;
+    const bool last = got == 0 || whole >= h.left;
+    if (!last) {
+      h.carryLength = length - whole * stride;
+      std::memcpy(h.carry, records + whole * stride, h.carryLength);
+      h.offset = base + whole * stride;
+      h.left -= whole;
+      h.record += whole;
+      in_.mapped(whole);
+    }
+    {
+      std::lock_guard<std::mutex> lock(h.mutex);
+      if (last) {
+        stopAt(k, got == 0 ? PlyHelper::kEnded : PlyHelper::kHandBack);
+        h.stopLength = length;
+        h.stopBase = base;
+        h.stopStart = static_cast<size_t>(records - block);
+      } else {
+        h.readTurn = k + 1;
+      }
+    }
+    h.changed.notify_all();
+    if (last) return;
+    const size_t done = mapRecords(m_, records, stride, h.off, whole, swap_, h.in[thread].data(),
+                                   h.out[thread].data());
+    {
+      std::unique_lock<std::mutex> lock(h.mutex);
+      h.changed.wait(lock, [&] {
+        return h.writeTurn == k || (h.stop != PlyHelper::kRunning && h.stopBlock < k);
+      });
+      if (h.writeTurn != k) return;
+      if (done < whole) {
+        stopAt(k, PlyHelper::kMapFailed);
+        h.stopWhole = whole;
+        h.stopDone = done;
+        h.stopRecord = first;
+        h.stopStart = static_cast<size_t>(records - block);
+        lock.unlock();
+        h.changed.notify_all();
+        return;
+      }
+    }
+    const bool written = emit(records, whole * stride);
+    {
+      std::lock_guard<std::mutex> lock(h.mutex);
+      if (written)
+        h.writeTurn = k + 1;
+      else
+        stopAt(k, PlyHelper::kWriteFailed);
+    }
+    h.changed.notify_all();
+    if (!written) return;
+  }
 }
 
 bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
@@ -590,11 +700,11 @@ bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* re
     return false;
 #if MATRIX3D_PLY_THREADS
   // Fixed float records without normals, many of them, more than one
-  // core: two threads map each buffer's records (the same bytes).
-  if (!e.hasList && !header_.doubles && !normals && e.count >= kSharedMin && !helper_ &&
-      std::thread::hardware_concurrency() > 1) {
+  // core: two threads (sharedVertices).
+  if (!e.hasList && !header_.doubles && !normals && e.count >= kSharedMin &&
+      e.fixedSize <= PlyHelper::kCarryMax && !helper_ && std::thread::hardware_concurrency() > 1) {
     try {
-      helper_.reset(new PlyHelper);
+      helper_.reset(new PlyHelper(this));
     } catch (const std::exception&) {
       helper_.reset();  // no thread: one does it all
     }
@@ -603,18 +713,6 @@ bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* re
   while (*left > 0) {
     char* const b = buffer_.data();
     size_t n = 0, p = pos_;
-    if (helper_) {
-      n = static_cast<size_t>(std::min<uint64_t>(*left, (held_ - p) / e.fixedSize));
-      if (n == 0) {
-        if (!needMore(e, *record, "a record")) return false;
-        continue;
-      }
-      if (!mapShared(b + p, e.fixedSize, fixed, n, *record)) return false;
-      pos_ = p + n * e.fixedSize;
-      *left -= n;
-      *record += n;
-      continue;
-    }
     if (!e.hasList) {
       // Records of one size: the numbers at fixed offsets.
       n = static_cast<size_t>(std::min<uint64_t>({kBatch, *left, (held_ - p) / e.fixedSize}));
@@ -628,6 +726,10 @@ bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* re
         starts_[n++] = p;
         p += size;
       }
+    }
+    if (n == 0 && helper_ && headerSent_ && !ended_ && *left > kSharedMin) {
+      if (!sharedVertices(e, left, record, fixed)) return false;
+      continue;
     }
     if (n == 0) {
       if (!needMore(e, *record, "a record")) return false;

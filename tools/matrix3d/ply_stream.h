@@ -78,6 +78,7 @@ class PlyMapper {
   PlyMapper(PlySource& in, PlySink& out, Matrix3D m, const double* origin,
             RangeWarnings* ranges = nullptr);
   ~PlyMapper();
+  friend class PlyHelper;
   PlyMapper(const PlyMapper&) = delete;
   PlyMapper& operator=(const PlyMapper&) = delete;
 
@@ -109,7 +110,8 @@ class PlyMapper {
   bool asciiVertices(const PlyElement& e, uint64_t* left, uint64_t* record);
   bool mapBatch(size_t count, uint64_t firstRecord);
   bool faultAfter(size_t count, uint64_t firstRecord);
-  bool mapShared(char* r, size_t stride, const size_t* off, size_t count, uint64_t firstRecord);
+  bool sharedVertices(const PlyElement& e, uint64_t* left, uint64_t* record, const size_t* off);
+  void sharedChunks(int thread);
   std::string where(uint64_t byteOrLine) const;
   std::string comment() const;
 
@@ -138,7 +140,7 @@ class PlyMapper {
   PlyScratch<double> points_;
   PlyScratch<float> floats_, normals_;
   PlyScratch<double> normalDoubles_;
-  // Float x y z of many vertices: a second thread maps half of them.
+  // Float x y z of many vertices: two threads read and map alternate blocks.
   std::unique_ptr<PlyHelper> helper_;
 };
 
