@@ -14,7 +14,6 @@ with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
     pose = f.name
 
 
-
 def drained(master):
     """Everything the terminal's other end has shown, to its end."""
     got = b""
@@ -27,6 +26,7 @@ def drained(master):
             break
         got += chunk
     return got
+
 
 def run(args, terminal):
     """Feeds points through a pipe, pausing past a second; what standard
