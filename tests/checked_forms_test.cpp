@@ -13,6 +13,7 @@
 
 #include "Matrix3D.h"
 #include "support/bits.h"
+#include "support/regex_text.h"
 
 namespace {
 
@@ -210,15 +211,6 @@ const std::vector<Refused>& refusedCalls() {
 // A block with an exactly dependent row, for the orthonormalize case.
 void makeSingular(Outputs& o) {
   for (int r = 0; r < 3; r++) o.many[0][2][r] = o.many[0][0][r] + o.many[0][1][r];
-}
-
-std::string escaped(const std::string& text) {
-  std::string r;
-  for (char ch : text) {
-    if (std::strchr("\\^$.|?*+()[]{}", ch) != nullptr) r += '\\';
-    r += ch;
-  }
-  return r;
 }
 
 TEST(CheckedForms, RefuseWithTheLineAndWriteNothing) {

@@ -16,16 +16,9 @@
 
 #include "Matrix3D.h"
 #include "Matrix3DArrays.h"
+#include "support/mpfr_exact.h"
 
 namespace {
-
-struct Exact {
-  mpfr_t v;
-  Exact() { mpfr_init2(v, 256); }
-  ~Exact() { mpfr_clear(v); }
-  Exact(const Exact&) = delete;
-  Exact& operator=(const Exact&) = delete;
-};
 
 // A.p + b, exactly, rounded to double only at the end.
 void exactImage(const Matrix3D m, const double p[3], double out[3]) {

@@ -22,6 +22,7 @@
 #include "support/arch_facts.h"
 #include "support/bits.h"
 #include "support/reference.h"
+#include "support/regex_text.h"
 
 namespace {
 
@@ -275,15 +276,6 @@ const std::vector<Refused>& refusedCalls() {
        nullptr, "is too large in matrix3DMultiplyNormals"},
   };
   return calls;
-}
-
-std::string escaped(const std::string& text) {
-  std::string r;
-  for (char ch : text) {
-    if (std::strchr("\\^$.|?*+()[]{}", ch) != nullptr) r += '\\';
-    r += ch;
-  }
-  return r;
 }
 
 TEST(FarPointsChecked, RefuseWithTheLineAndWriteNothing) {

@@ -12,16 +12,9 @@
 #include <random>
 
 #include "Matrix3D.h"
+#include "support/mpfr_exact.h"
 
 namespace {
-
-struct Exact {
-  mpfr_t v;
-  Exact() { mpfr_init2(v, 256); }
-  ~Exact() { mpfr_clear(v); }
-  Exact(const Exact&) = delete;
-  Exact& operator=(const Exact&) = delete;
-};
 
 // The exact inverse, rounded to double (enough to measure float errors).
 void exactInverse(const Matrix3D m, double inverse[3][3], double shift[3]) {

@@ -14,6 +14,20 @@ with tempfile.NamedTemporaryFile("w", suffix=".txt", delete=False) as f:
     pose = f.name
 
 
+def drained(master):
+    """Everything the terminal's other end has shown, to its end."""
+    got = b""
+    while True:
+        try:
+            chunk = os.read(master, 4096)
+        except OSError:
+            break
+        if not chunk:
+            break
+        got += chunk
+    return got
+
+
 def run(args, terminal):
     """Feeds points through a pipe, pausing past a second; what standard
     error got."""
@@ -64,15 +78,7 @@ def run_file():
         child.stdout.read()
         status = child.wait()
     os.close(slave)
-    got = b""
-    while True:
-        try:
-            chunk = os.read(master, 4096)
-        except OSError:
-            break
-        if not chunk:
-            break
-        got += chunk
+    got = drained(master)
     os.close(master)
     os.remove(points)
     assert status == 0, status
@@ -102,15 +108,7 @@ def run_typed():
     status = child.wait()
     os.close(slave)
     os.close(keyboard)
-    got = b""
-    while True:
-        try:
-            chunk = os.read(master, 4096)
-        except OSError:
-            break
-        if not chunk:
-            break
-        got += chunk
+    got = drained(master)
     os.close(master)
     os.close(typed)
     assert status == 0, status
