@@ -16,7 +16,6 @@
 #include "tool.h"
 
 #if MATRIX3D_PLY_THREADS
-#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -155,6 +154,7 @@ void scatter(char* r, size_t stride, const size_t* off, size_t n, bool swap, con
     scatterLoop<T, false>(r, stride, off, n, in);
 }
 
+#if MATRIX3D_PLY_THREADS
 // Float x y z of `count` records at r, mapped kBatch at a time through
 // the scratch in and out: how many were mapped before a refusal (count if
 // none); the records from there on are as they came.
@@ -173,6 +173,7 @@ size_t mapRecords(Matrix3D m, char* r, size_t stride, const size_t* off, size_t 
 
 // Below this many vertices a second thread saves less than it costs.
 const uint64_t kSharedMin = uint64_t{1} << 16;
+#endif
 
 // The largest length a list's count type holds.
 uint64_t countMax(PlyType type) {
@@ -227,12 +228,12 @@ std::string doubleText(double x) {
 // core that read it. The bytes a block leaves of its last record go to
 // the next block's front. The block where the vertices end, or the input
 // does, goes back to the one-thread path as if read there.
+#if MATRIX3D_PLY_THREADS
 class PlyHelper {
  public:
   static const size_t kCarryMax = 4096;  // a record's bytes, at most, here
   enum Stop { kRunning, kHandBack, kEnded, kMapFailed, kWriteFailed };
 
-#if MATRIX3D_PLY_THREADS
   explicit PlyHelper(PlyMapper* mapper) : mapper_(mapper) {
     block.resize(kCarryMax + kRead);
     for (int t = 0; t < 2; t++) in[t].resize(3 * kBatch), out[t].resize(3 * kBatch);
@@ -258,11 +259,6 @@ class PlyHelper {
     std::unique_lock<std::mutex> lock(mutex);
     changed.wait(lock, [this] { return !running_; });
   }
-#else
-  explicit PlyHelper(PlyMapper*) {}
-  void start() {}
-  void wait() {}
-#endif
 
   // Under mutex: the turns, and what goes to the next block.
   std::mutex mutex;
@@ -287,7 +283,6 @@ class PlyHelper {
   PlyScratch<float> in[2], out[2];
 
  private:
-#if MATRIX3D_PLY_THREADS
   void loop() {
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
@@ -302,9 +297,11 @@ class PlyHelper {
   }
   bool running_ = false, quit_ = false;
   std::thread thread_;
-#endif
   PlyMapper* mapper_;
 };
+#else
+class PlyHelper {};  // never made: one thread does it all
+#endif
 
 PlyMapper::~PlyMapper() = default;
 
@@ -567,6 +564,7 @@ bool PlyMapper::faultAfter(size_t count, uint64_t firstRecord) {
   return false;
 }
 
+#if MATRIX3D_PLY_THREADS
 bool PlyMapper::sharedVertices(const PlyElement& e, uint64_t* left, uint64_t* record,
                                const size_t* off) {
   // What is taken goes out, as refill would send it; the rest of the
@@ -692,6 +690,8 @@ void PlyMapper::sharedChunks(int thread) {
   }
 }
 
+#endif
+
 bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* record) {
   const bool normals = header_.normals[0] >= 0;
   const bool normalDoubles = header_.normalDoubles;
@@ -727,10 +727,12 @@ bool PlyMapper::binaryVertices(const PlyElement& e, uint64_t* left, uint64_t* re
         p += size;
       }
     }
+#if MATRIX3D_PLY_THREADS
     if (n == 0 && helper_ && headerSent_ && !ended_ && *left > kSharedMin) {
       if (!sharedVertices(e, left, record, fixed)) return false;
       continue;
     }
+#endif
     if (n == 0) {
       if (!needMore(e, *record, "a record")) return false;
       continue;
