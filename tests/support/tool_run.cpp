@@ -90,10 +90,15 @@ ToolRun runProgram(const char* program, const std::vector<std::string>& args,
   std::string line = quoted(program);
   for (const std::string& a : args) line += " " + quoted(a);
   PROCESS_INFORMATION child{};
-  const bool started =
-      CreateProcessA(program, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
-                     streams.directory.empty() ? nullptr : streams.directory.c_str(), &start,
-                     &child) != 0;
+  // A few tries: under wine on a loaded machine a start now and then fails
+  // for want of resources, which is not what any test is about.
+  bool started = false;
+  for (int attempt = 0; attempt < 3 && !started; attempt++) {
+    if (attempt > 0) Sleep(200);
+    started = CreateProcessA(program, &line[0], nullptr, nullptr, TRUE, 0, nullptr,
+                             streams.directory.empty() ? nullptr : streams.directory.c_str(),
+                             &start, &child) != 0;
+  }
   for (HANDLE h : {start.hStdInput, start.hStdOutput, start.hStdError})
     if (h != nullptr) CloseHandle(h);
   DWORD status = static_cast<DWORD>(-1);
