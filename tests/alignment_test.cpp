@@ -4,6 +4,7 @@
 // from aligned storage (NaN payloads included).
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "bits.h"
 #include "reference.h"  // HardFloats
@@ -260,6 +261,44 @@ TEST_P(Unaligned, RotationBuildersAndInverseTransform) {
     EXPECT_EQ(matrix3DInverseTransformChecked(a, message, sizeof message), status);
     same(scaled ? "inverseTransform, scaled" : "inverseTransform, rotation");
   }
+}
+
+// The far points, normals and the picture read the matrix where it lies.
+TEST_P(Unaligned, FarPointsNormalsAndDrawing) {
+  const double points[6] = {500000.12, 4400000.34, 100.5, 500123.45, 4400456.78, 101.25};
+  const double origin[3] = {500000, 4400000, 100};
+  double images[6], alignedImages[6];
+  ASSERT_EQ(
+      matrix3DMultiplyPointsFromOriginChecked(a_, origin, points, alignedImages, 2, nullptr, 0), 0);
+  ASSERT_EQ(matrix3DMultiplyPointsFromOriginChecked(a, origin, points, images, 2, nullptr, 0), 0);
+  EXPECT_EQ(std::memcmp(images, alignedImages, sizeof images), 0) << "fromOrigin";
+  const float normals[6] = {0, 0, 1, 0.6f, 0.8f, 0};
+  float mapped[6], alignedMapped[6];
+  char message[MATRIX3D_MESSAGE_SIZE], alignedMessage[MATRIX3D_MESSAGE_SIZE];
+  const int status =
+      matrix3DMultiplyNormalsChecked(a_, normals, alignedMapped, 2, alignedMessage, sizeof message);
+  EXPECT_EQ(matrix3DMultiplyNormalsChecked(a, normals, mapped, 2, message, sizeof message), status);
+  if (status == 0) EXPECT_EQ(std::memcmp(mapped, alignedMapped, sizeof mapped), 0) << "normals";
+  if (status != 0) EXPECT_STREQ(message, alignedMessage);
+  matrix3DDrawOptions options;
+  matrix3DDrawOptionsInit(&options);
+  std::string svg[2];
+  int drawn[2];
+  for (int k = 0; k < 2; k++) {
+    // The pose's 64 bytes at an odd offset inside the caller's array, and aligned.
+    const Matrix3D* poses = k == 0 ? static_cast<const Matrix3D*>(static_cast<void*>(a)) : &b_;
+    if (k == 1) std::memcpy(b_, a_, sizeof b_);
+    size_t length = 0;
+    drawn[k] =
+        matrix3DDrawSVGChecked(poses, 1, &options, nullptr, 0, &length, message, sizeof message);
+    if (drawn[k] != 0) continue;
+    svg[k].resize(length + 1);
+    ASSERT_EQ(matrix3DDrawSVGChecked(poses, 1, &options, &svg[k][0], length + 1, &length, message,
+                                     sizeof message),
+              0);
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
+  EXPECT_EQ(svg[0], svg[1]) << "drawing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Offsets, Unaligned, ::testing::Values(4, 8, 12),

@@ -126,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         OutOfMemoryCase{"rotation", {"rotation", "-"}, "0 -1 0\n1 0 0\n0 0 1\n", false},
         OutOfMemoryCase{"import", {"import", "-"}, "1 0 0 1\n0 1 0 2\n0 0 1 3\n0 0 0 1\n", false},
         OutOfMemoryCase{"export", {"export", "-"}, kPose, false},
+        OutOfMemoryCase{"apply_table",
+                        {"apply", file("oom_pose", kPose)},
+                        "\"X\";\"Y\";\"Z\";\"I\"\n1;2;3;7\n4400000.12;5;6;8\n",
+                        true},
+        OutOfMemoryCase{"apply_ply",
+                        {"apply", file("oom_pose", kPose)},
+                        "ply\nformat ascii 1.0\nelement vertex 2\nproperty double x\nproperty "
+                        "double y\nproperty double z\nend_header\n1 2 3\n4 5 6\n",
+                        true},
+        OutOfMemoryCase{"draw", {"draw", file("oom_pose", kPose)}, "", false},
         OutOfMemoryCase{"demo", {"demo"}, "", true}),
     ByCaseName());
 
