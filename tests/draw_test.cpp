@@ -16,6 +16,7 @@
 
 #include "Matrix3D.h"
 #include "comma_locale.h"
+#include "support/rounding_modes.h"
 
 namespace {
 
@@ -266,16 +267,11 @@ TEST(DrawSVG, GivesTheSameBytesInAnyFloatingPointMode) {
   const Drawn nearest = draw({flat(a), flat(b), flat(tie)}, &options);
   ASSERT_EQ(nearest.status, 0);
   EXPECT_NE(nearest.svg.find("det 0.12<"), std::string::npos);
-  const int rounding = std::fegetround();
-  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    ASSERT_EQ(std::fesetround(mode), 0);
-    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
-    const Drawn other = draw({flat(a), flat(b), flat(tie)}, &options);
-    const int after = std::fegetround();
-    std::fesetround(rounding);
-    EXPECT_EQ(after, mode) << "the caller's mode is given back";
-    EXPECT_EQ(firstDifference(other.svg, nearest.svg), "") << mode;
-  }
+  const auto again = [&] { return draw({flat(a), flat(b), flat(tie)}, &options); };
+  if (!inEachDirectedRoundingMode(again, [&](const Drawn& other, int mode) {
+        EXPECT_EQ(firstDifference(other.svg, nearest.svg), "") << mode;
+      }))
+    GTEST_SKIP() << "one rounding mode only (WebAssembly)";
 }
 
 class DrawSVGInACommaLocale : public CommaLocale {};

@@ -23,6 +23,7 @@
 #include "support/bits.h"
 #include "support/reference.h"
 #include "support/regex_text.h"
+#include "support/rounding_modes.h"
 
 namespace {
 
@@ -572,16 +573,11 @@ TEST(FarPoints, GiveTheSameBitsInAnyFloatingPointMode) {
     return std::make_pair(bits, all);
   };
   const auto nearest = results();
-  const int rounding = std::fegetround();
-  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    ASSERT_EQ(std::fesetround(mode), 0);
-    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
-    const auto got = results();
-    EXPECT_EQ(std::fegetround(), mode);
-    std::fesetround(rounding);
-    EXPECT_EQ(got.first, nearest.first) << "rounding mode " << mode;
-    EXPECT_TRUE(got.second == nearest.second) << "rounding mode " << mode;
-  }
+  if (!inEachDirectedRoundingMode(results, [&](const auto& got, int mode) {
+        EXPECT_EQ(got.first, nearest.first) << "rounding mode " << mode;
+        EXPECT_TRUE(got.second == nearest.second) << "rounding mode " << mode;
+      }))
+    GTEST_SKIP() << "one rounding mode only (WebAssembly)";
   if (!kHasControlRegister) return;
   const uint64_t control = readControl();
   writeControl(control | kControlFlush);

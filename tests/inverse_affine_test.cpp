@@ -13,6 +13,7 @@
 #include "Matrix3D.h"
 #include "support/bits.h"
 #include "support/reference.h"
+#include "support/rounding_modes.h"
 
 namespace {
 
@@ -104,16 +105,11 @@ TEST(InverseAffine, GivesTheSameBitsInAnyFloatingPointMode) {
     return std::make_pair(bits, text);
   };
   const auto nearest = results();
-  const int rounding = std::fegetround();
-  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    ASSERT_EQ(std::fesetround(mode), 0);
-    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
-    const auto got = results();
-    EXPECT_EQ(std::fegetround(), mode);
-    std::fesetround(rounding);
-    EXPECT_EQ(got.first, nearest.first) << "rounding mode " << mode;
-    EXPECT_EQ(got.second, nearest.second) << "rounding mode " << mode;
-  }
+  if (!inEachDirectedRoundingMode(results, [&](const auto& got, int mode) {
+        EXPECT_EQ(got.first, nearest.first) << "rounding mode " << mode;
+        EXPECT_EQ(got.second, nearest.second) << "rounding mode " << mode;
+      }))
+    GTEST_SKIP() << "one rounding mode only (WebAssembly)";
 }
 
 // matrix3DInverseTransform: describe's verdict picks the inverse. A

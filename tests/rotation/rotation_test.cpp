@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bits.h"
+#include "rounding_modes.h"
 
 namespace {
 
@@ -765,15 +766,10 @@ TEST(Rotation, GivesTheSameBitsInAnyFloatingPointMode) {
     return bits;
   };
   const std::vector<uint32_t> nearest = results();
-  const int rounding = std::fegetround();
-  for (int mode : {FE_UPWARD, FE_DOWNWARD, FE_TOWARDZERO}) {
-    ASSERT_EQ(std::fesetround(mode), 0);
-    if (std::fegetround() != mode) GTEST_SKIP() << "one rounding mode only (WebAssembly)";
-    const std::vector<uint32_t> got = results();
-    EXPECT_EQ(std::fegetround(), mode);
-    std::fesetround(rounding);
-    EXPECT_EQ(got, nearest) << "rounding mode " << mode;
-  }
+  if (!inEachDirectedRoundingMode(results, [&](const std::vector<uint32_t>& got, int mode) {
+        EXPECT_EQ(got, nearest) << "rounding mode " << mode;
+      }))
+    GTEST_SKIP() << "one rounding mode only (WebAssembly)";
 }
 
 }  // namespace
